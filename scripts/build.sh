@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures (once) and builds incrementally. Usage: build.sh [BUILD_DIR] [extra cmake args...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$root/build}; shift || true
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+fi
+# One build at a time on this machine: serialise through a lock.
+flock /tmp/aerokick-build.lock cmake --build "$dir" -j2

@@ -1,0 +1,48 @@
+// The database manager: the SQLite file "Aerokick.db", its schema and connection settings.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+extern const char *const cDatabaseName;
+
+// Statement helpers: every failure becomes an EAerokickDBError with SQLite's code and text.
+namespace AerokickSql {
+void Prepare(QSqlQuery &q, const QString &sql);
+void Exec(QSqlQuery &q);
+void Exec(QSqlDatabase &db, const QString &sql);
+[[noreturn]] void Raise(const QSqlError &e, const QString &what);
+int NativeCode(const QSqlError &e);
+} // namespace AerokickSql
+
+class TAerokickDBManager {
+public:
+    TAerokickDBManager();
+    virtual ~TAerokickDBManager();
+    TAerokickDBManager(const TAerokickDBManager &) = delete;
+    TAerokickDBManager &operator=(const TAerokickDBManager &) = delete;
+
+    bool HasConnection() const { return fHasConnection; }
+    bool DatabaseCorrupt() const { return fDatabaseCorrupt; }
+    QSqlDatabase Connection() const { return QSqlDatabase::database(fConnectionName, false); }
+    QString DatabaseFile() const { return fDatabaseFile; }
+
+    // Table names of the three row sources.
+    static QString TeamTable() { return QStringLiteral("Teams"); }
+    static QString MatchTable() { return QStringLiteral("Match"); }
+    static QString ErgebnisTable() { return QStringLiteral("MatchErgebnisse"); }
+
+    static const char *const cCreateTeams;
+    static const char *const cCreateMatch;
+    static const char *const cCreateErgebnisse;
+
+private:
+    void CreateTables();
+    static QString GetDatabaseFile();
+
+    bool fDatabaseCorrupt = false;
+    bool fHasConnection = false;
+    QString fConnectionName;
+    QString fDatabaseFile;
+};

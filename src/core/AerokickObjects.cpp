@@ -1,0 +1,372 @@
+// Match records, their lists and the rules by which the manager moves a match through its sets.
+#include "AerokickObjects.h"
+#include "AerokickDB.h"
+
+#include <QSqlDatabase>
+#include <cmath>
+#include <limits>
+
+const char *const cDeletedTeamName = "(gelöschtes Team)";
+
+namespace AerokickRow {
+
+qint64 ReadInt64(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+        return static_cast<qint64>(v.toULongLong());
+    case QMetaType::Double: {
+        double d = v.toDouble();
+        if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18)
+            return 0;
+        return static_cast<qint64>(std::trunc(d));
+    }
+    default: {
+        bool ok = false;
+        qint64 r = v.toString().trimmed().toLongLong(&ok);
+        return ok ? r : 0;
+    }
+    }
+}
+
+int ReadInt32(const QVariant &v)
+{
+    qint64 r = ReadInt64(v);
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(r);
+}
+
+bool ReadBool(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+        const QString s = v.toString().trimmed();
+        if (s.compare("true", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return ReadInt64(v) != 0;
+}
+
+QString ReadText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace AerokickRow
+
+using namespace AerokickRow;
+
+// ---- TTeam ----
+
+void TTeam::AssignObj(const TTeam &aTeam)
+{
+    fId = aTeam.fId;
+    fTeamName = aTeam.fTeamName;
+    fTeamFarbe = aTeam.fTeamFarbe;
+}
+
+void TTeam::AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor)
+{
+    const TAlphaColor color = static_cast<TAlphaColor>(static_cast<quint64>(ReadInt64(ds.value("TeamFarbe"))) & 0xFFFFFFFFu);
+    fId = ReadInt32(ds.value("ID"));
+    fTeamName = ReadText(ds.value("TeamName"));
+    fTeamFarbe = color != 0 ? color : DefaultColor;
+}
+
+// ---- TErgebnis ----
+
+void TErgebnis::Init()
+{
+    fId = fMatchId = fTeamId = -1;
+    fRunde1 = fRunde2 = fRunde3 = fRunde4 = 0;
+}
+
+int *TErgebnis::RundePtr(int runde)
+{
+    switch (runde) {
+    case 1: return &fRunde1;
+    case 2: return &fRunde2;
+    case 3: return &fRunde3;
+    case 4: return &fRunde4;
+    default: return nullptr;
+    }
+}
+
+int TErgebnis::Summe() const
+{
+    return CheckedAdd(CheckedAdd(CheckedAdd(fRunde1, fRunde2), fRunde3), fRunde4);
+}
+
+// ---- TMatch ----
+
+TMatch::TMatch()
+{
+    const QDateTime now = AerokickTime::Now();
+    fDatum = AerokickTime::DateToDays(now.date());
+    fUhrzeit = AerokickTime::TimeToFraction(now.time());
+    fErgebnisse = std::make_unique<TListOfErgebnisse>();
+    fErgebnisse->Add(std::make_unique<TErgebnis>());
+    fErgebnisse->Add(std::make_unique<TErgebnis>());
+}
+
+TMatch::~TMatch()
+{
+    fErgebnisse.reset();
+    fTeam1.reset();
+    fTeam2.reset();
+}
+
+TTeam *TMatch::GetTeam(int idx)
+{
+    if (idx == 1) {
+        if (!fTeam1) {
+            fTeam1 = std::make_unique<TTeam>();
+            fTeam1->SetTeamFarbe(cColorRed);
+        }
+        return fTeam1.get();
+    }
+    if (idx == 2) {
+        if (!fTeam2) {
+            fTeam2 = std::make_unique<TTeam>();
+            fTeam2->SetTeamFarbe(cColorBlue);
+        }
+        return fTeam2.get();
+    }
+    return nullptr;
+}
+
+TDateTime TMatch::GetAsDateTime() const
+{
+    return std::trunc(fDatum) + (fUhrzeit - std::trunc(fUhrzeit));
+}
+
+void TMatch::IncTore(int index)
+{
+    if (int *p = fErgebnisse->Items(index)->RundePtr(fAktRunde))
+        *p = CheckedAdd(*p, 1);
+}
+
+void TMatch::IncErgebnisTeam1() { IncTore(0); }
+void TMatch::IncErgebnisTeam2() { IncTore(1); }
+
+void TMatch::incRunde(bool isGoldenRound)
+{
+    if (!fFertig) {
+        if (fAktRunde >= 3)
+            fFertig = true;
+        else
+            fAktRunde = CheckedAdd(fAktRunde, 1);
+    } else if (isGoldenRound) {
+        fAktRunde = 4;
+    }
+}
+
+void TMatch::ResetToreFromRound()
+{
+    for (int i = 0; i < 2; ++i)
+        if (int *p = fErgebnisse->Items(i)->RundePtr(fAktRunde))
+            *p = 0;
+}
+
+void TMatch::AssignDS(const QSqlRecord &ds)
+{
+    fId = ReadInt32(ds.value("Id"));
+    fDatum = std::trunc(AerokickTime::ParseDateText(ReadText(ds.value("Datum"))));
+    const TDateTime t = AerokickTime::ParseTimeText(ReadText(ds.value("Uhrzeit")));
+    fUhrzeit = t - std::trunc(t);
+    if (!fTeam1)
+        fTeam1 = std::make_unique<TTeam>();
+    if (!fTeam2)
+        fTeam2 = std::make_unique<TTeam>();
+    fTeam1->fId = ReadInt32(ds.value("Team1ID"));
+    fTeam2->fId = ReadInt32(ds.value("Team2ID"));
+    fFertig = ReadBool(ds.value("Fertig"));
+}
+
+void TMatch::AssignErgebnis(int Index, const QSqlRecord &ds)
+{
+    TErgebnis *e = fErgebnisse->Items(Index);
+    e->fId = ReadInt32(ds.value("ID"));
+    e->fMatchId = fId;
+    e->fTeamId = ReadInt32(ds.value("TeamID"));
+    e->fRunde1 = ReadInt32(ds.value("Runde1"));
+    e->fRunde2 = ReadInt32(ds.value("Runde2"));
+    e->fRunde3 = ReadInt32(ds.value("Runde3"));
+    e->fRunde4 = ReadInt32(ds.value("Runde4"));
+}
+
+// ---- Lists ----
+
+TTeam *TListOfTeams::GetTeamById(int TeamId) const
+{
+    for (const auto &t : fItems)
+        if (t->Id() == TeamId)
+            return t.get();
+    return nullptr;
+}
+
+TMatch *TListOfMatch::GetMatchById(int MatchId) const
+{
+    for (const auto &m : fItems)
+        if (m->Id() == MatchId)
+            return m.get();
+    return nullptr;
+}
+
+void TListOfMatch::SortByDateTime()
+{
+    struct Key {
+        qint64 day;
+        qint64 ms;
+        int id;
+    };
+    auto key = [](const TMatch &m) {
+        return Key{static_cast<qint64>(std::trunc(m.Datum())), AerokickTime::FractionToMillis(m.Uhrzeit()), m.Id()};
+    };
+    std::stable_sort(fItems.begin(), fItems.end(), [&](const auto &a, const auto &b) {
+        const Key ka = key(*a), kb = key(*b);
+        if (ka.day != kb.day)
+            return ka.day < kb.day;
+        if (ka.ms != kb.ms)
+            return ka.ms < kb.ms;
+        return ka.id < kb.id;
+    });
+}
+
+// ---- TSoccerManager ----
+
+TSoccerManager::TSoccerManager()
+{
+    fDBManager = std::make_unique<TAerokickDBManager>();
+    fTeams = std::make_unique<TListOfTeams>();
+    fMatches = std::make_unique<TListOfMatch>();
+}
+
+TSoccerManager::~TSoccerManager()
+{
+    fAktMatch = nullptr;
+    fTeams.reset();
+    fMatches.reset();
+    fDBManager.reset();
+}
+
+TMatch *TSoccerManager::GetMatch()
+{
+    if (!fAktMatch)
+        fAktMatch = fMatches->Add(std::make_unique<TMatch>());
+    return fAktMatch;
+}
+
+TTeam *TSoccerManager::GetTeam1() { return GetMatch()->GetTeam(1); }
+TTeam *TSoccerManager::GetTeam2() { return GetMatch()->GetTeam(2); }
+
+TErgebnis *TSoccerManager::GetErgebnis(int idx)
+{
+    TMatch *m = GetMatch();
+    if (idx == 1 || idx == 2)
+        return m->Ergebnisse().Items(idx - 1);
+    return nullptr;
+}
+
+int TSoccerManager::GetRundenErgebnis(int idx)
+{
+    TErgebnis *e = GetErgebnis(idx);
+    if (!e)
+        return 0;
+    const int *p = e->RundePtr(GetAktRunde());
+    return p ? *p : 0;
+}
+
+int TSoccerManager::GetAktErgebnis(int idx)
+{
+    TErgebnis *e = GetErgebnis(idx);
+    return e ? e->Summe() : 0;
+}
+
+int TSoccerManager::GetAktRunde() { return GetMatch()->AktRunde(); }
+
+QSqlDatabase TSoccerManager::Connextion() const { return GetDBConnection(); }
+QSqlDatabase TSoccerManager::GetDBConnection() const { return fDBManager->Connection(); }
+bool TSoccerManager::GetHasDBConnection() const { return fDBManager->HasConnection(); }
+bool TSoccerManager::GetMatchFertig() const { return fAktMatch && fAktMatch->Fertig(); }
+
+void TSoccerManager::IncErgebnisTeam1()
+{
+    if (fAktMatch)
+        fAktMatch->IncErgebnisTeam1();
+}
+
+void TSoccerManager::IncErgebnisTeam2()
+{
+    if (fAktMatch)
+        fAktMatch->IncErgebnisTeam2();
+}
+
+void TSoccerManager::ResetToreFromRound()
+{
+    if (fAktMatch)
+        fAktMatch->ResetToreFromRound();
+}
+
+void TSoccerManager::decRunde()
+{
+    if (!fAktMatch || fAktMatch->Fertig() || fAktMatch->fAktRunde <= 1)
+        return;
+    fAktMatch->fAktRunde -= 1;
+}
+
+void TSoccerManager::incRunde(bool isGoldenRound)
+{
+    TMatch *m = GetMatch();
+    if (!m->Fertig()) {
+        m->incRunde(false);
+        SaveMatch();
+    } else if (m->AktRunde() == 4) {
+        SaveMatch();
+    } else if (isGoldenRound && m->AktRunde() == 3) {
+        m->incRunde(true);
+    }
+}
+
+void TSoccerManager::CloseMatch()
+{
+    if (!fAktMatch)
+        return;
+    fAktMatch->fFertig = true;
+    SaveMatch();
+}
+
+void TSoccerManager::MakeNewMatch()
+{
+    TMatch *old = GetMatch();
+    auto fresh = std::make_unique<TMatch>();
+    for (int idx = 1; idx <= 2; ++idx) {
+        if (old->HasTeam(idx))
+            fresh->GetTeam(idx)->AssignObj(*old->GetTeam(idx));
+    }
+    fAktMatch = fMatches->Add(std::move(fresh));
+}
+
+bool TSoccerManager::SetAktMatchById(int MatchId)
+{
+    fAktMatch = fMatches->GetMatchById(MatchId);
+    return fAktMatch != nullptr;
+}
+
+void TSoccerManager::UndoStrafStoss(int aAktRunde, int aTore1, int aTore2)
+{
+    TMatch *m = GetMatch();
+    if (int *p = m->Ergebnisse().Items(0)->RundePtr(m->AktRunde()))
+        *p = aTore1;
+    if (int *p = m->Ergebnisse().Items(1)->RundePtr(m->AktRunde()))
+        *p = aTore2;
+    if (aAktRunde >= 1 && aAktRunde <= 4)
+        m->fAktRunde = aAktRunde;
+}

@@ -1,0 +1,225 @@
+// The match model: teams, matches, per-team set results and the match manager.
+#pragma once
+
+#include "AerokickDateTime.h"
+#include "AerokickErrors.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+class TAerokickDBManager;
+class QSqlDatabase;
+
+constexpr TAlphaColor cColorRed = 0xFFFF0000;
+constexpr TAlphaColor cColorBlue = 0xFF0000FF;
+constexpr TAlphaColor cColorBlack = 0xFF000000;
+
+// Shown for a team whose row was deleted after its matches were stored.
+extern const char *const cDeletedTeamName;
+
+// Lenient readers for rows that another program may have written.
+namespace AerokickRow {
+int ReadInt32(const QVariant &v);      // NULL, text or values beyond 32 bits read as 0
+qint64 ReadInt64(const QVariant &v);   // NULL or unreadable read as 0
+bool ReadBool(const QVariant &v);
+QString ReadText(const QVariant &v);
+} // namespace AerokickRow
+
+// An ordered list that owns its elements.
+template <typename T>
+class TObjectList {
+public:
+    int Count() const { return static_cast<int>(fItems.size()); }
+    T *Items(int i) const
+    {
+        if (i < 0 || i >= Count())
+            throw EArgumentOutOfRange(i);
+        return fItems[static_cast<size_t>(i)].get();
+    }
+    T *operator[](int i) const { return Items(i); }
+    T *Add(std::unique_ptr<T> item)
+    {
+        fItems.push_back(std::move(item));
+        return fItems.back().get();
+    }
+    void Delete(int i)
+    {
+        Items(i);
+        fItems.erase(fItems.begin() + i);
+    }
+    int IndexOf(const T *item) const
+    {
+        for (int i = 0; i < Count(); ++i)
+            if (fItems[static_cast<size_t>(i)].get() == item)
+                return i;
+        return -1;
+    }
+    void Clear() { fItems.clear(); }
+    auto begin() const { return fItems.begin(); }
+    auto end() const { return fItems.end(); }
+
+protected:
+    std::vector<std::unique_ptr<T>> fItems;
+};
+
+class TTeam {
+public:
+    TTeam() = default;
+    virtual ~TTeam() = default;
+
+    int Id() const { return fId; }
+    QString TeamName() const { return fTeamName; }
+    void SetTeamName(const QString &name) { fTeamName = name; }
+    TAlphaColor TeamFarbe() const { return fTeamFarbe; }
+    void SetTeamFarbe(TAlphaColor c) { fTeamFarbe = c; }
+
+    void AssignObj(const TTeam &aTeam);
+    void AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor);
+
+private:
+    friend class TSoccerManager;
+    friend class TMatch;
+    int fId = -1;
+    QString fTeamName;
+    TAlphaColor fTeamFarbe = cColorBlack;
+};
+
+class TErgebnis {
+public:
+    TErgebnis() { Init(); }
+    void Init();
+
+    int Id() const { return fId; }
+    int MatchId() const { return fMatchId; }
+    int TeamId() const { return fTeamId; }
+    int Runde1() const { return fRunde1; }
+    int Runde2() const { return fRunde2; }
+    int Runde3() const { return fRunde3; }
+    int Runde4() const { return fRunde4; }
+    void SetRunde1(int v) { fRunde1 = v; }
+    void SetRunde2(int v) { fRunde2 = v; }
+    void SetRunde3(int v) { fRunde3 = v; }
+    void SetRunde4(int v) { fRunde4 = v; }
+    // The count of set 1..4, or nullptr for any other set number.
+    int *RundePtr(int runde);
+    int Summe() const;
+
+private:
+    friend class TSoccerManager;
+    friend class TMatch;
+    int fId, fMatchId, fTeamId;
+    int fRunde1, fRunde2, fRunde3, fRunde4;
+};
+
+class TListOfErgebnisse : public TObjectList<TErgebnis> {};
+
+class TMatch {
+public:
+    TMatch();
+    virtual ~TMatch();
+
+    int Id() const { return fId; }
+    TDateTime Datum() const { return fDatum; }
+    TDateTime Uhrzeit() const { return fUhrzeit; }
+    TTeam *GetTeam(int idx);
+    TTeam *Team1() { return GetTeam(1); }
+    TTeam *Team2() { return GetTeam(2); }
+    bool HasTeam(int idx) const { return (idx == 1 ? fTeam1 : fTeam2) != nullptr; }
+    TListOfErgebnisse &Ergebnisse() { return *fErgebnisse; }
+    int AktRunde() const { return fAktRunde; }
+    bool Fertig() const { return fFertig; }
+
+    TDateTime GetAsDateTime() const;
+    void IncErgebnisTeam1();
+    void IncErgebnisTeam2();
+    void incRunde(bool isGoldenRound);
+    void ResetToreFromRound();
+
+    void AssignDS(const QSqlRecord &ds);
+    void AssignErgebnis(int Index, const QSqlRecord &ds);
+
+private:
+    friend class TSoccerManager;
+    void IncTore(int index);
+    int fId = -1;
+    TDateTime fDatum = 0;
+    TDateTime fUhrzeit = 0;
+    std::unique_ptr<TTeam> fTeam1;
+    std::unique_ptr<TTeam> fTeam2;
+    std::unique_ptr<TListOfErgebnisse> fErgebnisse;
+    int fAktRunde = 1;
+    bool fFertig = false;
+};
+
+class TListOfTeams : public TObjectList<TTeam> {
+public:
+    TTeam *GetTeamById(int TeamId) const;
+};
+
+class TListOfMatch : public TObjectList<TMatch> {
+public:
+    TMatch *GetMatchById(int MatchId) const;
+    void SortByDateTime();
+};
+
+class TSoccerManager {
+public:
+    TSoccerManager();
+    virtual ~TSoccerManager();
+    TSoccerManager(const TSoccerManager &) = delete;
+    TSoccerManager &operator=(const TSoccerManager &) = delete;
+
+    TTeam *Team1() { return GetTeam1(); }
+    TTeam *Team2() { return GetTeam2(); }
+    TTeam *GetTeam1();
+    TTeam *GetTeam2();
+    TErgebnis *Ergebnis1() { return GetErgebnis(1); }
+    TErgebnis *Ergebnis2() { return GetErgebnis(2); }
+    TErgebnis *GetErgebnis(int idx);
+    int AktErgebnisTeam1() { return GetAktErgebnis(1); }
+    int AktErgebnisTeam2() { return GetAktErgebnis(2); }
+    int GetAktErgebnis(int idx);
+    TMatch *AktMatch() { return GetMatch(); }
+    TMatch *GetMatch();
+    int RundenErgebnisTeam1() { return GetRundenErgebnis(1); }
+    int RundenErgebnisTeam2() { return GetRundenErgebnis(2); }
+    int GetRundenErgebnis(int idx);
+    int AktRunde() { return GetAktRunde(); }
+    int GetAktRunde();
+    QSqlDatabase Connextion() const;
+    QSqlDatabase GetDBConnection() const;
+    bool HasConnection() const { return GetHasDBConnection(); }
+    bool GetHasDBConnection() const;
+    bool Fertig() const { return GetMatchFertig(); }
+    bool GetMatchFertig() const;
+    TListOfMatch &Matches() { return *fMatches; }
+    TListOfTeams &Teams() { return *fTeams; }
+    TAerokickDBManager &DBManager() { return *fDBManager; }
+    bool HasAktMatch() const { return fAktMatch != nullptr; }
+
+    void IncErgebnisTeam1();
+    void IncErgebnisTeam2();
+    void ResetToreFromRound();
+    void decRunde();
+    void incRunde(bool isGoldenRound);
+    void CloseMatch();
+    void MakeNewMatch();
+    bool SetAktMatchById(int MatchId);
+    // Puts back the set and goals an aborted penalty shot had changed; stores nothing.
+    void UndoStrafStoss(int aAktRunde, int aTore1, int aTore2);
+
+    void SaveTeam(TTeam *aTeam, bool asNewTeam);
+    void SaveErgebnis(TErgebnis *Ergebnis, int TeamId);
+    void DeleteTeam(int aTeamId);
+    void LoadMatches(int Year);
+
+private:
+    void SaveMatch();
+    std::unique_ptr<TAerokickDBManager> fDBManager;
+    std::unique_ptr<TListOfTeams> fTeams;
+    std::unique_ptr<TListOfMatch> fMatches;
+    TMatch *fAktMatch = nullptr;
+};

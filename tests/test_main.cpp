@@ -1,0 +1,21 @@
+// Shared test entry: a Qt application object exists for every test, headless by default.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#if __has_include(<QApplication>) && defined(AEROKICK_TEST_WIDGETS)
+#include <QApplication>
+using TestApp = QApplication;
+#else
+#include <QCoreApplication>
+using TestApp = QCoreApplication;
+#endif
+
+int main(int argc, char **argv)
+{
+    // gtest_discover_tests runs the binary without the test's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    TestApp app(argc, argv);
+    return RUN_ALL_TESTS();
+}
