@@ -7,4 +7,4 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 fi
 # One build at a time on this machine: serialise through a lock.
-flock /tmp/aerokick-build.lock cmake --build "$dir" -j2
+AEROKICK_BUILD_LOCKED=1 flock /tmp/aerokick-build.lock cmake --build "$dir" -j2

@@ -212,7 +212,8 @@ public:
     void UndoStrafStoss(int aAktRunde, int aTore1, int aTore2);
 
     void SaveTeam(TTeam *aTeam, bool asNewTeam);
-    void SaveErgebnis(TErgebnis *Ergebnis, int TeamId);
+    // A result without a row is stored under aMatch, or the current match when none is given.
+    void SaveErgebnis(TErgebnis *Ergebnis, int TeamId, TMatch *aMatch = nullptr);
     void DeleteTeam(int aTeamId);
     void LoadMatches(int Year);
 

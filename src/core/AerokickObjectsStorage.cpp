@@ -88,13 +88,15 @@ void TSoccerManager::SaveMatch()
     SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id());
 }
 
-void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, int TeamId)
+void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, int TeamId, TMatch *aMatch)
 {
-    if (!fAktMatch)
+    if (!aMatch)
+        aMatch = fAktMatch;
+    if (!aMatch)
         return;
     QSqlDatabase db = Connextion();
     if (Ergebnis->fId == -1) {
-        const int matchId = fAktMatch->fId;
+        const int matchId = aMatch->fId;
         QSqlQuery ins(db);
         Prepare(ins, "INSERT INTO MatchErgebnisse (MatchID, TeamID) VALUES (?, ?)");
         ins.addBindValue(matchId);

@@ -1,0 +1,201 @@
+// Benchmarks of the core's database work: loading a year of matches (LoadMatches) on
+// databases of 1,000, 10,000 and 100,000 finished matches, and the store at a set end.
+#include "AerokickDB.h"
+#include "AerokickObjects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int cYear = 2025;
+constexpr int cTeams = 200;
+
+void Must(bool ok, const QSqlQuery &q, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "bench setup failed at %s: %s\n", what, qPrintable(q.lastError().text()));
+        std::abort();
+    }
+}
+
+// Writes the program's schema, 200 teams and `matches` finished matches of cYear (two result rows
+// each) in one transaction through a connection of its own.
+void BuildDatabase(const QString &path, int matches)
+{
+    const QString name = QString("bench-build-%1").arg(matches);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            std::abort();
+        QSqlQuery q(db);
+        for (const char *s : {TAerokickDBManager::cCreateTeams, TAerokickDBManager::cCreateMatch,
+                              TAerokickDBManager::cCreateErgebnisse, "PRAGMA synchronous = OFF", "BEGIN"})
+            Must(q.exec(s), q, s);
+        QSqlQuery team(db);
+        Must(team.prepare("INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (?, ?, ?)"), team, "prepare team");
+        for (int t = 1; t <= cTeams; ++t) {
+            team.bindValue(0, t);
+            team.bindValue(1, QString("Team %1").arg(t));
+            team.bindValue(2, static_cast<qint64>(0xFF000000u | static_cast<quint32>(t * 7919)));
+            Must(team.exec(), team, "team");
+        }
+        QSqlQuery match(db), result(db);
+        Must(match.prepare("INSERT INTO Match (ID, Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, ?, ?, ?, ?, 1)"),
+             match, "prepare match");
+        Must(result.prepare("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1, Runde2, Runde3, Runde4) "
+                            "VALUES (?, ?, ?, ?, ?, 0)"),
+             result, "prepare result");
+        QRandomGenerator rng(static_cast<quint32>(matches));
+        const QDate first(cYear, 1, 1);
+        for (int m = 1; m <= matches; ++m) {
+            const QDate day = first.addDays(rng.bounded(365));
+            const QTime time = QTime::fromMSecsSinceStartOfDay(rng.bounded(86400000));
+            const int t1 = rng.bounded(cTeams) + 1;
+            int t2 = rng.bounded(cTeams - 1) + 1;
+            if (t2 >= t1)
+                ++t2;
+            match.bindValue(0, m);
+            match.bindValue(1, day.toString("yyyy-MM-dd"));
+            match.bindValue(2, time.toString("HH:mm:ss.zzz"));
+            match.bindValue(3, t1);
+            match.bindValue(4, t2);
+            Must(match.exec(), match, "match");
+            for (int team : {t1, t2}) {
+                result.bindValue(0, m);
+                result.bindValue(1, team);
+                for (int r = 2; r <= 4; ++r)
+                    result.bindValue(r, rng.bounded(6));
+                Must(result.exec(), result, "result");
+            }
+        }
+        Must(q.exec("COMMIT"), q, "commit");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// One database per size, built once per run and kept in its own temporary folder.
+const QString &DatabaseFolder(int matches)
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    auto &dir = dirs[matches];
+    if (!dir) {
+        dir = std::make_unique<QTemporaryDir>();
+        BuildDatabase(dir->filePath(cDatabaseName), matches);
+    }
+    static std::map<int, QString> paths;
+    return paths[matches] = dir->path();
+}
+
+class CwdScope {
+public:
+    explicit CwdScope(const QString &dir) : fOld(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CwdScope() { QDir::setCurrent(fOld); }
+
+private:
+    QString fOld;
+};
+
+void BM_LoadMatches(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    CwdScope cwd(DatabaseFolder(matches));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<TSoccerManager>(); // a fresh manager: empty team cache and match list
+        if (!s->HasConnection())
+            state.SkipWithError("no connection");
+        state.ResumeTiming();
+        s->LoadMatches(cYear);
+        state.PauseTiming();
+        if (s->Matches().Count() != matches)
+            state.SkipWithError("wrong number of matches loaded");
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * matches);
+}
+BENCHMARK(BM_LoadMatches)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A working copy of the 10,000-match database, so the stores do not land in an empty file.
+class StoreFolder {
+public:
+    StoreFolder()
+    {
+        QFile::copy(QDir(DatabaseFolder(10000)).filePath(cDatabaseName), fDir.filePath(cDatabaseName));
+    }
+    QString Path() const { return fDir.path(); }
+
+private:
+    QTemporaryDir fDir;
+};
+
+void PrepareTeams(TSoccerManager &s)
+{
+    s.Team1()->SetTeamName("Bench 1");
+    s.Team2()->SetTeamName("Bench 2");
+    s.SaveTeam(s.Team1(), false);
+    s.SaveTeam(s.Team2(), false);
+}
+
+// End of set 1: the match row is inserted, then both result rows inserted and written.
+void BM_SaveMatchInsertAtSet1End(benchmark::State &state)
+{
+    StoreFolder folder;
+    CwdScope cwd(folder.Path());
+    TSoccerManager s;
+    PrepareTeams(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.MakeNewMatch();
+        s.IncErgebnisTeam1();
+        state.ResumeTiming();
+        s.incRunde(false);
+    }
+}
+BENCHMARK(BM_SaveMatchInsertAtSet1End)->Unit(benchmark::kMicrosecond);
+
+// End of set 2: the match row exists; only the two result rows are updated.
+void BM_SaveMatchUpdateAtSet2End(benchmark::State &state)
+{
+    StoreFolder folder;
+    CwdScope cwd(folder.Path());
+    TSoccerManager s;
+    PrepareTeams(s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.MakeNewMatch();
+        s.incRunde(false); // set 1 ends: inserted
+        s.IncErgebnisTeam2();
+        state.ResumeTiming();
+        s.incRunde(false);
+    }
+}
+BENCHMARK(BM_SaveMatchUpdateAtSet2End)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    QCoreApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Catches errors where events are delivered: an exception must not cross Qt's event loop.
+#include "AerokickApplication.h"
+
+#include "AerokickErrors.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+#include <exception>
+
+namespace {
+std::function<void(const QString &)> &handler()
+{
+    static std::function<void(const QString &)> h;
+    return h;
+}
+bool gShowing = false;
+} // namespace
+
+TAerokickApplication::TAerokickApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+void TAerokickApplication::SetErrorHandler(std::function<void(const QString &)> h) { handler() = std::move(h); }
+
+void TAerokickApplication::ShowError(const QString &text)
+{
+    // An error raised while its own message is open is not stacked on top of it.
+    if (gShowing)
+        return;
+    gShowing = true;
+    try {
+        if (handler())
+            handler()(text);
+        else
+            QMessageBox::critical(nullptr, "KAVRO AEROKICK", text);
+    } catch (...) {
+    }
+    gShowing = false;
+}
+
+bool TAerokickApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAerokickDBError &e) {
+        ShowError(e.Message());
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+void AerokickLoadGermanTranslation(QApplication &app)
+{
+    auto *qtBase = new QTranslator(&app);
+    if (qtBase->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtBase);
+}

@@ -1,0 +1,215 @@
+// The window frame: creation and destruction, menu, page switching and the keyboard entry point.
+#include "AerokickMainFrm.h"
+
+#include "AerokickPictures.h"
+#include "Kavro_Funktionen.h"
+#include "AerokickSound.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
+    : QMainWindow(parent), fServices(std::move(services))
+{
+    setObjectName("AerokickMainDlg");
+    setWindowTitle("KAVRO AEROKICK");
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *central = new TAlignPanel(this);
+    central->setObjectName("ClientArea");
+    setCentralWidget(central);
+
+    ToolBar1 = new TAlignPanel(central);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->resize(1046, 57);
+    ToolBar1->setAutoFillBackground(true);
+    SetAlign(ToolBar1, TAlign::Top);
+    KavroLogo = new TImageBox(ToolBar1, AerokickPictures::Logo(), 0.4);
+    KavroLogo->setObjectName("KavroLogo");
+    KavroLogo->resize(145, 57);
+    SetAlign(KavroLogo, TAlign::Left);
+    lbCaption = new QLabel("AEROKICK", ToolBar1);
+    lbCaption->setObjectName("lbCaption");
+    QFont cf = lbCaption->font();
+    cf.setBold(true);
+    cf.setUnderline(true);
+    lbCaption->setFont(cf);
+    SetFontSize(lbCaption, 26);
+    lbCaption->setStyleSheet("color: #DC143C;");
+    lbCaption->setAlignment(Qt::AlignCenter);
+    lbCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAlign(lbCaption, TAlign::Contents, QMargins(3, 3, 3, 3));
+
+    TabControl1 = new QTabWidget(central);
+    TabControl1->setObjectName("TabControl1");
+    TabControl1->setDocumentMode(true);
+    SetAlign(TabControl1, TAlign::Client);
+    auto addPage = [this](const char *name, const char *text) {
+        auto *page = new TAlignPanel;
+        page->setObjectName(name);
+        TabControl1->addTab(page, QString::fromUtf8(text));
+        return page;
+    };
+    tabMain = addPage("tabMain", "Main");
+    tabTeams = addPage("tabTeams", "Teams");
+    tabHilfe = addPage("tabHilfe", "Hilfe");
+    tabInfo = addPage("tabInfo", "Info");
+    tabEinstellung = addPage("tabEinstellung", "tabEinstellung");
+    tabTorkorrektur = addPage("tabTorkorrektur", "tabTorkorrektur");
+
+    TimerCountDown = new QTimer(this);
+    TimerCountDown->setObjectName("TimerCountDown");
+    TimerCountDown->setInterval(1000);
+    TimerCountDown->setTimerType(Qt::PreciseTimer);
+    connect(TimerCountDown, &QTimer::timeout, this, &TAerokickMainDlg::TimerCountDownTimer);
+
+    // Main menu, in order; no shortcuts, every item always enabled.
+    QMenuBar *bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    bar->setNativeMenuBar(false);
+    auto item = [this](QWidget *menu, const char *name, const char *text, void (TAerokickMainDlg::*slot)()) {
+        auto *a = new QAction(QString::fromUtf8(text), this);
+        a->setObjectName(name);
+        menu->addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    mnuEinstellung = item(bar, "mnuEinstellung", "Einstellung", &TAerokickMainDlg::mnuEinstellungClick);
+    mnuTeamsAnlegen = item(bar, "mnuTeamsAnlegen", "Teams", &TAerokickMainDlg::mnuTeamsAnlegenClick);
+    mnuMatch = bar->addMenu("Match");
+    mnuMatch->setObjectName("mnuMatch");
+    mnuNeuesMatch = item(mnuMatch, "mnuNeuesMatch", "Neues Match starten", &TAerokickMainDlg::mnuNeuesMatchClick);
+    mnuGoldenRound = item(mnuMatch, "mnuGoldenRound", "Goldenes Tor starten", &TAerokickMainDlg::mnuGoldenRoundClick);
+    mnuStrafStoss = item(mnuMatch, "mnuStrafStoss", "Strafstoß starten", &TAerokickMainDlg::mnuStrafStossClick);
+    mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Übersicht", &TAerokickMainDlg::mnuToruebersichtClick);
+    mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match beenden", &TAerokickMainDlg::mnuMatchFertigClick);
+    mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuHilfe = item(bar, "mnuHilfe", "Hilfe", &TAerokickMainDlg::mnuHilfeClick);
+    mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
+
+    CreateMainPage();
+    CreateTeamsPage();
+    CreateInfoPages();
+    CreateArchivPage();
+
+    // Client size 1046 x 643 below the menu bar.
+    resize(1046, 643 + bar->sizeHint().height());
+
+    FormCreate();
+}
+
+TAerokickMainDlg::~TAerokickMainDlg()
+{
+    FormDestroy();
+}
+
+void TAerokickMainDlg::FormCreate()
+{
+    QApplication::setApplicationDisplayName("KAVRO AEROKICK");
+    lbAppVersion->setText(GetAppVersion());
+    TabControl1->setCurrentWidget(tabMain);
+    TabControl1->tabBar()->hide();
+    fSoccer = std::make_unique<TSoccerManager>();
+    fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
+    FDQueryTeams->SetConnection(fSoccer->Connextion());
+    FDQueryTeams->SetIndexFieldNames(QString());
+    FDQueryTeams->SetSQL("select * from Teams order by TeamName");
+    if (fSoccer->HasConnection()) {
+        try {
+            FDQueryTeams->Open();
+        } catch (const std::exception &e) {
+            // The window must still open; the lists stay disabled.
+            fServices.dialogs->ShowMessage(QString::fromStdString(e.what()));
+        }
+    }
+    cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
+    cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
+    Reset();
+    fBeepStream = AerokickSoundData("Resource_Beep");
+    fHornStream = AerokickSoundData("Resource_Horn");
+    rectTeam1->SetStroke(0xFFFF0000);
+    rectTeam2->SetStroke(0xFF0000FF);
+    if (!fSoccer->HasConnection())
+        CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
+    ShowTorUebersicht(-1);
+    InitMatchDetails(nullptr);
+    spinYear->setValue(AerokickTime::Now().date().year());
+}
+
+void TAerokickMainDlg::FormDestroy()
+{
+    if (TimerCountDown)
+        TimerCountDown->stop();
+    if (FDQueryTeams)
+        FDQueryTeams->Close();
+    fTreeDict.reset();
+    fSoccer.reset();
+    fBeepStream.clear();
+    fHornStream.clear();
+}
+
+void TAerokickMainDlg::CloseApplication()
+{
+    close();
+}
+
+void TAerokickMainDlg::ShowPage(QWidget *page)
+{
+    TabControl1->setCurrentWidget(page);
+    // Keys typed next belong to the window unless an edit of the new page takes the focus.
+    QWidget *f = QApplication::focusWidget();
+    if (f && !page->isAncestorOf(f))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void TAerokickMainDlg::mnuEinstellungClick() { ShowPage(tabEinstellung); }
+void TAerokickMainDlg::mnuHilfeClick() { ShowPage(tabHilfe); }
+void TAerokickMainDlg::mnuInfoClick() { ShowPage(tabInfo); }
+
+void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
+{
+    quint16 key = static_cast<quint16>(e->key());
+    QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
+    FormKeyDown(key, ch);
+    if (key == 0)
+        e->accept();
+    else
+        QMainWindow::keyPressEvent(e);
+}
+
+void TAerokickMainDlg::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+void TAerokickMainDlg::FormResize() { ResizeControls(); }
+void TAerokickMainDlg::GridPanelLayout1Resize() { ResizeControls(); }
+
+QWidget *TAerokickMainDlg::CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName,
+                                            QPushButton *&button)
+{
+    auto *bar = new TAlignPanel(page);
+    bar->setObjectName(barName);
+    bar->resize(page->width(), 40);
+    bar->setAutoFillBackground(true);
+    SetAlign(bar, TAlign::Bottom);
+    button = new QPushButton(AerokickPictures::ArrowLeftIcon(), QString::fromUtf8("zurück"), bar);
+    button->setObjectName(buttonName);
+    button->setIconSize(QSize(24, 24));
+    button->resize(142, 34);
+    button->setStyleSheet("QPushButton { border-radius: 10px; border: 1px solid #8c8c8c; background: #f0f0f0; "
+                          "padding-left: 20px; text-align: left; } QPushButton:pressed { background: #d8d8d8; }");
+    SetAlign(button, TAlign::Left, QMargins(3, 3, 3, 3));
+    return bar;
+}

@@ -1,0 +1,238 @@
+// The main window: one class for all screens; its code is split by screen into AerokickMainFrm_*.cpp.
+#pragma once
+
+#include "AerokickObjects.h"
+#include "AerokickServices.h"
+#include "AerokickTeamQuery.h"
+#include "AerokickWidgets.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TAerokickMainDlg : public QMainWindow {
+    Q_OBJECT
+    friend struct TAerokickMainDlgTestAccess;
+
+public:
+    explicit TAerokickMainDlg(TAerokickServices services, QWidget *parent = nullptr);
+    TAerokickMainDlg() : TAerokickMainDlg(TAerokickServices::Production()) {}
+    ~TAerokickMainDlg() override;
+
+    TSoccerManager &Soccer() { return *fSoccer; }
+    IDialogService &Dialogs() { return *fServices.dialogs; }
+
+    // ---- shell ----
+    QWidget *ToolBar1 = nullptr;
+    TImageBox *KavroLogo = nullptr;
+    QLabel *lbCaption = nullptr;
+    QAction *mnuEinstellung = nullptr, *mnuTeamsAnlegen = nullptr, *mnuNeuesMatch = nullptr,
+            *mnuGoldenRound = nullptr, *mnuStrafStoss = nullptr, *mnuToruebersicht = nullptr,
+            *mnuMatchFertig = nullptr, *mnuTorArchiv = nullptr, *mnuHilfe = nullptr, *mnuInfo = nullptr;
+    QMenu *mnuMatch = nullptr;
+    QTimer *TimerCountDown = nullptr;
+    QTabWidget *TabControl1 = nullptr;
+    QWidget *tabMain = nullptr, *tabTeams = nullptr, *tabHilfe = nullptr, *tabInfo = nullptr,
+            *tabEinstellung = nullptr, *tabTorkorrektur = nullptr;
+
+    // ---- scoreboard ----
+    TRectangleShape *RectangleBackGround = nullptr;
+    TGridPanel *GridPanelLayout1 = nullptr;
+    TCircleShape *CircleTeam1 = nullptr, *CircleTeam2 = nullptr;
+    QLabel *lbNameTeam1 = nullptr, *lbNameTeam2 = nullptr;
+    TRectangleShape *rectTeam1 = nullptr, *rectTeam2 = nullptr;
+    QLabel *lbTeam1Tore = nullptr, *lbTeam2Tore = nullptr;
+    QLabel *lbToreTeam1 = nullptr, *lbTeamtore2 = nullptr;
+    TRectangleShape *recTeam1Tor1 = nullptr, *recTeam1Tor2 = nullptr, *recTeam1Tor3 = nullptr,
+                    *recTeam2Tor1 = nullptr, *recTeam2Tor2 = nullptr, *recTeam2Tor3 = nullptr;
+    QLabel *lbERgTeam1Tor1 = nullptr, *lbERgTeam1Tor2 = nullptr, *lbERgTeam1Tor3 = nullptr,
+           *lbERgTeam2Tor1 = nullptr, *lbERgTeam2Tor2 = nullptr, *lbERgTeam2Tor3 = nullptr;
+    TRectangleShape *rectTimer = nullptr;
+    QLabel *lbTimer = nullptr;
+    QLabel *lbRundeTxt = nullptr, *lbRunde = nullptr;
+    TGridPanel *GridPanelLayoutAmpel = nullptr;
+    TCircleShape *Circle1 = nullptr, *Circle2 = nullptr, *Circle3 = nullptr, *Circle4 = nullptr;
+    QPushButton *btStart = nullptr;
+    TRectangleShape *rectPause = nullptr;
+    TImageBox *ImagePause = nullptr;
+    QLabel *lbCopyright = nullptr;
+    // The per-set cells by team (0, 1) and set (0..2).
+    TRectangleShape *recTor[2][3] = {};
+    QLabel *lbErgTor[2][3] = {};
+
+    // ---- teams ----
+    QGroupBox *gbTeam1 = nullptr, *gbTeam2 = nullptr;
+    QComboBox *cbAuswahlTeam1 = nullptr, *cbAuswahlTeam2 = nullptr;
+    QLineEdit *edTeamName1 = nullptr, *edTeamName2 = nullptr;
+    TRectangleShape *rectTeamFarbe1 = nullptr, *rectTeamFarbe2 = nullptr;
+    TColorComboBox *ColorComboBoxTeam1 = nullptr, *ColorComboBoxTeam2 = nullptr;
+    QWidget *ToolBarTeam1 = nullptr, *ToolBarTeam2 = nullptr;
+    QPushButton *imClearTeam = nullptr, *imAppendTeam = nullptr, *imDeleteTeam = nullptr,
+                *ImageTeamClear2 = nullptr, *imAppendTeam2 = nullptr, *imDeleteTeam2 = nullptr;
+    QGroupBox *gbSpielerTeam1 = nullptr, *gbSpielerTeam2 = nullptr;
+    QLineEdit *edSpieler[2][10] = {};
+    QCheckBox *cbSpielerAktiv[2][10] = {};
+    QWidget *ToolBar2 = nullptr;
+    QPushButton *btTeamZurueck = nullptr;
+    TTeamQuery *FDQueryTeams = nullptr;
+
+    // ---- archive ----
+    QWidget *Panel1 = nullptr;
+    QPushButton *btScreenShot = nullptr;
+    QWidget *pArchivList = nullptr, *pArchivZeit = nullptr;
+    QGroupBox *gbArchivZeit = nullptr;
+    QSpinBox *spinYear = nullptr;
+    QPushButton *btRefreshArchiv = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    TRectangleShape *rectMatchErgebnisse = nullptr;
+    QGroupBox *gbMatchErgebnisse = nullptr;
+    QLabel *lbShowMatchDetails = nullptr;
+    TGridPanel *GridPanelLayoutTorErgebnisse = nullptr;
+    QLabel *lbTeamNameTore1 = nullptr, *lbTeamNameTore2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label29 = nullptr;
+    // SpinBoxTeamNTorK as SpinBoxTore[N-1][K-1].
+    QSpinBox *SpinBoxTore[2][4] = {};
+    QWidget *ToolBar6 = nullptr;
+    QPushButton *CornerButton2 = nullptr, *CornerButtonSpeicherTore = nullptr;
+
+    // ---- info, help, settings ----
+    TRectangleShape *Rectangle8 = nullptr;
+    QLabel *Label21 = nullptr;
+    TImageBox *imageKavro = nullptr;
+    QLabel *lbAppVersion = nullptr;
+    QPlainTextEdit *memLizenzInfo = nullptr;
+    QWidget *ToolBar3 = nullptr, *ToolBar4 = nullptr, *ToolBar5 = nullptr;
+    QPushButton *btInfoZurueck = nullptr, *btHilfeZurueck = nullptr, *CornerButton1 = nullptr;
+    QPlainTextEdit *MemoHilfe = nullptr;
+    QGroupBox *gbZeitEinstellung = nullptr;
+    QRadioButton *rbZeit3Min = nullptr, *rbZeit2Min = nullptr, *rbZeit1Min = nullptr, *rbZeit10Seconds = nullptr;
+
+    // ---- operations ----
+    // Scoreboard: fitting
+    float CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const;
+    void ResizeControls();
+    // Clock
+    int GetMaxCount() const;
+    static TDateTime MilliSecToTime(qint64 millis);
+    void ResetTimer();
+    void SetAmpel(int mode);
+    void PlayBeep();
+    void PlayHorn();
+    void Reset();
+    // Match commands and set end
+    void StartMatch();
+    void ExitMatch();
+    void RundeFertig();
+    void ShowTorUebersicht(int runde);
+    // Keys: Key and KeyChar are in-out; a command that acts sets Key to 0.
+    void FormKeyDown(quint16 &Key, QChar &KeyChar);
+    // Teams
+    void SetTeam1Controls();
+    void SetTeam2Controls();
+    void SetTeam1ByQuery();
+    void SetTeam2ByQuery();
+    void SetTeam1ByEdits();
+    void SetTeam2ByEdits();
+    // Archive
+    void InitTreeViewSpiele();
+    void InitMatchDetails(TMatch *aMatch);
+    QString ScreenShotFile() const { return fScreenShotFile; }
+    QHash<QTreeWidgetItem *, TMatch *> &TreeDict() { return *fTreeDict; }
+
+public slots:
+    void CloseApplication();
+    void mnuEinstellungClick();
+    void mnuHilfeClick();
+    void mnuInfoClick();
+    void btInfoZurueckClick();
+    void TimerCountDownTimer();
+    void btStartClick();
+    void mnuNeuesMatchClick();
+    void mnuGoldenRoundClick();
+    void mnuStrafStossClick();
+    void mnuMatchFertigClick();
+    void mnuTeamsAnlegenClick();
+    void cbAuswahlTeam1Change();
+    void cbAuswahlTeam2Change();
+    void ColorComboBoxTeam1Change();
+    void ColorComboBoxTeam2Change();
+    void imClearTeamClick();
+    void imAppendTeamClick();
+    void imDeleteTeamClick();
+    void btTeamZurueckClick();
+    void changeTeam1Spieler();
+    void Team2SpielerChanged();
+    void mnuTorArchivClick();
+    void btRefreshArchivClick();
+    void TreeView1Click();
+    void mnuToruebersichtClick();
+    void CornerButtonSpeicherToreClick();
+    void btScreenShotClick();
+    void CornerButton2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void FormResize();
+    void GridPanelLayout1Resize();
+    void CreateMainPage();
+    void CreateTeamsPage();
+    void CreateArchivPage();
+    void CreateInfoPages();
+    QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
+    void ShowPage(QWidget *page);
+    void Pause();
+    void Resume();
+    void GoalForTeam(int team, quint16 &Key);
+    bool TeamsAssigned();
+    void FillTeamLists();
+    void ReopenTeamQuery();
+    int ImageSide(QObject *sender) const;
+    void AskForDelete(const QString &name, int teamId);
+
+    TAerokickServices fServices;
+    std::unique_ptr<TSoccerManager> fSoccer;
+    TDateTime fStartTime = 0;
+    qint64 fStartTicks = 0;
+    bool fIsPause = false;
+    int fCountDownCounter = 0;
+    QByteArray fBeepStream;
+    QByteArray fHornStream;
+    bool fMatchRunnung = false;
+    bool fTeam1Changed = false;
+    bool fTeam2Changed = false;
+    qint64 fMillisToStop = 0;
+    std::unique_ptr<QHash<QTreeWidgetItem *, TMatch *>> fTreeDict;
+    QString fScreenShotFile;
+    bool fIsStrafStoss = false;
+    // The match the archive shows; the manager's list owns it and never drops it.
+    TMatch *fShownMatch = nullptr;
+
+    // What a penalty shot changed, so that aborting it can give the set back.
+    struct TStrafStossUndo {
+        bool active = false;
+        int aktRunde = 0;
+        int tore1 = 0;
+        int tore2 = 0;
+    } fStrafStossUndo;
+    // The phase that just ended was a penalty shot (its flag is cleared before the set end runs).
+    bool fEndedStrafStoss = false;
+};

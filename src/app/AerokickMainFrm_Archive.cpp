@@ -1,0 +1,261 @@
+// Archive page: the year tree of finished matches, the goal overview, goal correction and screenshots.
+#include "AerokickMainFrm.h"
+
+#include "AerokickPictures.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+void TAerokickMainDlg::CreateArchivPage()
+{
+    using S = TGridPanel::TSize;
+    Panel1 = new TAlignPanel(tabTorkorrektur);
+    Panel1->setObjectName("Panel1");
+    Panel1->resize(1046, 33);
+    SetAlign(Panel1, TAlign::Top);
+    btScreenShot = new QPushButton("Screenshot", Panel1);
+    btScreenShot->setObjectName("btScreenShot");
+    btScreenShot->resize(138, 27);
+    SetAlign(btScreenShot, TAlign::Left, QMargins(3, 3, 3, 3));
+    connect(btScreenShot, &QPushButton::clicked, this, &TAerokickMainDlg::btScreenShotClick);
+
+    ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
+    connect(CornerButton2, &QPushButton::clicked, this, &TAerokickMainDlg::CornerButton2Click);
+    CornerButtonSpeicherTore = new QPushButton("Speichern", ToolBar6);
+    CornerButtonSpeicherTore->setObjectName("CornerButtonSpeicherTore");
+    CornerButtonSpeicherTore->resize(142, 34);
+    CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", ""));
+    SetAlign(CornerButtonSpeicherTore, TAlign::Right, QMargins(3, 3, 3, 3));
+    connect(CornerButtonSpeicherTore, &QPushButton::clicked, this, &TAerokickMainDlg::CornerButtonSpeicherToreClick);
+
+    pArchivList = new TAlignPanel(tabTorkorrektur);
+    pArchivList->setObjectName("pArchivList");
+    pArchivList->resize(201, 500);
+    SetAlign(pArchivList, TAlign::Left);
+    pArchivZeit = new TAlignPanel(pArchivList);
+    pArchivZeit->setObjectName("pArchivZeit");
+    pArchivZeit->resize(201, 57);
+    SetAlign(pArchivZeit, TAlign::Top);
+    gbArchivZeit = new QGroupBox("Achiv Jahr:", pArchivZeit);
+    gbArchivZeit->setObjectName("gbArchivZeit");
+    SetAlign(gbArchivZeit, TAlign::Client, QMargins(3, 0, 3, 3));
+    spinYear = new QSpinBox(gbArchivZeit);
+    spinYear->setObjectName("spinYear");
+    spinYear->setRange(2023, 2200);
+    spinYear->setValue(2024);
+    spinYear->setGeometry(8, 22, 100, 24);
+    btRefreshArchiv = new QPushButton("Laden", gbArchivZeit);
+    btRefreshArchiv->setObjectName("btRefreshArchiv");
+    btRefreshArchiv->setGeometry(120, 23, 61, 22);
+    btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
+    connect(btRefreshArchiv, &QPushButton::clicked, this, &TAerokickMainDlg::btRefreshArchivClick);
+    TreeView1 = new QTreeWidget(pArchivList);
+    TreeView1->setObjectName("TreeView1");
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setUniformRowHeights(true);
+    SetAlign(TreeView1, TAlign::Client);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TAerokickMainDlg::TreeView1Click);
+
+    rectMatchErgebnisse = new TRectangleShape(tabTorkorrektur, 0xFFFFFFFF);
+    rectMatchErgebnisse->setObjectName("rectMatchErgebnisse");
+    SetAlign(rectMatchErgebnisse, TAlign::Client);
+    gbMatchErgebnisse = new QGroupBox("Match Ergebnisse", rectMatchErgebnisse);
+    gbMatchErgebnisse->setObjectName("gbMatchErgebnisse");
+    SetAlign(gbMatchErgebnisse, TAlign::Client, QMargins(10, 10, 10, 10));
+    auto *box = new QVBoxLayout(gbMatchErgebnisse);
+    box->setContentsMargins(12, 20, 12, 12);
+    auto *Layout1 = new TAlignPanel;
+    Layout1->setObjectName("Layout1");
+    box->addWidget(Layout1);
+    lbShowMatchDetails = new QLabel(Layout1);
+    lbShowMatchDetails->setObjectName("lbShowMatchDetails");
+    lbShowMatchDetails->resize(600, 73);
+    SetFontSize(lbShowMatchDetails, 18);
+    lbShowMatchDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetAlign(lbShowMatchDetails, TAlign::Top);
+    GridPanelLayoutTorErgebnisse = new TGridPanel(
+        Layout1, {S{false, 200}, S{false, 200}, S{false, 200}, S{true, 100}},
+        {S{false, 50}, S{false, 50}, S{false, 50}, S{false, 50}, S{false, 50}, S{true, 100}});
+    GridPanelLayoutTorErgebnisse->setObjectName("GridPanelLayoutTorErgebnisse");
+    SetAlign(GridPanelLayoutTorErgebnisse, TAlign::Client);
+
+    auto centred = [](const char *name, const QString &text) {
+        auto *l = new QLabel(text);
+        l->setObjectName(name);
+        l->setAlignment(Qt::AlignCenter);
+        return l;
+    };
+    lbTeamNameTore1 = centred("lbTeamNameTore1", "Team1");
+    lbTeamNameTore2 = centred("lbTeamNameTore2", "Team2");
+    SetFontSize(lbTeamNameTore1, 18);
+    SetFontSize(lbTeamNameTore2, 18);
+    GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore1, 1, 0);
+    GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore2, 2, 0);
+    QLabel **setLabels[] = {&Label1, &Label2, &Label3, &Label29};
+    const char *setNames[] = {"Label1", "Label2", "Label3", "Label29"};
+    for (int k = 0; k < 4; ++k) {
+        *setLabels[k] = centred(setNames[k], QString("SET %1").arg(k + 1));
+        GridPanelLayoutTorErgebnisse->AddControl(*setLabels[k], 0, k + 1);
+        for (int team = 0; team < 2; ++team) {
+            auto *sb = new QSpinBox;
+            sb->setObjectName(QString("SpinBoxTeam%1Tor%2").arg(team + 1).arg(k + 1));
+            sb->setRange(0, 100);
+            sb->setSingleStep(1);
+            sb->setAlignment(Qt::AlignCenter);
+            SetFontSize(sb, 24);
+            SetAlign(sb, TAlign::None, QMargins(20, 5, 20, 5));
+            GridPanelLayoutTorErgebnisse->AddControl(sb, team + 1, k + 1);
+            SpinBoxTore[team][k] = sb;
+        }
+    }
+}
+
+void TAerokickMainDlg::mnuTorArchivClick()
+{
+    fSoccer->LoadMatches(spinYear->value());
+    InitTreeViewSpiele();
+    pArchivList->show();
+    ShowPage(tabTorkorrektur);
+}
+
+void TAerokickMainDlg::btRefreshArchivClick()
+{
+    btRefreshArchiv->setEnabled(false);
+    try {
+        mnuTorArchivClick();
+    } catch (...) {
+        btRefreshArchiv->setEnabled(true);
+        throw;
+    }
+    btRefreshArchiv->setEnabled(true);
+}
+
+void TAerokickMainDlg::InitTreeViewSpiele()
+{
+    QHash<qint64, QTreeWidgetItem *> dateNodes;
+    fTreeDict->clear();
+    TreeView1->setUpdatesEnabled(false);
+    TreeView1->clear();
+    const int year = spinYear->value();
+    QList<QTreeWidgetItem *> topLevel;
+    for (const auto &owned : fSoccer->Matches()) {
+        TMatch *m = owned.get();
+        const QDate date = AerokickTime::DaysToDate(m->Datum());
+        if (date.year() != year || !m->Fertig())
+            continue;
+        QTreeWidgetItem *&node = dateNodes[static_cast<qint64>(m->Datum())];
+        if (!node) {
+            node = new QTreeWidgetItem(QStringList(date.toString("dd.MM.yyyy")));
+            topLevel.append(node);
+        }
+        auto *item = new QTreeWidgetItem(node, QStringList(QString("%1 %2 / %3")
+                                                               .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
+                                                                    m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
+        fTreeDict->insert(item, m);
+    }
+    TreeView1->addTopLevelItems(topLevel);
+    TreeView1->setUpdatesEnabled(true);
+}
+
+void TAerokickMainDlg::TreeView1Click()
+{
+    QTreeWidgetItem *item = TreeView1->currentItem();
+    if (TMatch *m = item ? fTreeDict->value(item, nullptr) : nullptr)
+        InitMatchDetails(m);
+}
+
+void TAerokickMainDlg::mnuToruebersichtClick()
+{
+    InitMatchDetails(fSoccer->AktMatch());
+    pArchivList->hide();
+    ShowPage(tabTorkorrektur);
+}
+
+void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
+{
+    fShownMatch = aMatch;
+    if (!aMatch) {
+        lbShowMatchDetails->setText("Match vom \r\nTeam 1: \r\nTeam 2: ");
+        lbTeamNameTore1->clear();
+        lbTeamNameTore2->clear();
+        for (auto &row : SpinBoxTore)
+            for (QSpinBox *sb : row)
+                sb->setValue(0);
+        gbMatchErgebnisse->setEnabled(false);
+        CornerButtonSpeicherTore->setEnabled(false);
+        return;
+    }
+    const QString folder = QDir::current().filePath("ScreenShots");
+    QDir().mkpath(folder); // a failure shows when the picture is saved
+    const QString stamp = AerokickTime::ToDateTime(aMatch->GetAsDateTime()).toString("yyyy_MM_dd_HH_mm_ss");
+    fScreenShotFile = QDir(folder).filePath(QString("%1_%2.bmp").arg(stamp).arg(aMatch->Id()));
+
+    const bool current = fSoccer->HasAktMatch() && fSoccer->AktMatch() == aMatch;
+    const QDate date = AerokickTime::DaysToDate(aMatch->Datum());
+    lbShowMatchDetails->setText(QString(current ? "aktuelles " : "") + "Match vom " + date.toString("dd.MM.yyyy") +
+                                "\r\nTeam 1: " + aMatch->GetTeam(1)->TeamName() + "\r\nTeam 2: " +
+                                aMatch->GetTeam(2)->TeamName());
+    lbTeamNameTore1->setText(aMatch->GetTeam(1)->TeamName());
+    lbTeamNameTore2->setText(aMatch->GetTeam(2)->TeamName());
+    for (int team = 0; team < 2; ++team) {
+        TErgebnis *e = aMatch->Ergebnisse().Items(team);
+        for (int k = 0; k < 4; ++k)
+            SpinBoxTore[team][k]->setValue(*e->RundePtr(k + 1));
+    }
+    const bool correctable = aMatch->Fertig() && date == AerokickTime::Now().date();
+    gbMatchErgebnisse->setEnabled(correctable);
+    CornerButtonSpeicherTore->setEnabled(correctable);
+}
+
+void TAerokickMainDlg::CornerButtonSpeicherToreClick()
+{
+    TMatch *m = fShownMatch;
+    if (!m || !CornerButtonSpeicherTore->isEnabled())
+        return;
+    for (int team = 0; team < 2; ++team) {
+        TErgebnis *e = m->Ergebnisse().Items(team);
+        for (int k = 0; k < 4; ++k)
+            *e->RundePtr(k + 1) = SpinBoxTore[team][k]->value();
+    }
+    // A result without a row belongs to the shown match, not to whichever match is current.
+    fSoccer->SaveErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
+    fSoccer->SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
+
+    TErgebnis *e1 = fSoccer->Ergebnis1();
+    TErgebnis *e2 = fSoccer->Ergebnis2();
+    for (int k = 0; k < 3; ++k) {
+        lbErgTor[0][k]->setText(QString::number(*e1->RundePtr(k + 1)));
+        lbErgTor[1][k]->setText(QString::number(*e2->RundePtr(k + 1)));
+    }
+    if (e1->Runde4() > e2->Runde4())
+        lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
+    else if (e1->Runde4() < e2->Runde4())
+        lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
+    for (auto &row : recTor)
+        for (TRectangleShape *r : row)
+            r->SetFill(0xFFD3D3D3);
+    ShowPage(tabMain);
+}
+
+void TAerokickMainDlg::btScreenShotClick()
+{
+    if (fScreenShotFile.isEmpty())
+        throw std::runtime_error("Es wurde noch kein Match angezeigt: der Screenshot kann nicht gespeichert werden.");
+    const QImage image = rectMatchErgebnisse->grab().toImage();
+    // Written through a temporary file, so a failed save leaves no broken picture behind.
+    QSaveFile file(fScreenShotFile);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit())
+        throw std::runtime_error(QString("Der Screenshot konnte nicht gespeichert werden: %1 (%2)")
+                                     .arg(fScreenShotFile, file.errorString())
+                                     .toStdString());
+    Dialogs().ShowMessage("Screenshot gespeichert!");
+}
+
+void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }

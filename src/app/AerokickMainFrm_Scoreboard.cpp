@@ -1,0 +1,279 @@
+// Scoreboard screen: its layout, the fitting of the large texts, and the per-set overview at a set end.
+#include "AerokickMainFrm.h"
+
+#include "AerokickPictures.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QPushButton>
+
+namespace {
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, float size, bool bold,
+                  Qt::Alignment align = Qt::AlignCenter)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    SetFontSize(l, size);
+    l->setAlignment(align);
+    l->setWordWrap(false);
+    return l;
+}
+
+TRectangleShape *MakeRect(QWidget *parent, const char *name, TAlphaColorW fill, TAlign align, QMargins m = {})
+{
+    auto *r = new TRectangleShape(parent, fill);
+    r->setObjectName(name);
+    SetAlign(r, align, m);
+    return r;
+}
+
+TAlignPanel *MakeLayout(const char *name, QMargins m = {})
+{
+    auto *l = new TAlignPanel;
+    l->setObjectName(name);
+    SetAlign(l, TAlign::None, m);
+    return l;
+}
+
+} // namespace
+
+void TAerokickMainDlg::CreateMainPage()
+{
+    using S = TGridPanel::TSize;
+    RectangleBackGround = MakeRect(tabMain, "RectangleBackGround", 0xFF4169E1, TAlign::Client);
+    GridPanelLayout1 = new TGridPanel(RectangleBackGround,
+                                      {S{true, 50}, S{false, 150}, S{false, 150}, S{true, 50}, S{false, 100}},
+                                      {S{false, 100}, S{true, 55}, S{true, 45}, S{false, 60}});
+    GridPanelLayout1->setObjectName("GridPanelLayout1");
+    SetAlign(GridPanelLayout1, TAlign::Client, QMargins(10, 10, 10, 10));
+    connect(GridPanelLayout1, &TGridPanel::Resized, this, [this] { GridPanelLayout1Resize(); });
+
+    // Team names with their colour circles.
+    auto *LayoutTeam1 = MakeLayout("LayoutTeam1", QMargins(3, 3, 3, 3));
+    auto *Rectangle1 = MakeRect(LayoutTeam1, "Rectangle1", 0xFFE0E0E0, TAlign::Client, QMargins(0, 5, 5, 5));
+    CircleTeam1 = new TCircleShape(Rectangle1, 0xFFFF0000);
+    CircleTeam1->setObjectName("CircleTeam1");
+    CircleTeam1->resize(84, 84);
+    SetAlign(CircleTeam1, TAlign::Right, QMargins(10, 10, 10, 10));
+    auto *Rectangle2 = MakeRect(Rectangle1, "Rectangle2", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
+    lbNameTeam1 = MakeLabel(Rectangle2, "lbNameTeam1", "Team1", 32, true);
+    SetAlign(lbNameTeam1, TAlign::Client);
+
+    auto *LayoutTeam2 = MakeLayout("LayoutTeam2", QMargins(3, 3, 3, 3));
+    auto *Rectangle3 = MakeRect(LayoutTeam2, "Rectangle3", 0xFFE0E0E0, TAlign::Client, QMargins(5, 5, 0, 5));
+    CircleTeam2 = new TCircleShape(Rectangle3, 0xFF0000FF);
+    CircleTeam2->setObjectName("CircleTeam2");
+    CircleTeam2->resize(84, 84);
+    SetAlign(CircleTeam2, TAlign::Left, QMargins(10, 10, 10, 10));
+    auto *Rectangle4 = MakeRect(Rectangle3, "Rectangle4", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
+    lbNameTeam2 = MakeLabel(Rectangle4, "lbNameTeam2", "Team2", 32, true);
+    SetAlign(lbNameTeam2, TAlign::Client);
+
+    // The large goal counters keep their own width of 329.
+    auto *LayoutToreTeam1 = MakeLayout("LayoutToreTeam1", QMargins(3, 3, 3, 3));
+    rectTeam1 = MakeRect(LayoutToreTeam1, "rectTeam1", 0xFFFFFFFF, TAlign::Client);
+    rectTeam1->SetStroke(0xFFFFFFFF);
+    rectTeam1->SetStrokeThickness(0);
+    lbTeam1Tore = MakeLabel(rectTeam1, "lbTeam1Tore", "0", 72, true);
+    lbTeam1Tore->resize(329, lbTeam1Tore->height());
+    SetAlign(lbTeam1Tore, TAlign::HorzCenter);
+
+    auto *LayoutToreTeam2 = MakeLayout("LayoutToreTeam2", QMargins(3, 3, 3, 3));
+    rectTeam2 = MakeRect(LayoutToreTeam2, "rectTeam2", 0xFFFFFFFF, TAlign::Client);
+    rectTeam2->SetStroke(0xFFFFFFFF);
+    rectTeam2->SetStrokeThickness(0);
+    lbTeam2Tore = MakeLabel(rectTeam2, "lbTeam2Tore", "0", 72, true);
+    lbTeam2Tore->resize(329, lbTeam2Tore->height());
+    SetAlign(lbTeam2Tore, TAlign::HorzCenter);
+
+    // Clock with the per-set overview below it.
+    auto *LayoutTimer = MakeLayout("LayoutTimer");
+    auto *LayoutTore = new TAlignPanel(LayoutTimer);
+    LayoutTore->setObjectName("LayoutTore");
+    LayoutTore->resize(300, 80);
+    SetAlign(LayoutTore, TAlign::Bottom);
+    auto *GridPanelLayoutTore = new TGridPanel(LayoutTore, {S{true, 25}, S{true, 25}, S{true, 25}, S{true, 25}},
+                                               {S{true, 50}, S{true, 50}});
+    GridPanelLayoutTore->setObjectName("GridPanelLayoutTore");
+    SetAlign(GridPanelLayoutTore, TAlign::Client, QMargins(5, 0, 5, 0));
+    lbToreTeam1 = MakeLabel(nullptr, "lbToreTeam1", "Team1", 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lbToreTeam1->setStyleSheet("color: #FFFFFF;");
+    lbTeamtore2 = MakeLabel(nullptr, "lbTeamtore2", "Team2", 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lbTeamtore2->setStyleSheet("color: #FFFFFF;");
+    GridPanelLayoutTore->AddControl(lbToreTeam1, 0, 0);
+    GridPanelLayoutTore->AddControl(lbTeamtore2, 0, 1);
+    for (int team = 0; team < 2; ++team) {
+        for (int set = 0; set < 3; ++set) {
+            const QByteArray rn = QString("recTeam%1Tor%2").arg(team + 1).arg(set + 1).toLatin1();
+            const QByteArray ln = QString("lbERgTeam%1Tor%2").arg(team + 1).arg(set + 1).toLatin1();
+            auto *r = new TRectangleShape(nullptr, 0xFFE0E0E0);
+            r->setObjectName(rn);
+            r->setAttribute(Qt::WA_TransparentForMouseEvents);
+            SetAlign(r, TAlign::None, QMargins(5, 5, 5, 5));
+            GridPanelLayoutTore->AddControl(r, set + 1, team);
+            QLabel *l = MakeLabel(r, ln.constData(), "0", 24, true);
+            SetAlign(l, TAlign::Client);
+            recTor[team][set] = r;
+            lbErgTor[team][set] = l;
+        }
+    }
+    recTeam1Tor1 = recTor[0][0], recTeam1Tor2 = recTor[0][1], recTeam1Tor3 = recTor[0][2];
+    recTeam2Tor1 = recTor[1][0], recTeam2Tor2 = recTor[1][1], recTeam2Tor3 = recTor[1][2];
+    lbERgTeam1Tor1 = lbErgTor[0][0], lbERgTeam1Tor2 = lbErgTor[0][1], lbERgTeam1Tor3 = lbErgTor[0][2];
+    lbERgTeam2Tor1 = lbErgTor[1][0], lbERgTeam2Tor2 = lbErgTor[1][1], lbERgTeam2Tor3 = lbErgTor[1][2];
+
+    rectTimer = MakeRect(LayoutTimer, "rectTimer", 0xFFFFFFFF, TAlign::Client, QMargins(5, 3, 5, 5));
+    rectTimer->SetStroke(0xFFFFEBCD);
+    rectTimer->SetStrokeThickness(20);
+    rectTimer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lbTimer = MakeLabel(rectTimer, "lbTimer", "03:00", 72, true);
+    SetAlign(lbTimer, TAlign::Client);
+
+    // Set number.
+    auto *LayoutRunde = MakeLayout("LayoutRunde", QMargins(3, 3, 3, 3));
+    auto *Rectangle5 = MakeRect(LayoutRunde, "Rectangle5", 0xFFFFEBCD, TAlign::Client);
+    Rectangle5->SetStrokeThickness(0);
+    auto *Rectangle6 = MakeRect(Rectangle5, "Rectangle6", 0xFFFFFFFF, TAlign::Top, QMargins(20, 5, 20, 5));
+    Rectangle6->resize(260, 50);
+    SetAlign(Rectangle6, TAlign::Top, QMargins(20, 5, 20, 5));
+    lbRundeTxt = MakeLabel(Rectangle6, "lbRundeTxt", "Set", 32, false);
+    lbRundeTxt->resize(260, 49);
+    SetAlign(lbRundeTxt, TAlign::Top);
+    auto *Rectangle7 = MakeRect(Rectangle5, "Rectangle7", 0xFFFFFFFF, TAlign::Client, QMargins(20, 5, 20, 20));
+    lbRunde = MakeLabel(Rectangle7, "lbRunde", "1", 72, true);
+    SetAlign(lbRunde, TAlign::Client);
+
+    // Start-signal lights.
+    GridPanelLayoutAmpel = new TGridPanel(nullptr, {S{true, 100}}, {S{true, 25}, S{true, 25}, S{true, 25}, S{true, 25}});
+    GridPanelLayoutAmpel->setObjectName("GridPanelLayoutAmpel");
+    GridPanelLayoutAmpel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetAlign(GridPanelLayoutAmpel, TAlign::None, QMargins(5, 5, 5, 5));
+    TCircleShape **lights[] = {&Circle1, &Circle2, &Circle3, &Circle4};
+    for (int i = 0; i < 4; ++i) {
+        auto *c = new TCircleShape(nullptr, 0xFFE0E0E0);
+        c->setObjectName(QString("Circle%1").arg(i + 1));
+        SetAlign(c, TAlign::None, QMargins(20, 20, 20, 20));
+        GridPanelLayoutAmpel->AddControl(c, 0, i);
+        *lights[i] = c;
+    }
+
+    btStart = new QPushButton("Start Match");
+    btStart->setObjectName("btStart");
+    btStart->setFocusPolicy(Qt::NoFocus);
+    SetAlign(btStart, TAlign::None, QMargins(3, 3, 3, 3));
+    connect(btStart, &QPushButton::clicked, this, &TAerokickMainDlg::btStartClick);
+
+    rectPause = new TRectangleShape(nullptr, 0xFFFFEBCD);
+    rectPause->setObjectName("rectPause");
+    rectPause->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ImagePause = new TImageBox(rectPause, AerokickPictures::PauseSign());
+    ImagePause->setObjectName("ImagePause");
+    SetAlign(ImagePause, TAlign::Client, QMargins(3, 3, 3, 3));
+    rectPause->hide();
+
+    lbCopyright = new QLabel(QString::fromUtf8("© %1 Kavro Sportsoftware").arg(QDate::currentDate().year()));
+    lbCopyright->setObjectName("lbCopyright");
+    lbCopyright->setStyleSheet("color: #FFFFFF;");
+    lbCopyright->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbCopyright->resize(300, 17);
+    SetAlign(lbCopyright, TAlign::Bottom);
+
+    GridPanelLayout1->AddControl(LayoutTeam1, 0, 0, 2, 1);
+    GridPanelLayout1->AddControl(LayoutTeam2, 2, 0, 2, 1);
+    GridPanelLayout1->AddControl(LayoutToreTeam1, 0, 1, 1, 2);
+    GridPanelLayout1->AddControl(LayoutTimer, 1, 1, 2, 1);
+    GridPanelLayout1->AddControl(LayoutToreTeam2, 3, 1, 1, 2);
+    GridPanelLayout1->AddControl(LayoutRunde, 1, 2, 2, 1);
+    GridPanelLayout1->AddControl(GridPanelLayoutAmpel, 4, 0, 1, 4);
+    GridPanelLayout1->AddControl(btStart, 0, 3);
+    GridPanelLayout1->AddControl(rectPause, 1, 3);
+    GridPanelLayout1->AddControl(lbCopyright, 3, 3);
+}
+
+float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const
+{
+    const double W = aControl->width();
+    const double H = aControl->height();
+    auto fits = [&](float size) {
+        const QFontMetricsF fm(FontWithSize(font, size));
+        return fm.horizontalAdvance(text) < W && fm.height() < H;
+    };
+    float size = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
+    if (fits(size)) {
+        // Growing stops at the largest size fonts can take.
+        while (size + 1 <= 512 && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    for (;;) {
+        size -= 1;
+        if (size < 8 || fits(size))
+            return size;
+    }
+}
+
+void TAerokickMainDlg::ResizeControls()
+{
+    if (!lbTeam1Tore)
+        return;
+    struct {
+        QLabel *label;
+        QString sample;
+    } const order[] = {
+        {lbTeam1Tore, "00"},
+        {lbTeam2Tore, "00"},
+        {lbTimer, " 03:59 "},
+        {lbRundeTxt, lbRundeTxt->text()},
+        {lbRunde, lbRunde->text()},
+    };
+    for (const auto &o : order)
+        SetFontSize(o.label, CalcFontSize(o.label, o.sample, o.label->font()));
+}
+
+void TAerokickMainDlg::ShowTorUebersicht(int runde)
+{
+    const int t1 = fSoccer->GetRundenErgebnis(1);
+    const int t2 = fSoccer->GetRundenErgebnis(2);
+    TAlphaColorW c1 = 0xFFFFFFE0, c2 = 0xFFFFFFE0;
+    if (t1 > t2)
+        c1 = 0xFF90EE90, c2 = 0xFFF08080;
+    else if (t1 < t2)
+        c1 = 0xFFF08080, c2 = 0xFF90EE90;
+    if (runde >= 1 && runde <= 3) {
+        recTor[0][runde - 1]->SetFill(c1);
+        recTor[1][runde - 1]->SetFill(c2);
+        lbErgTor[0][runde - 1]->setText(QString::number(t1));
+        lbErgTor[1][runde - 1]->setText(QString::number(t2));
+    } else if (runde == 4) {
+        recTor[0][2]->SetFill(c1);
+        recTor[1][2]->SetFill(c2);
+        const int g1 = fSoccer->GetErgebnis(1)->Runde4();
+        const int g2 = fSoccer->GetErgebnis(2)->Runde4();
+        if (g1 > g2)
+            lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
+        else if (g2 > g1)
+            lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
+    } else {
+        for (int team = 0; team < 2; ++team)
+            for (int set = 0; set < 3; ++set) {
+                recTor[team][set]->SetFill(0xFFD3D3D3);
+                lbErgTor[team][set]->setText(QString());
+            }
+    }
+}
+
+void TAerokickMainDlg::RundeFertig()
+{
+    const bool strafStoss = fEndedStrafStoss;
+    fEndedStrafStoss = false;
+    ShowTorUebersicht(fSoccer->GetAktRunde());
+    fSoccer->incRunde(false);
+    // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
+    if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
+        fSoccer->CloseMatch();
+    btStart->setText("Start Match");
+}

@@ -1,0 +1,353 @@
+// Teams page: choosing, creating, colouring and deleting the two teams of the current match.
+#include "AerokickMainFrm.h"
+
+#include "AerokickPictures.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Removes characters of code 32 and below from both ends, as the blank-name check wants.
+QString TrimControl(const QString &s)
+{
+    int b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Only A-Z and a-z are folded; every other character must match exactly.
+QString FoldAsciiCase(const QString &s)
+{
+    QString r = s;
+    for (QChar &c : r)
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 32);
+    return r;
+}
+
+} // namespace
+
+void TAerokickMainDlg::CreateTeamsPage()
+{
+    CreateZurueckBar(tabTeams, "ToolBar2", "btTeamZurueck", btTeamZurueck);
+    ToolBar2 = btTeamZurueck->parentWidget();
+    connect(btTeamZurueck, &QPushButton::clicked, this, &TAerokickMainDlg::btTeamZurueckClick);
+
+    FDQueryTeams = new TTeamQuery(this);
+    FDQueryTeams->setObjectName("FDQueryTeams");
+    connect(FDQueryTeams, &TTeamQuery::Opened, this, [this] { FillTeamLists(); });
+    connect(FDQueryTeams, &TTeamQuery::Closed, this, [this] { FillTeamLists(); });
+
+    for (int side = 0; side < 2; ++side) {
+        const QString n = QString::number(side + 1);
+        auto *gb = new QGroupBox("Team " + n, tabTeams);
+        gb->setObjectName("gbTeam" + n);
+        gb->setGeometry(8 + side * 348, 8, 340, 514);
+
+        auto *cb = new QComboBox(gb);
+        cb->setObjectName("cbAuswahlTeam" + n);
+        cb->setGeometry(10, 26, 320, 26);
+
+        auto *lbName = new QLabel("Team Name:", gb);
+        lbName->setGeometry(10, 62, 320, 18);
+        auto *ed = new QLineEdit(gb);
+        ed->setObjectName("edTeamName" + n);
+        ed->setGeometry(10, 82, 320, 26);
+
+        auto *lbFarbe = new QLabel("Team Farbe:", gb);
+        lbFarbe->setGeometry(10, 118, 320, 18);
+        auto *swatch = new TRectangleShape(gb, side == 0 ? 0xFFFF0000 : 0xFF0000FF);
+        swatch->setObjectName("rectTeamFarbe" + n);
+        swatch->setGeometry(10, 140, 50, 22);
+        auto *picker = new TColorComboBox(gb);
+        picker->setObjectName("ColorComboBoxTeam" + n);
+        picker->setGeometry(70, 138, 260, 26);
+        picker->setCurrentIndex(147);
+
+        auto *players = new QGroupBox("Spieler", gb);
+        players->setObjectName("gbSpielerTeam" + n);
+        players->setGeometry(10, 172, 320, 290);
+        for (int i = 0; i < 10; ++i) {
+            auto *lb = new QLabel(QString("Spieler %1:").arg(i + 1), players);
+            lb->setGeometry(8, 22 + i * 26, 80, 22);
+            auto *pe = new QLineEdit(players);
+            pe->setObjectName(QString("edSpieler%1_%2").arg(side + 1).arg(i + 1));
+            pe->setGeometry(90, 22 + i * 26, 150, 22);
+            auto *chk = new QCheckBox("spielt", players);
+            chk->setObjectName(QString("cbSpielerAktiv%1_%2").arg(side + 1).arg(i + 1));
+            chk->setGeometry(248, 22 + i * 26, 66, 22);
+            connect(chk, &QCheckBox::clicked, this,
+                    side == 0 ? &TAerokickMainDlg::changeTeam1Spieler : &TAerokickMainDlg::Team2SpielerChanged);
+            edSpieler[side][i] = pe;
+            cbSpielerAktiv[side][i] = chk;
+        }
+        players->hide();
+
+        auto *bar = new QWidget(gb);
+        bar->setObjectName("ToolBarTeam" + n);
+        bar->setGeometry(2, 514 - 40, 336, 38);
+        auto image = [&](const char *name, const QIcon &icon, const char *hint, int x) {
+            auto *b = new QPushButton(icon, QString(), bar);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setFlat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setIconSize(QSize(32, 32));
+            b->setGeometry(x, 3, 32, 32);
+            b->setToolTip(QString::fromUtf8(hint));
+            return b;
+        };
+        QPushButton *clear = image(side == 0 ? "imClearTeam" : "ImageTeamClear2", AerokickPictures::EraserIcon(),
+                                   "Eingabefelder leeren", 8);
+        QPushButton *append = image(side == 0 ? "imAppendTeam" : "imAppendTeam2", AerokickPictures::PlusIcon(),
+                                    "Erfasste Daten als neues Team speichern", 48);
+        QPushButton *del = image(side == 0 ? "imDeleteTeam" : "imDeleteTeam2", AerokickPictures::BinIcon(),
+                                 "Oben ausgewähltes Team löschen", 88);
+        connect(clear, &QPushButton::clicked, this, &TAerokickMainDlg::imClearTeamClick);
+        connect(append, &QPushButton::clicked, this, &TAerokickMainDlg::imAppendTeamClick);
+        connect(del, &QPushButton::clicked, this, &TAerokickMainDlg::imDeleteTeamClick);
+
+        if (side == 0) {
+            gbTeam1 = gb, cbAuswahlTeam1 = cb, edTeamName1 = ed, rectTeamFarbe1 = swatch, ColorComboBoxTeam1 = picker;
+            gbSpielerTeam1 = players, ToolBarTeam1 = bar, imClearTeam = clear, imAppendTeam = append, imDeleteTeam = del;
+            connect(cb, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::cbAuswahlTeam1Change);
+            connect(picker, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::ColorComboBoxTeam1Change);
+        } else {
+            gbTeam2 = gb, cbAuswahlTeam2 = cb, edTeamName2 = ed, rectTeamFarbe2 = swatch, ColorComboBoxTeam2 = picker;
+            gbSpielerTeam2 = players, ToolBarTeam2 = bar, ImageTeamClear2 = clear, imAppendTeam2 = append,
+            imDeleteTeam2 = del;
+            connect(cb, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::cbAuswahlTeam2Change);
+            connect(picker, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::ColorComboBoxTeam2Change);
+        }
+    }
+}
+
+// Refills both lists from the team query. The selection stays on the same team ID when that team
+// is still listed and is otherwise cleared; no change event fires, so a refill never takes a
+// team into the current match by itself.
+void TAerokickMainDlg::FillTeamLists()
+{
+    for (QComboBox *cb : {cbAuswahlTeam1, cbAuswahlTeam2}) {
+        const QVariant selected = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
+        const QSignalBlocker block(cb);
+        cb->clear();
+        if (FDQueryTeams->Active()) {
+            for (int i = 0; i < FDQueryTeams->RecordCount(); ++i) {
+                const QSqlRecord &r = FDQueryTeams->Row(i);
+                cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt32(r.value("ID")));
+            }
+        }
+        cb->setCurrentIndex(selected.isValid() ? cb->findData(selected) : -1);
+    }
+}
+
+void TAerokickMainDlg::ReopenTeamQuery()
+{
+    FDQueryTeams->Close();
+    if (fSoccer->HasConnection())
+        FDQueryTeams->Open();
+}
+
+void TAerokickMainDlg::mnuTeamsAnlegenClick()
+{
+    fTeam1Changed = false;
+    fTeam2Changed = false;
+    SetTeam1Controls();
+    SetTeam2Controls();
+    ShowPage(tabTeams);
+}
+
+void TAerokickMainDlg::SetTeam1Controls()
+{
+    TTeam *t = fSoccer->GetTeam1();
+    edTeamName1->setText(t->TeamName());
+    rectTeamFarbe1->SetFill(t->TeamFarbe());
+    ColorComboBoxTeam1->SetColor(t->TeamFarbe());
+}
+
+void TAerokickMainDlg::SetTeam2Controls()
+{
+    TTeam *t = fSoccer->GetTeam2();
+    edTeamName2->setText(t->TeamName());
+    rectTeamFarbe2->SetFill(t->TeamFarbe());
+    ColorComboBoxTeam2->SetColor(t->TeamFarbe());
+}
+
+void TAerokickMainDlg::SetTeam1ByQuery()
+{
+    fSoccer->GetTeam1()->AssignDS(FDQueryTeams->Current(), cColorRed);
+    SetTeam1Controls();
+}
+
+void TAerokickMainDlg::SetTeam2ByQuery()
+{
+    fSoccer->GetTeam2()->AssignDS(FDQueryTeams->Current(), cColorBlue);
+    SetTeam2Controls();
+}
+
+void TAerokickMainDlg::SetTeam1ByEdits()
+{
+    TTeam *t = fSoccer->GetTeam1();
+    t->SetTeamName(edTeamName1->text());
+    t->SetTeamFarbe(rectTeamFarbe1->Fill());
+    CircleTeam1->SetFill(t->TeamFarbe());
+    lbNameTeam1->setText(t->TeamName());
+}
+
+void TAerokickMainDlg::SetTeam2ByEdits()
+{
+    TTeam *t = fSoccer->GetTeam2();
+    t->SetTeamName(edTeamName2->text());
+    t->SetTeamFarbe(rectTeamFarbe2->Fill());
+    CircleTeam2->SetFill(t->TeamFarbe());
+    lbNameTeam2->setText(t->TeamName());
+}
+
+void TAerokickMainDlg::cbAuswahlTeam1Change()
+{
+    if (!fSoccer->HasConnection())
+        return;
+    bool ok = false;
+    const int id = cbAuswahlTeam1->currentData().toString().toInt(&ok);
+    if (!ok)
+        return;
+    FDQueryTeams->SetIndexFieldNames("ID");
+    FDQueryTeams->LocateId(id);
+    SetTeam1ByQuery();
+    FDQueryTeams->SetIndexFieldNames(QString());
+}
+
+void TAerokickMainDlg::cbAuswahlTeam2Change()
+{
+    if (!fSoccer->HasConnection())
+        return;
+    bool ok = false;
+    const int id = cbAuswahlTeam2->currentData().toString().toInt(&ok);
+    if (!ok)
+        return;
+    FDQueryTeams->SetIndexFieldNames("ID");
+    FDQueryTeams->LocateId(id);
+    SetTeam2ByQuery();
+    FDQueryTeams->SetIndexFieldNames(QString());
+}
+
+void TAerokickMainDlg::ColorComboBoxTeam1Change() { rectTeamFarbe1->SetFill(ColorComboBoxTeam1->Color()); }
+void TAerokickMainDlg::ColorComboBoxTeam2Change() { rectTeamFarbe2->SetFill(ColorComboBoxTeam2->Color()); }
+
+int TAerokickMainDlg::ImageSide(QObject *sender) const
+{
+    auto *w = qobject_cast<QWidget *>(sender);
+    if (!w)
+        return 0;
+    if (w->parentWidget() == ToolBarTeam1)
+        return 1;
+    if (w->parentWidget() == ToolBarTeam2)
+        return 2;
+    return 0;
+}
+
+void TAerokickMainDlg::imClearTeamClick()
+{
+    const int side = ImageSide(sender());
+    if (side == 0)
+        return;
+    (side == 1 ? cbAuswahlTeam1 : cbAuswahlTeam2)->setCurrentIndex(-1);
+    (side == 1 ? edTeamName1 : edTeamName2)->clear();
+    for (int i = 0; i < 10; ++i) {
+        edSpieler[side - 1][i]->clear();
+        cbSpielerAktiv[side - 1][i]->setChecked(false);
+    }
+}
+
+void TAerokickMainDlg::imAppendTeamClick()
+{
+    const int side = ImageSide(sender());
+    if (side == 0)
+        return;
+    try {
+        QLineEdit *ed = side == 1 ? edTeamName1 : edTeamName2;
+        if (TrimControl(ed->text()).isEmpty()) {
+            Dialogs().ShowMessage("Geben Sie mindestens einen Teamnamen an!");
+            ed->setFocus();
+        } else {
+            if (side == 1)
+                SetTeam1ByEdits();
+            else
+                SetTeam2ByEdits();
+            fSoccer->SaveTeam(side == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2(), true);
+            Dialogs().ShowMessage("Teamdaten wurden gespeichert.");
+        }
+    } catch (...) {
+        // The lists are refilled also after a failed store; the store's error is the one reported.
+        try {
+            ReopenTeamQuery();
+        } catch (...) {
+        }
+        throw;
+    }
+    ReopenTeamQuery();
+}
+
+void TAerokickMainDlg::imDeleteTeamClick()
+{
+    const int side = ImageSide(sender());
+    if (side == 0)
+        return;
+    QComboBox *cb = side == 1 ? cbAuswahlTeam1 : cbAuswahlTeam2;
+    if (cb->currentIndex() < 0)
+        return;
+    bool ok = false;
+    const int id = cb->currentData().toString().toInt(&ok);
+    if (!ok)
+        return;
+    AskForDelete((side == 1 ? edTeamName1 : edTeamName2)->text(), id);
+}
+
+void TAerokickMainDlg::AskForDelete(const QString &name, int teamId)
+{
+    Dialogs().AskWarning(QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name), [this, teamId] {
+        FDQueryTeams->Close();
+        try {
+            fSoccer->DeleteTeam(teamId);
+        } catch (...) {
+            try {
+                ReopenTeamQuery();
+            } catch (...) {
+            }
+            throw;
+        }
+        ReopenTeamQuery();
+    });
+}
+
+void TAerokickMainDlg::btTeamZurueckClick()
+{
+    // Same stored team in both lists, or names equal when only A-Z are folded.
+    auto SameBindingSource = [this] {
+        return cbAuswahlTeam1->currentIndex() >= 0 && cbAuswahlTeam2->currentIndex() >= 0 &&
+               cbAuswahlTeam1->currentData().toString() == cbAuswahlTeam2->currentData().toString();
+    };
+    bool same = SameBindingSource();
+    if (!same)
+        same = FoldAsciiCase(edTeamName1->text()) == FoldAsciiCase(edTeamName2->text());
+    if (same) {
+        Dialogs().ShowMessage(QString::fromUtf8(
+            "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!"));
+        return;
+    }
+    SetTeam1ByEdits();
+    if (fSoccer->GetTeam1()->Id() == -1 || fTeam1Changed)
+        fSoccer->SaveTeam(fSoccer->GetTeam1(), false);
+    SetTeam2ByEdits();
+    if (fSoccer->GetTeam2()->Id() == -1 || fTeam2Changed)
+        fSoccer->SaveTeam(fSoccer->GetTeam2(), false);
+    ShowPage(tabMain);
+}
+
+void TAerokickMainDlg::changeTeam1Spieler() { fTeam1Changed = true; }
+void TAerokickMainDlg::Team2SpielerChanged() { fTeam2Changed = true; }

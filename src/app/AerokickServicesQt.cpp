@@ -1,0 +1,46 @@
+// The production forms of the seams: monotonic ticks, the audio-sink player and message boxes.
+#include "AerokickServices.h"
+
+#include "AerokickSound.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+
+namespace {
+
+class TQtTickSource : public ITickSource {
+public:
+    TQtTickSource() { fTimer.start(); }
+    qint64 Ticks() override { return fTimer.elapsed(); }
+
+private:
+    QElapsedTimer fTimer; // monotonic clock
+};
+
+class TQtDialogService : public IDialogService {
+public:
+    explicit TQtDialogService(QWidget *parent) : fParent(parent) {}
+    void ShowMessage(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, "KAVRO AEROKICK", text, QMessageBox::Ok, fParent);
+        box.exec();
+    }
+    void AskWarning(const QString &text, const std::function<void()> &onYes) override
+    {
+        QMessageBox box(QMessageBox::Warning, "KAVRO AEROKICK", text, QMessageBox::Yes | QMessageBox::No, fParent);
+        box.setDefaultButton(QMessageBox::Yes);
+        if (box.exec() == QMessageBox::Yes)
+            onYes();
+    }
+
+private:
+    QWidget *fParent;
+};
+
+} // namespace
+
+TAerokickServices TAerokickServices::Production(QWidget *dialogParent)
+{
+    return {std::make_shared<TQtTickSource>(), std::make_shared<TAudioSinkPlayer>(),
+            std::make_shared<TQtDialogService>(dialogParent)};
+}

@@ -1,0 +1,355 @@
+// Painting and layout of the small widgets the screens are built from.
+#include "AerokickWidgets.h"
+
+#include <QChildEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+const char *const kAlign = "aerokickAlign";
+const char *const kMargins = "aerokickMargins";
+const char *const kFontSize = "aerokickFontSize";
+} // namespace
+
+QColor ToQColor(TAlphaColorW c)
+{
+    return QColor::fromRgba(c);
+}
+
+void SetAlign(QWidget *w, TAlign align, QMargins margins)
+{
+    w->setProperty(kAlign, static_cast<int>(align));
+    w->setProperty(kMargins, QVariant::fromValue(margins));
+    if (auto *p = qobject_cast<TAlignPanel *>(w->parentWidget()))
+        p->Realign();
+}
+
+TAlign GetAlign(const QWidget *w)
+{
+    QVariant v = w->property(kAlign);
+    return v.isValid() ? static_cast<TAlign>(v.toInt()) : TAlign::None;
+}
+
+QMargins GetMargins(const QWidget *w)
+{
+    QVariant v = w->property(kMargins);
+    return v.isValid() ? v.value<QMargins>() : QMargins();
+}
+
+// ---- TAlignPanel ----
+
+TAlignPanel::TAlignPanel(QWidget *parent) : QWidget(parent) {}
+
+void TAlignPanel::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Realign();
+}
+
+void TAlignPanel::childEvent(QChildEvent *e)
+{
+    QWidget::childEvent(e);
+    if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)
+        Realign();
+}
+
+void TAlignPanel::Realign()
+{
+    QRect free = rect();
+    std::vector<QWidget *> clients;
+    for (QObject *o : children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w->isWindow())
+            continue;
+        const QMargins m = GetMargins(w);
+        switch (GetAlign(w)) {
+        case TAlign::Top: {
+            int h = w->height();
+            w->setGeometry(free.left() + m.left(), free.top() + m.top(),
+                           std::max(0, free.width() - m.left() - m.right()), h);
+            free.setTop(free.top() + m.top() + h + m.bottom());
+            break;
+        }
+        case TAlign::Bottom: {
+            int h = w->height();
+            w->setGeometry(free.left() + m.left(), free.bottom() + 1 - m.bottom() - h,
+                           std::max(0, free.width() - m.left() - m.right()), h);
+            free.setBottom(free.bottom() - m.top() - h - m.bottom());
+            break;
+        }
+        case TAlign::Left: {
+            int wd = w->width();
+            w->setGeometry(free.left() + m.left(), free.top() + m.top(), wd,
+                           std::max(0, free.height() - m.top() - m.bottom()));
+            free.setLeft(free.left() + m.left() + wd + m.right());
+            break;
+        }
+        case TAlign::Right:
+        case TAlign::MostRight: {
+            int wd = w->width();
+            w->setGeometry(free.right() + 1 - m.right() - wd, free.top() + m.top(), wd,
+                           std::max(0, free.height() - m.top() - m.bottom()));
+            free.setRight(free.right() - m.left() - wd - m.right());
+            break;
+        }
+        case TAlign::Client:
+        case TAlign::Contents:
+        case TAlign::Center:
+        case TAlign::HorzCenter:
+            clients.push_back(w);
+            break;
+        case TAlign::None:
+            break;
+        }
+    }
+    for (QWidget *w : clients) {
+        const QMargins m = GetMargins(w);
+        switch (GetAlign(w)) {
+        case TAlign::Client:
+            w->setGeometry(free.marginsRemoved(m));
+            break;
+        case TAlign::Contents:
+            w->setGeometry(rect().marginsRemoved(m));
+            break;
+        case TAlign::Center:
+            w->move(free.center().x() - w->width() / 2 + 1, free.center().y() - w->height() / 2 + 1);
+            break;
+        case TAlign::HorzCenter: {
+            QRect r = free.marginsRemoved(m);
+            w->setGeometry(r.left() + (r.width() - w->width()) / 2, r.top(), w->width(), r.height());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// ---- TRectangleShape ----
+
+TRectangleShape::TRectangleShape(QWidget *parent, TAlphaColorW fill) : TAlignPanel(parent), fFill(fill) {}
+
+void TRectangleShape::SetFill(TAlphaColorW c)
+{
+    fFill = c;
+    update();
+}
+
+void TRectangleShape::SetStroke(TAlphaColorW c)
+{
+    fStroke = c;
+    update();
+}
+
+void TRectangleShape::SetStrokeThickness(double t)
+{
+    fStrokeThickness = t;
+    update();
+}
+
+void TRectangleShape::SetRadius(double r)
+{
+    fRadius = r;
+    update();
+}
+
+void TRectangleShape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double half = fStrokeThickness / 2.0;
+    QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
+    p.setBrush(ToQColor(fFill));
+    if (fStrokeThickness > 0)
+        p.setPen(QPen(ToQColor(fStroke), fStrokeThickness));
+    else
+        p.setPen(Qt::NoPen);
+    if (fRadius > 0)
+        p.drawRoundedRect(r, fRadius, fRadius);
+    else
+        p.drawRect(r);
+}
+
+// ---- TCircleShape ----
+
+TCircleShape::TCircleShape(QWidget *parent, TAlphaColorW fill) : QWidget(parent), fFill(fill) {}
+
+void TCircleShape::SetFill(TAlphaColorW c)
+{
+    fFill = c;
+    update();
+}
+
+void TCircleShape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double d = std::max(0, std::min(width(), height()) - 2);
+    QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
+    p.setBrush(ToQColor(fFill));
+    p.setPen(QPen(ToQColor(fStroke), 1));
+    p.drawEllipse(r);
+}
+
+// ---- TGridPanel ----
+
+TGridPanel::TGridPanel(QWidget *parent, std::vector<TSize> columns, std::vector<TSize> rows)
+    : QWidget(parent), fColumns(std::move(columns)), fRows(std::move(rows))
+{
+}
+
+void TGridPanel::AddControl(QWidget *w, int col, int row, int colSpan, int rowSpan)
+{
+    w->setParent(this);
+    fCells.push_back({w, col, row, colSpan, rowSpan});
+    Realign();
+}
+
+std::vector<double> TGridPanel::Sizes(const std::vector<TSize> &sizes, double total)
+{
+    double absolute = 0, percent = 0;
+    for (const auto &s : sizes)
+        (s.percent ? percent : absolute) += s.value;
+    const double rest = std::max(0.0, total - absolute);
+    std::vector<double> out;
+    for (const auto &s : sizes)
+        out.push_back(s.percent ? (percent > 0 ? rest * s.value / percent : 0) : s.value);
+    return out;
+}
+
+std::vector<double> TGridPanel::ColumnWidths() const { return Sizes(fColumns, width()); }
+std::vector<double> TGridPanel::RowHeights() const { return Sizes(fRows, height()); }
+
+void TGridPanel::Realign()
+{
+    const auto cw = ColumnWidths();
+    const auto rh = RowHeights();
+    auto offset = [](const std::vector<double> &s, int i) {
+        double o = 0;
+        for (int k = 0; k < i && k < static_cast<int>(s.size()); ++k)
+            o += s[static_cast<size_t>(k)];
+        return o;
+    };
+    for (const auto &c : fCells) {
+        const double x = offset(cw, c.col), y = offset(rh, c.row);
+        const double w = offset(cw, c.col + c.colSpan) - x, h = offset(rh, c.row + c.rowSpan) - y;
+        QRect cell(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                   static_cast<int>(std::lround(x + w)) - static_cast<int>(std::lround(x)),
+                   static_cast<int>(std::lround(y + h)) - static_cast<int>(std::lround(y)));
+        QRect r = cell.marginsRemoved(GetMargins(c.w));
+        if (GetAlign(c.w) == TAlign::Bottom)
+            r.setTop(r.bottom() + 1 - c.w->height());
+        c.w->setGeometry(r);
+    }
+}
+
+void TGridPanel::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    Realign();
+    emit Resized();
+}
+
+// ---- TImageBox ----
+
+TImageBox::TImageBox(QWidget *parent, const QPixmap &pixmap, double opacity)
+    : QWidget(parent), fPixmap(pixmap), fOpacity(opacity)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TImageBox::SetPixmap(const QPixmap &p)
+{
+    fPixmap = p;
+    update();
+}
+
+void TImageBox::paintEvent(QPaintEvent *)
+{
+    if (fPixmap.isNull())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(fOpacity);
+    QSize s = fPixmap.size().scaled(size(), Qt::KeepAspectRatio);
+    p.drawPixmap(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), fPixmap);
+}
+
+// ---- fonts ----
+
+QFont FontWithSize(const QFont &f, float size)
+{
+    QFont r(f);
+    r.setPixelSize(std::clamp(static_cast<int>(std::lround(size)), 1, 512));
+    return r;
+}
+
+void SetFontSize(QWidget *w, float size)
+{
+    size = std::clamp(size, 1.0f, 512.0f);
+    w->setProperty(kFontSize, size);
+    w->setFont(FontWithSize(w->font(), size));
+}
+
+float FontSizeOf(const QWidget *w)
+{
+    QVariant v = w->property(kFontSize);
+    return v.isValid() ? v.toFloat() : static_cast<float>(w->font().pixelSize());
+}
+
+// ---- TColorComboBox ----
+
+const std::vector<std::pair<const char *, TAlphaColorW>> &TColorComboBox::NamedColors()
+{
+    static const std::vector<std::pair<const char *, TAlphaColorW>> colors = [] {
+        std::vector<std::pair<const char *, TAlphaColorW>> out;
+        static std::vector<QByteArray> names;
+        for (const QString &n : QColor::colorNames()) {
+            if (n == QLatin1String("transparent"))
+                continue;
+            QString cap = n;
+            cap[0] = cap[0].toUpper();
+            names.push_back(cap.toLatin1());
+        }
+        std::sort(names.begin(), names.end());
+        for (const QByteArray &n : names)
+            out.emplace_back(n.constData(), QColor(QString::fromLatin1(n).toLower()).rgba());
+        return out;
+    }();
+    return colors;
+}
+
+TColorComboBox::TColorComboBox(QWidget *parent) : QComboBox(parent)
+{
+    auto swatch = [](TAlphaColorW c) {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setBrush(ToQColor(c));
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 15, 15);
+        return QIcon(pm);
+    };
+    for (const auto &[name, value] : NamedColors())
+        addItem(swatch(value), QString::fromLatin1(name), QVariant::fromValue<quint32>(value));
+    addItem(swatch(0), QStringLiteral("Null"), QVariant::fromValue<quint32>(0));
+    setMaxVisibleItems(20);
+}
+
+TAlphaColorW TColorComboBox::Color() const
+{
+    return currentIndex() < 0 ? 0u : itemData(currentIndex()).value<quint32>();
+}
+
+void TColorComboBox::SetColor(TAlphaColorW c)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i).value<quint32>() == c) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+}

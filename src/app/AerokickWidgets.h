@@ -1,0 +1,136 @@
+// Small widgets the screens are built from: aligned panels, shapes, grid panel, picture box, colour picker.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMargins>
+#include <QPixmap>
+#include <QWidget>
+#include <vector>
+
+using TAlphaColorW = quint32;
+
+enum class TAlign { None, Top, Bottom, Left, Right, Client, Contents, Center, HorzCenter, MostRight };
+
+// Alignment and margins of a child inside a TAlignPanel or TGridPanel (kept as widget properties).
+void SetAlign(QWidget *w, TAlign align, QMargins margins = {});
+TAlign GetAlign(const QWidget *w);
+QMargins GetMargins(const QWidget *w);
+
+// Lays out its children by their alignment, in creation order, whenever it is resized.
+class TAlignPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TAlignPanel(QWidget *parent = nullptr);
+    void Realign();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void childEvent(QChildEvent *e) override;
+};
+
+// Rectangle with a fill, an outline and an optional corner radius; children are aligned inside.
+class TRectangleShape : public TAlignPanel {
+    Q_OBJECT
+    Q_PROPERTY(quint32 fill READ Fill WRITE SetFill)
+    Q_PROPERTY(quint32 stroke READ Stroke WRITE SetStroke)
+public:
+    explicit TRectangleShape(QWidget *parent = nullptr, TAlphaColorW fill = 0xFFE0E0E0);
+    TAlphaColorW Fill() const { return fFill; }
+    void SetFill(TAlphaColorW c);
+    TAlphaColorW Stroke() const { return fStroke; }
+    void SetStroke(TAlphaColorW c);
+    double StrokeThickness() const { return fStrokeThickness; }
+    void SetStrokeThickness(double t);
+    void SetRadius(double r);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    TAlphaColorW fFill;
+    TAlphaColorW fStroke = 0xFF000000;
+    double fStrokeThickness = 1;
+    double fRadius = 0;
+};
+
+// Circle inscribed in its rectangle.
+class TCircleShape : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(quint32 fill READ Fill WRITE SetFill)
+public:
+    explicit TCircleShape(QWidget *parent = nullptr, TAlphaColorW fill = 0xFFE0E0E0);
+    TAlphaColorW Fill() const { return fFill; }
+    void SetFill(TAlphaColorW c);
+    TAlphaColorW Stroke() const { return fStroke; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    TAlphaColorW fFill;
+    TAlphaColorW fStroke = 0xFF000000;
+};
+
+// Grid of absolute and percent columns and rows; percent ones share what the absolute ones leave.
+class TGridPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct TSize {
+        bool percent;
+        double value;
+    };
+    explicit TGridPanel(QWidget *parent, std::vector<TSize> columns, std::vector<TSize> rows);
+    void AddControl(QWidget *w, int col, int row, int colSpan = 1, int rowSpan = 1);
+    std::vector<double> ColumnWidths() const;
+    std::vector<double> RowHeights() const;
+    void Realign();
+
+signals:
+    void Resized();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    struct TCell {
+        QWidget *w;
+        int col, row, colSpan, rowSpan;
+    };
+    static std::vector<double> Sizes(const std::vector<TSize> &sizes, double total);
+    std::vector<TSize> fColumns, fRows;
+    std::vector<TCell> fCells;
+};
+
+// Picture fitted into the box with its proportions kept.
+class TImageBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImageBox(QWidget *parent = nullptr, const QPixmap &pixmap = {}, double opacity = 1.0);
+    void SetPixmap(const QPixmap &p);
+    QPixmap Pixmap() const { return fPixmap; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QPixmap fPixmap;
+    double fOpacity;
+};
+
+// Font size as a single-precision value in logical pixels, kept within 1..512.
+void SetFontSize(QWidget *w, float size);
+float FontSizeOf(const QWidget *w);
+QFont FontWithSize(const QFont &f, float size);
+QColor ToQColor(TAlphaColorW c);
+
+// Drop-down of the 147 named colours in alphabetical order, then the null colour at index 147.
+class TColorComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TColorComboBox(QWidget *parent = nullptr);
+    TAlphaColorW Color() const;
+    // Selects the first item with exactly this value; leaves the selection alone when none has it.
+    void SetColor(TAlphaColorW c);
+    static const std::vector<std::pair<const char *, TAlphaColorW>> &NamedColors();
+};

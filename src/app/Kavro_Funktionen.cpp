@@ -1,0 +1,75 @@
+// The version text from the build's own version data, and the panel shown without a database.
+#include "Kavro_Funktionen.h"
+
+#include "AerokickWidgets.h"
+
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTextStream>
+
+QString GetVersionKeyValue(const QString &key)
+{
+    // Written by the build from the project version (see src/app/version.txt.in).
+    QFile f(":/version/version.txt");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const int eq = line.indexOf('=');
+        if (eq > 0 && line.left(eq).trimmed() == key)
+            return line.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+QString GetAppVersion()
+{
+    QString VerStr = GetVersionKeyValue("ProductVersion") + " " + GetVersionKeyValue("Comments");
+    return "Version: " + VerStr;
+}
+
+QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<void()> aOnClickEvent)
+{
+    QWidget *client = aForm->centralWidget();
+    auto *panel = new TAlignPanel(client);
+    panel->setObjectName("pnlNoConnection");
+    panel->setAutoFillBackground(true);
+    panel->setPalette(QPalette(QColor(0xF2, 0xF2, 0xF2)));
+    auto *effect = new QGraphicsOpacityEffect(panel);
+    effect->setOpacity(0.9);
+    panel->setGraphicsEffect(effect);
+    SetAlign(panel, TAlign::Contents);
+
+    auto *btClose = new QPushButton(QString::fromUtf8("Anwendung schließen"), panel);
+    btClose->setObjectName("btClose");
+    btClose->resize(client->width(), 50);
+    QFont bf = btClose->font();
+    bf.setBold(true);
+    btClose->setFont(bf);
+    SetFontSize(btClose, 16);
+    btClose->setStyleSheet("QPushButton { background-color: #9ACD32; }");
+    SetAlign(btClose, TAlign::Bottom);
+    QObject::connect(btClose, &QPushButton::clicked, panel, [aOnClickEvent] { aOnClickEvent(); });
+
+    auto *lbError = new QLabel(panel);
+    lbError->setObjectName("lbError");
+    QFont lf = lbError->font();
+    lf.setBold(true);
+    lbError->setFont(lf);
+    SetFontSize(lbError, 16);
+    lbError->setStyleSheet("color: #FF0000;");
+    lbError->setWordWrap(true);
+    lbError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbError->setText(QString::fromUtf8("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
+                                       "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- "
+                                       "und Schreibrechte zugelassen sind.\r\n"
+                                       "Beenden Sie bitte nun die App!"));
+    SetAlign(lbError, TAlign::Client, QMargins(20, 20, 20, 20));
+    panel->raise();
+    panel->show();
+    return panel;
+}

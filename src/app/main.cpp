@@ -1,0 +1,17 @@
+// Program block: the toolkit, the one main window, the message loop.
+#include "AerokickApplication.h"
+#include "AerokickMainFrm.h"
+#include "AerokickPictures.h"
+
+int main(int argc, char **argv)
+{
+    TAerokickApplication app(argc, argv);
+    AerokickLoadGermanTranslation(app);
+    app.setWindowIcon(AerokickPictures::AppIcon());
+    TAerokickMainDlg AerokickMainDlg;
+    TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
+    AerokickMainDlg.show();
+    const int rc = app.exec();
+    TAerokickApplication::SetErrorHandler({});
+    return rc;
+}

@@ -1,0 +1,371 @@
+// Embedded sound lookup, WAV chunk reader and the threaded QAudioSink player.
+#include "AerokickSound.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QThread>
+#include <QTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <limits>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFrameBytes = 4;                        // 16-bit stereo
+constexpr qsizetype kSinkBufferBytes = 17640;         // ~100 ms; 50 ms or less plays silence
+constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
+constexpr int kIdleStopMs = 5000;                     // an open stream keeps the audio device awake
+constexpr std::size_t kCacheEntries = 8;
+
+QByteArray ReadResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+struct TSoundStore {
+    QByteArray beep = ReadResource(QStringLiteral(":/sounds/beep.wav"));
+    QByteArray horn = ReadResource(QStringLiteral(":/sounds/horn.wav"));
+};
+
+const TSoundStore &Store()
+{
+    static const TSoundStore store;
+    return store;
+}
+
+quint16 U16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint32 U32(const char *p) { return qFromLittleEndian<quint32>(p); }
+
+QAudioFormat SinkFormat()
+{
+    QAudioFormat f;
+    f.setSampleRate(kRate);
+    f.setChannelCount(2);
+    f.setSampleFormat(QAudioFormat::Int16);
+    return f;
+}
+
+// The sink's pull source: the current sound, then silence for ever, so the stream never ends.
+class TPcmSource : public QIODevice {
+public:
+    using QIODevice::QIODevice;
+
+    // A fresh stream starts frame-aligned with nothing delivered.
+    void Restart()
+    {
+        fDelivered = 0;
+        fPcm.clear();
+        fPos = 0;
+    }
+
+    // Swaps in a sound; leadIn bytes of silence come first.
+    void SetSound(const QByteArray &pcm, qint64 leadIn)
+    {
+        // Keep the frame grid if the sink ever asked for a partial frame.
+        const qint64 misalign = fDelivered % kFrameBytes;
+        fPcm = pcm;
+        fPos = -(leadIn + (misalign ? kFrameBytes - misalign : 0));
+    }
+
+    qint64 RemainingBytes() const { return std::max<qint64>(0, fPcm.size() - fPos); }
+
+    bool isSequential() const override { return true; }
+    // The sink shrinks its prebuffer to a small reported size; the stream is endless.
+    qint64 bytesAvailable() const override
+    {
+        return std::numeric_limits<qint32>::max() + QIODevice::bytesAvailable();
+    }
+
+protected:
+    // Always the full length: a short read is taken as the end of the stream and cuts the sound.
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        if (maxlen <= 0)
+            return 0;
+        qint64 done = 0;
+        if (fPos < 0) {
+            const qint64 n = std::min(-fPos, maxlen);
+            std::memset(data, 0, size_t(n));
+            fPos += n;
+            done = n;
+        }
+        if (done < maxlen && fPos < fPcm.size()) {
+            const qint64 n = std::min(fPcm.size() - fPos, maxlen - done);
+            std::memcpy(data + done, fPcm.constData() + fPos, size_t(n));
+            fPos += n;
+            done += n;
+        }
+        if (done < maxlen)
+            std::memset(data + done, 0, size_t(maxlen - done));
+        fDelivered += maxlen;
+        return maxlen;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray fPcm;
+    qint64 fPos = 0;
+    qint64 fDelivered = 0;
+};
+
+} // namespace
+
+QByteArray AerokickSoundData(const QString &name)
+{
+    if (name.compare(QLatin1String("Resource_Beep"), Qt::CaseInsensitive) == 0)
+        return Store().beep;
+    if (name.compare(QLatin1String("Resource_Horn"), Qt::CaseInsensitive) == 0)
+        return Store().horn;
+    return {};
+}
+
+std::optional<TWavFormat> AerokickParseWav(const QByteArray &image)
+{
+    const char *b = image.constData();
+    const qint64 size = image.size();
+    if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    // Chunks past the declared RIFF length are not part of the file.
+    const qint64 end = std::min<qint64>(size, 8 + qint64(U32(b + 4)));
+
+    TWavFormat w;
+    bool haveFmt = false;
+    bool haveData = false;
+    qint64 pos = 12;
+    while (pos + 8 <= end && !(haveFmt && haveData)) {
+        const char *id = b + pos;
+        const qint64 len = U32(b + pos + 4);
+        const qint64 body = pos + 8;
+        if (body + len > end)
+            break;  // a truncated chunk: nothing after it can be trusted
+        if (!haveFmt && std::memcmp(id, "fmt ", 4) == 0) {
+            if (len < 16)
+                return std::nullopt;
+            const char *f = b + body;
+            const int tag = U16(f);
+            w.channels = U16(f + 2);
+            w.sampleRate = int(U32(f + 4));
+            const quint32 byteRate = U32(f + 8);
+            const int blockAlign = U16(f + 12);
+            w.bitsPerSample = U16(f + 14);
+            if (tag != 1 || (w.channels != 1 && w.channels != 2) || w.sampleRate != kRate
+                || w.bitsPerSample != 16 || blockAlign != w.channels * 2
+                || byteRate != quint32(kRate * blockAlign))
+                return std::nullopt;
+            w.fmtOffset = body;
+            w.fmtSize = len;
+            haveFmt = true;
+        } else if (!haveData && std::memcmp(id, "data", 4) == 0) {
+            w.dataOffset = body;
+            w.dataSize = len;
+            haveData = true;
+        }
+        pos = body + len + (len & 1);  // chunks are padded to an even length
+    }
+    if (!haveFmt || !haveData)
+        return std::nullopt;
+    w.dataSize -= w.dataSize % (w.channels * 2);
+    return w;
+}
+
+QByteArray AerokickStereoPcm(const QByteArray &image)
+{
+    const auto w = AerokickParseWav(image);
+    if (!w || w->dataSize == 0)
+        return {};
+    const char *src = image.constData() + w->dataOffset;
+    const qsizetype samples = w->dataSize / 2;
+    const qsizetype frames = samples / w->channels;
+    QByteArray out(frames * kFrameBytes, Qt::Uninitialized);
+    auto *dst = reinterpret_cast<qint16 *>(out.data());
+    if (w->channels == 2) {
+        for (qsizetype i = 0; i < samples; ++i)
+            dst[i] = qFromLittleEndian<qint16>(src + 2 * i);
+    } else {
+        for (qsizetype i = 0; i < frames; ++i)
+            dst[2 * i] = dst[2 * i + 1] = qFromLittleEndian<qint16>(src + 2 * i);
+    }
+    return out;
+}
+
+// Owns the sink and everything it touches; all of it runs on the player's thread.
+class TAudioSinkPlayer::TWorker : public QObject {
+public:
+    TWorker()
+        : fSource(new TPcmSource(this))
+        , fIdleTimer(new QTimer(this))
+    {
+        fIdleTimer->setSingleShot(true);
+        connect(fIdleTimer, &QTimer::timeout, this, [this] { StopWhenIdle(); });
+    }
+
+    ~TWorker() override
+    {
+        if (fSink)
+            fSink->stop();
+    }
+
+    void PlayNow(const QByteArray &image)
+    {
+        ++fStats.requests;
+        const QByteArray pcm = PcmFor(image);
+        if (pcm.isEmpty()) {
+            ++fStats.rejected;
+            return;
+        }
+        if (fSink && fSink->state() != QAudio::StoppedState) {
+            fSource->SetSound(pcm, 0);
+        } else {
+            // A fresh stream: give the server a moment of silence before the sound.
+            fSource->Restart();
+            fSource->SetSound(pcm, kLeadInBytes);
+            if (!OpenSink()) {
+                fSource->Restart();
+                ++fStats.noDevice;
+                return;
+            }
+        }
+        ++fStats.started;
+        fIdleTimer->start(int(fSource->RemainingBytes() * 1000 / (kRate * kFrameBytes)) + kIdleStopMs);
+    }
+
+    TAudioSinkPlayer::TStats Stats() const { return fStats; }
+
+private:
+    struct TCached {
+        QByteArray image;  // held so its address cannot be reused by another image
+        QByteArray pcm;
+    };
+
+    // Conversion once per distinct image; the callers pass the same kept resource each time.
+    QByteArray PcmFor(const QByteArray &image)
+    {
+        for (const TCached &c : fCache) {
+            if (c.image.constData() == image.constData() && c.image.size() == image.size())
+                return c.pcm;
+        }
+        QByteArray pcm = AerokickStereoPcm(image);
+        if (pcm.isEmpty())
+            return {};
+        ++fStats.converted;
+        if (fCache.size() >= kCacheEntries)
+            fCache.pop_front();
+        fCache.push_back({image, pcm});
+        return pcm;
+    }
+
+    bool OpenSink()
+    {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull() || !device.isFormatSupported(SinkFormat()))
+            return false;
+        if (fSink && fSinkDevice != device) {
+            delete fSink;
+            fSink = nullptr;
+        }
+        if (!fSink) {
+            fSink = new QAudioSink(device, SinkFormat(), this);
+            fSinkDevice = device;
+            connect(fSink, &QAudioSink::stateChanged, this, [this](QAudio::State s) { OnSinkState(s); });
+        }
+        if (!fSource->isOpen())
+            fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        // The sink overwrites its request with the granted size; ask again every time.
+        fSink->setBufferSize(kSinkBufferBytes);
+        fOpening = true;
+        fSink->start(fSource);
+        fOpening = false;
+        if (fSink->state() == QAudio::StoppedState) {
+            DropSink();
+            return false;
+        }
+        ++fStats.sinkOpens;
+        return true;
+    }
+
+    void OnSinkState(QAudio::State s)
+    {
+        // A lost server stops the sink with an error; the next sound opens a new one.
+        if (!fOpening && s == QAudio::StoppedState && fSink && fSink->error() != QAudio::NoError)
+            DropSink();
+    }
+
+    void DropSink()
+    {
+        fIdleTimer->stop();
+        if (fSink) {
+            fSink->disconnect(this);
+            fSink->deleteLater();  // may be inside one of its own signals
+            fSink = nullptr;
+        }
+    }
+
+    void StopWhenIdle()
+    {
+        if (!fSink)
+            return;
+        if (const qint64 left = fSource->RemainingBytes(); left > 0) {
+            fIdleTimer->start(int(left * 1000 / (kRate * kFrameBytes)) + kIdleStopMs);
+            return;
+        }
+        fSink->stop();
+    }
+
+    TPcmSource *fSource;
+    QTimer *fIdleTimer;
+    QAudioSink *fSink = nullptr;
+    QAudioDevice fSinkDevice;
+    bool fOpening = false;
+    std::deque<TCached> fCache;
+    TAudioSinkPlayer::TStats fStats;
+};
+
+TAudioSinkPlayer::TAudioSinkPlayer()
+    : fThread(new QThread)
+    , fWorker(new TWorker)
+{
+    fThread->setObjectName(QStringLiteral("AerokickSound"));
+    fWorker->moveToThread(fThread);
+    // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
+    QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
+    fThread->start();
+}
+
+TAudioSinkPlayer::~TAudioSinkPlayer()
+{
+    fThread->quit();
+    // A sound server that never answers must not hold up the program's exit.
+    if (!fThread->wait(QDeadlineTimer(3000))) {
+        qWarning("AerokickSound: audio thread did not stop; leaving it behind");
+        return;
+    }
+    delete fThread;
+}
+
+void TAudioSinkPlayer::Play(const QByteArray &wavImage)
+{
+    QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
+                              Qt::QueuedConnection);
+}
+
+TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const
+{
+    Q_ASSERT(QThread::currentThread() != fThread);
+    TStats s;
+    QMetaObject::invokeMethod(fWorker, [w = fWorker, &s] { s = w->Stats(); },
+                              Qt::BlockingQueuedConnection);
+    return s;
+}

@@ -1,0 +1,60 @@
+// The embedded start-signal sounds, the WAV reader and the audio-sink sound player.
+#pragma once
+
+#include "AerokickServices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QThread;
+
+// The WAV image of "Resource_Beep" or "Resource_Horn" (name in any case); empty for other names.
+QByteArray AerokickSoundData(const QString &name);
+
+// Where the samples of a playable WAV image are: PCM, 16 bit, mono or stereo, 44100 Hz.
+struct TWavFormat {
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    qsizetype fmtOffset = 0;   // start of the "fmt " chunk body
+    qsizetype fmtSize = 0;
+    qsizetype dataOffset = 0;  // start of the "data" chunk body
+    qsizetype dataSize = 0;    // as declared; always whole frames within the image
+};
+
+// Reads the RIFF chunks of a WAV image; nullopt for anything malformed or not playable here.
+std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
+
+// Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
+QByteArray AerokickStereoPcm(const QByteArray &image);
+
+// Plays through a QAudioSink driven by a thread of its own, so a busy GUI thread cannot break a sound.
+class TAudioSinkPlayer : public ISoundPlayer {
+public:
+    // What the worker has done so far.
+    struct TStats {
+        int requests = 0;      // Play() calls handled
+        int rejected = 0;      // images that are not playable WAV data
+        int converted = 0;     // distinct images turned into stereo PCM
+        int started = 0;       // sounds handed to an open sink
+        int noDevice = 0;      // sounds dropped because there is no audio output
+        int sinkOpens = 0;     // times the sink was (re)started
+    };
+
+    TAudioSinkPlayer();
+    ~TAudioSinkPlayer() override;
+    TAudioSinkPlayer(const TAudioSinkPlayer &) = delete;
+    TAudioSinkPlayer &operator=(const TAudioSinkPlayer &) = delete;
+
+    // Queues the sound for the worker and returns at once.
+    void Play(const QByteArray &wavImage) override;
+
+    // Waits until the worker has handled every earlier Play(); for checks, not for the GUI thread.
+    TStats Stats() const;
+
+private:
+    class TWorker;
+    QThread *fThread;   // left running (and leaked) only if it cannot be stopped
+    TWorker *fWorker;   // lives in fThread, deleted there when it finishes
+};

@@ -1,0 +1,398 @@
+// The database file, its schema, the connection settings and the opening failure table.
+#include "core_test_support.h"
+
+#include "AerokickDB.h"
+#include "AerokickObjects.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <sys/stat.h>
+
+using namespace coretest;
+
+#ifndef AEROKICK_DB_OPEN_PROBE
+#error "AEROKICK_DB_OPEN_PROBE must name the db_open_probe executable"
+#endif
+
+namespace {
+
+QString Stored(const char *createIfNotExists)
+{
+    // SQLite keeps the statement text but drops the IF NOT EXISTS clause.
+    return QString(createIfNotExists).replace("CREATE TABLE IF NOT EXISTS ", "CREATE TABLE ");
+}
+
+Rows Schema(RawDb &raw)
+{
+    return raw.Query("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+}
+
+// A database file with the program's schema and one team, as the program would leave it.
+void MakeValidDb(const QString &path)
+{
+    Seed(path, {"INSERT INTO Teams (TeamName, TeamFarbe) VALUES ('Adler', 4294901760)"});
+}
+
+// SQLite's code for the first reading statement on a file (0 when it reads fine).
+int FirstReadCode(const QString &path)
+{
+    RawDb raw(path);
+    if (!raw.IsOpen())
+        return raw.OpenError().nativeErrorCode().toInt();
+    int code = 0;
+    raw.Query("SELECT COUNT(*) FROM sqlite_master", &code);
+    return code;
+}
+
+struct ProbeResult {
+    bool started = false;
+    QString out;
+    QString err;
+};
+
+ProbeResult RunProbe(const QString &dir, bool unprivileged)
+{
+    ProbeResult r;
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    if (unprivileged)
+        p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", AEROKICK_DB_OPEN_PROBE});
+    else
+        p.start(AEROKICK_DB_OPEN_PROBE, {});
+    r.started = p.waitForStarted(10000);
+    p.waitForFinished(60000);
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return r;
+}
+
+class CoreDb : public ::testing::Test {
+protected:
+    void TearDown() override { AerokickTime::SetNowProvider(nullptr); }
+};
+
+} // namespace
+
+TEST_F(CoreDb, SchemaStatementsAreTheSpecText)
+{
+    EXPECT_STREQ(TAerokickDBManager::cCreateTeams, SpecCreateTeams());
+    EXPECT_STREQ(TAerokickDBManager::cCreateMatch, SpecCreateMatch());
+    EXPECT_STREQ(TAerokickDBManager::cCreateErgebnisse, SpecCreateErgebnisse());
+    EXPECT_STREQ(cDatabaseName, "Aerokick.db");
+}
+
+TEST_F(CoreDb, AbsentFileIsCreatedWithTheThreeTables)
+{
+    TempCwd cwd;
+    ASSERT_FALSE(QFileInfo::exists(cwd.Db()));
+    {
+        TAerokickDBManager db;
+        EXPECT_TRUE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+        EXPECT_EQ(QFileInfo(db.DatabaseFile()).absoluteFilePath(), QFileInfo(cwd.Db()).absoluteFilePath());
+        EXPECT_TRUE(db.Connection().isOpen());
+    }
+    ASSERT_TRUE(QFileInfo::exists(cwd.Db()));
+    RawDb raw(cwd.Db());
+    ASSERT_TRUE(raw.IsOpen());
+    const Rows schema = Schema(raw);
+    ASSERT_EQ(schema.size(), 4u);
+    const std::vector<std::pair<QString, QString>> want = {
+        {"Teams", Stored(SpecCreateTeams())},
+        {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+        {"Match", Stored(SpecCreateMatch())},
+        {"MatchErgebnisse", Stored(SpecCreateErgebnisse())}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(schema[i][0].toString(), "table");
+        EXPECT_EQ(schema[i][1].toString(), want[i].first);
+        EXPECT_EQ(schema[i][3].toString().toUtf8(), want[i].second.toUtf8()) << "byte for byte";
+    }
+    for (const char *t : {"Teams", "Match", "MatchErgebnisse", "sqlite_sequence"})
+        EXPECT_EQ(raw.Scalar(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
+    EXPECT_EQ(raw.Scalar("PRAGMA encoding").toString(), "UTF-8");
+}
+
+TEST_F(CoreDb, ReopenChangesNothing)
+{
+    TempCwd cwd;
+    {
+        TSoccerManager s;
+        ASSERT_TRUE(s.HasConnection());
+        s.Team1()->SetTeamName("Adler");
+        s.SaveTeam(s.Team1(), false);
+        s.incRunde(false);
+    }
+    const QByteArray before = ReadAll(cwd.Db());
+    Rows schemaBefore;
+    {
+        RawDb raw(cwd.Db());
+        schemaBefore = Schema(raw);
+    }
+    for (int i = 0; i < 2; ++i) {
+        TAerokickDBManager db;
+        EXPECT_TRUE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+    }
+    EXPECT_EQ(ReadAll(cwd.Db()), before) << "the file changed on reopening";
+    RawDb raw(cwd.Db());
+    EXPECT_EQ(Schema(raw), schemaBefore);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Teams").toInt(), 1);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Match").toInt(), 1);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM MatchErgebnisse").toInt(), 2);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'AerokickWriteProbe'").toInt(), 0);
+}
+
+TEST_F(CoreDb, EmptyFileOpensAsEmptyDatabase)
+{
+    TempCwd cwd;
+    WriteAll(cwd.Db(), QByteArray());
+    {
+        TAerokickDBManager db;
+        EXPECT_TRUE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+    }
+    RawDb raw(cwd.Db());
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 4);
+}
+
+TEST_F(CoreDb, ValidHeaderGarbageBodyIsCorrupt)
+{
+    TempCwd cwd;
+    MakeValidDb(cwd.Db());
+    QByteArray bytes = ReadAll(cwd.Db());
+    ASSERT_GE(bytes.size(), 4096);
+    QRandomGenerator rng(4711);
+    for (int i = 100; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(rng.bounded(256));
+    WriteAll(cwd.Db(), bytes);
+    ASSERT_EQ(FirstReadCode(cwd.Db()), 11) << "fixture: SQLite must call this file malformed";
+    {
+        TAerokickDBManager db;
+        EXPECT_FALSE(db.HasConnection());
+        EXPECT_TRUE(db.DatabaseCorrupt());
+    }
+    EXPECT_EQ(ReadAll(cwd.Db()), bytes) << "a corrupt file must be left alone";
+}
+
+TEST_F(CoreDb, RandomBytesAreNotADatabaseButNotCorrupt)
+{
+    TempCwd cwd;
+    QByteArray bytes(8192, '\0');
+    QRandomGenerator rng(815);
+    for (auto &b : bytes)
+        b = static_cast<char>(rng.bounded(256));
+    WriteAll(cwd.Db(), bytes);
+    ASSERT_EQ(FirstReadCode(cwd.Db()), 26) << "fixture: file is not a database";
+    {
+        TSoccerManager s;
+        EXPECT_FALSE(s.HasConnection());
+        EXPECT_FALSE(s.DBManager().DatabaseCorrupt());
+    }
+    EXPECT_EQ(ReadAll(cwd.Db()), bytes);
+}
+
+TEST_F(CoreDb, TeamsTableOfAnotherLayoutStaysUnchanged)
+{
+    TempCwd cwd;
+    {
+        RawDb raw(cwd.Db());
+        raw.ExecAll({"CREATE TABLE Teams (Kuerzel TEXT, Staerke REAL)", "INSERT INTO Teams VALUES ('ADL', 1.5)"});
+    }
+    {
+        TAerokickDBManager db;
+        EXPECT_TRUE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+    }
+    RawDb raw(cwd.Db());
+    EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Teams'").toString(),
+              "CREATE TABLE Teams (Kuerzel TEXT, Staerke REAL)");
+    const Rows rows = raw.Query("SELECT Kuerzel, Staerke FROM Teams");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].toString(), "ADL");
+    EXPECT_EQ(rows[0][1].toDouble(), 1.5);
+    EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Match'").toString(), Stored(SpecCreateMatch()));
+    EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'MatchErgebnisse'").toString(),
+              Stored(SpecCreateErgebnisse()));
+}
+
+TEST_F(CoreDb, FailingSchemaStatementFailsTheOpening)
+{
+    TempCwd cwd;
+    {
+        RawDb raw(cwd.Db());
+        raw.ExecAll({"CREATE TABLE Other (a)", "CREATE INDEX Match ON Other(a)"});
+    }
+    {
+        TAerokickDBManager db;
+        EXPECT_FALSE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+    }
+    RawDb raw(cwd.Db());
+    EXPECT_EQ(raw.Scalar("SELECT type FROM sqlite_master WHERE name = 'Match'").toString(), "index");
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'MatchErgebnisse'").toInt(), 0)
+        << "statement 3 must not run after statement 2 failed";
+}
+
+TEST_F(CoreDb, FailingSchemaStatementForResults)
+{
+    TempCwd cwd;
+    {
+        RawDb raw(cwd.Db());
+        raw.ExecAll({"CREATE TABLE Other (a)", "CREATE INDEX MatchErgebnisse ON Other(a)"});
+    }
+    TAerokickDBManager db;
+    EXPECT_FALSE(db.HasConnection());
+    EXPECT_FALSE(db.DatabaseCorrupt());
+}
+
+TEST_F(CoreDb, ConnectionSettings)
+{
+    TempCwd cwd;
+    TAerokickDBManager db;
+    ASSERT_TRUE(db.HasConnection());
+    QSqlDatabase c = db.Connection();
+    EXPECT_EQ(ScalarOf(c, "PRAGMA cache_size").toInt(), 10000);
+    EXPECT_EQ(ScalarOf(c, "PRAGMA locking_mode").toString(), "exclusive");
+    EXPECT_EQ(ScalarOf(c, "PRAGMA synchronous").toInt(), 0);
+    EXPECT_EQ(ScalarOf(c, "PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(ScalarOf(c, "PRAGMA foreign_keys").toInt(), 1);
+    EXPECT_EQ(ScalarOf(c, "PRAGMA encoding").toString(), "UTF-8");
+}
+
+TEST_F(CoreDb, ExclusiveLockAgainstOtherConnections)
+{
+    TempCwd cwd;
+    TSoccerManager s;
+    ASSERT_TRUE(s.HasConnection());
+    {
+        // After opening (the write probe) nobody else can write.
+        RawDb other(cwd.Db());
+        ASSERT_TRUE(other.IsOpen());
+        EXPECT_EQ(other.Exec("BEGIN IMMEDIATE"), 5);
+        EXPECT_EQ(other.Exec("INSERT INTO Teams (TeamName) VALUES ('x')"), 5);
+    }
+    s.SaveTeam(s.Team1(), false); // first real write
+    {
+        // After a write nobody else can read either.
+        RawDb other(cwd.Db());
+        int code = 0;
+        other.Query("SELECT COUNT(*) FROM Teams", &code);
+        EXPECT_EQ(code, 5);
+    }
+}
+
+TEST_F(CoreDb, FileHeldByAnotherConnectionFailsTheOpening)
+{
+    TempCwd cwd;
+    MakeValidDb(cwd.Db());
+    {
+        RawDb holder(cwd.Db());
+        ASSERT_EQ(holder.Exec("PRAGMA locking_mode = EXCLUSIVE"), 0);
+        ASSERT_EQ(holder.Exec("BEGIN EXCLUSIVE"), 0);
+        TAerokickDBManager db; // waits for SQLite's busy timeout, then gives up
+        EXPECT_FALSE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+        holder.Exec("ROLLBACK");
+    }
+    TAerokickDBManager db;
+    EXPECT_TRUE(db.HasConnection());
+}
+
+TEST_F(CoreDb, SecondManagerOnTheSameFileFails)
+{
+    TempCwd cwd;
+    TAerokickDBManager first;
+    ASSERT_TRUE(first.HasConnection());
+    TAerokickDBManager second;
+    EXPECT_FALSE(second.HasConnection());
+    EXPECT_FALSE(second.DatabaseCorrupt());
+}
+
+TEST_F(CoreDb, FileHeldByAnotherProcess)
+{
+    TempCwd cwd;
+    // This process holds the file: a second program instance fails.
+    {
+        TAerokickDBManager db;
+        ASSERT_TRUE(db.HasConnection());
+        const ProbeResult r = RunProbe(cwd.Path(), false);
+        ASSERT_TRUE(r.started);
+        EXPECT_EQ(r.out, "HasConnection=0 DatabaseCorrupt=0") << r.err.toStdString();
+    }
+    // Another process holds the file: this one fails, and opens once the other has ended.
+    QProcess holder;
+    holder.setWorkingDirectory(cwd.Path());
+    holder.start(AEROKICK_DB_OPEN_PROBE, {"hold"});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(30000));
+    EXPECT_EQ(QString::fromLocal8Bit(holder.readLine()).trimmed(), "HasConnection=1 DatabaseCorrupt=0");
+    {
+        TAerokickDBManager db;
+        EXPECT_FALSE(db.HasConnection());
+        EXPECT_FALSE(db.DatabaseCorrupt());
+    }
+    holder.write("\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    TAerokickDBManager db;
+    EXPECT_TRUE(db.HasConnection());
+}
+
+// ---------------------------------------------------------------- as an unprivileged user
+
+struct PermCase {
+    const char *name;
+    mode_t dirMode;
+    bool fileExists;
+    mode_t fileMode;
+    const char *expected;
+};
+
+class CoreDbUnprivileged : public ::testing::TestWithParam<PermCase> {};
+
+TEST_P(CoreDbUnprivileged, OpeningAsUid65534)
+{
+    if (QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "setpriv is missing";
+    const PermCase c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath("Aerokick.db");
+    if (c.fileExists) {
+        MakeValidDb(db);
+        ASSERT_EQ(::chmod(db.toLocal8Bit().constData(), c.fileMode), 0);
+    }
+    const QByteArray before = ReadAll(db);
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), c.dirMode), 0);
+
+    const ProbeResult r = RunProbe(dir.path(), true);
+    ::chmod(dir.path().toLocal8Bit().constData(), 0700);
+    ASSERT_TRUE(r.started) << "setpriv did not start";
+    ASSERT_FALSE(r.out.isEmpty()) << "the probe printed nothing (is the build folder reachable by uid 65534?) "
+                                  << r.err.toStdString();
+    EXPECT_EQ(r.out, c.expected) << c.name << " / " << r.err.toStdString();
+    if (QString(c.expected).startsWith("HasConnection=0")) {
+        EXPECT_EQ(QFileInfo::exists(db), c.fileExists) << "no file may be created";
+        EXPECT_EQ(ReadAll(db), before) << "the file must be left alone";
+    } else {
+        RawDb raw(db);
+        EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('Teams','Match','MatchErgebnisse')")
+                      .toInt(),
+                  3);
+    }
+    EXPECT_FALSE(QFileInfo::exists(db + "-journal")) << "a journal was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoreDbUnprivileged,
+    ::testing::Values(
+        PermCase{"absent file, writable folder", 0777, false, 0, "HasConnection=1 DatabaseCorrupt=0"},
+        PermCase{"writable file, writable folder", 0777, true, 0666, "HasConnection=1 DatabaseCorrupt=0"},
+        PermCase{"absent file, folder not writable", 0555, false, 0, "HasConnection=0 DatabaseCorrupt=0"},
+        PermCase{"read-only file, writable folder", 0777, true, 0444, "HasConnection=0 DatabaseCorrupt=0"},
+        PermCase{"read-only file, folder not writable", 0555, true, 0444, "HasConnection=0 DatabaseCorrupt=0"},
+        PermCase{"writable file, folder not writable", 0555, true, 0666, "HasConnection=0 DatabaseCorrupt=0"},
+        PermCase{"unreadable file", 0777, true, 0000, "HasConnection=0 DatabaseCorrupt=0"}),
+    [](const ::testing::TestParamInfo<PermCase> &info) { return "Case" + std::to_string(info.index); });

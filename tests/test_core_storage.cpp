@@ -1,0 +1,761 @@
+// Storing and loading; stored forms are read back through a second connection once
+// the manager (which holds the file exclusively) has been destroyed.
+#include "core_test_support.h"
+
+#include "AerokickDB.h"
+#include "AerokickObjects.h"
+
+#include <climits>
+
+using namespace coretest;
+
+namespace {
+
+class CoreStorage : public ::testing::Test {
+protected:
+    void TearDown() override { AerokickTime::SetNowProvider(nullptr); }
+    TempCwd fCwd;
+    QString Db() const { return fCwd.Db(); }
+};
+
+template <typename F>
+int RaisedCode(F &&f)
+{
+    try {
+        f();
+    } catch (const EAerokickDBError &e) {
+        EXPECT_FALSE(e.Message().isEmpty());
+        return e.NativeCode();
+    }
+    ADD_FAILURE() << "no EAerokickDBError was raised";
+    return 0;
+}
+
+QString Emoji() { return QString::fromUtf8("\xF0\x9F\x98\x80"); } // U+1F600, a surrogate pair in UTF-16
+
+} // namespace
+
+// ---------------------------------------------------------------- stored forms
+
+TEST_F(CoreStorage, StoredFormsOfMatchAndTeams)
+{
+    int matchId = -1, t1 = -1, t2 = -1;
+    {
+        FixedNow now(At(2025, 2, 3, 9, 5, 3, 7));
+        TSoccerManager s;
+        ASSERT_TRUE(s.HasConnection());
+        s.Team1()->SetTeamName("Adler");
+        s.SaveTeam(s.Team1(), false); // red
+        s.Team2()->SetTeamName("Bären");
+        s.SaveTeam(s.Team2(), false); // blue
+        t1 = s.Team1()->Id();
+        t2 = s.Team2()->Id();
+        s.IncErgebnisTeam1();
+        s.incRunde(false);
+        matchId = s.AktMatch()->Id();
+    }
+    RawDb raw(Db());
+    const Rows m = raw.Query("SELECT ID, Datum, typeof(Datum), Uhrzeit, typeof(Uhrzeit), Team1ID, Team2ID, Fertig, "
+                             "typeof(Fertig) FROM Match");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0][0].toInt(), matchId);
+    EXPECT_EQ(m[0][1].toString(), "2025-02-03");
+    EXPECT_EQ(m[0][2].toString(), "text");
+    EXPECT_EQ(m[0][3].toString(), "09:05:03.007");
+    EXPECT_EQ(m[0][4].toString(), "text");
+    EXPECT_EQ(m[0][5].toInt(), t1);
+    EXPECT_EQ(m[0][6].toInt(), t2);
+    EXPECT_EQ(m[0][7].toInt(), 0);
+    EXPECT_EQ(m[0][8].toString(), "integer");
+    const Rows t = raw.Query("SELECT ID, TeamName, TeamFarbe, typeof(TeamFarbe) FROM Teams ORDER BY ID");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0][1].toString(), "Adler");
+    EXPECT_EQ(t[0][2].toLongLong(), 4294901760LL);
+    EXPECT_EQ(t[0][3].toString(), "integer");
+    EXPECT_EQ(t[1][1].toString(), QString::fromUtf8("Bären"));
+    EXPECT_EQ(t[1][2].toLongLong(), 4278190335LL);
+    const Rows e = raw.Query("SELECT MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID");
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0], (std::vector<QVariant>{matchId, t1, 1, 0, 0, 0}));
+    EXPECT_EQ(e[1][0].toInt(), matchId);
+    EXPECT_EQ(e[1][1].toInt(), t2);
+    EXPECT_EQ(e[1][2].toInt(), 0);
+}
+
+TEST_F(CoreStorage, FinishedFlagStoredAsOne)
+{
+    FixedNow now(At(2024, 12, 31, 23, 59, 59, 999));
+    {
+        TSoccerManager s;
+        for (int i = 0; i < 3; ++i)
+            s.incRunde(false);
+        ASSERT_TRUE(s.Fertig());
+    }
+    RawDb raw(Db());
+    const Rows m = raw.Query("SELECT Datum, Uhrzeit, Fertig, typeof(Fertig), Team1ID, Team2ID FROM Match");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0][0].toString(), "2024-12-31");
+    EXPECT_EQ(m[0][1].toString(), "23:59:59.999");
+    EXPECT_EQ(m[0][2].toInt(), 1);
+    EXPECT_EQ(m[0][3].toString(), "integer");
+    // Unassigned teams are stored through GetTeam: default teams with Id -1.
+    EXPECT_EQ(m[0][4].toInt(), -1);
+    EXPECT_EQ(m[0][5].toInt(), -1);
+}
+
+TEST_F(CoreStorage, ColourValues)
+{
+    const std::pair<TAlphaColor, qint64> cases[] = {
+        {0xFFFF0000u, 4294901760LL}, {0xFF0000FFu, 4278190335LL}, {0xFFFFFFFFu, 4294967295LL},
+        {0x80000000u, 2147483648LL}, {0x00000001u, 1},            {0u, 0}};
+    std::vector<int> ids;
+    {
+        TSoccerManager s;
+        for (const auto &[color, stored] : cases) {
+            TTeam t;
+            t.SetTeamFarbe(color);
+            s.SaveTeam(&t, false);
+            ids.push_back(t.Id());
+        }
+    }
+    RawDb raw(Db());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Rows r = raw.Query(QString("SELECT TeamFarbe, typeof(TeamFarbe) FROM Teams WHERE ID = %1").arg(ids[i]));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toLongLong(), cases[i].second);
+        EXPECT_EQ(r[0][1].toString(), "integer");
+    }
+}
+
+TEST_F(CoreStorage, NamesCutAndStoredAsPlainData)
+{
+    const QString e = Emoji();
+    struct NameCase {
+        QString given;
+        QString stored;
+    };
+    const std::vector<NameCase> cases = {
+        {QString(150, 'a'), QString(100, 'a')},
+        {QString(100, 'b'), QString(100, 'b')},
+        {QString(99, 'c') + e + "tail", QString(99, 'c') + e},     // the pair stays whole
+        {QString(99, 'd') + "x" + e, QString(99, 'd') + "x"},      // the pair is not cut in half
+        {e.repeated(120), e.repeated(100)},
+        {"O'Brien \"Die Adler\" 100% _x_", "O'Brien \"Die Adler\" 100% _x_"},
+        {"'); DROP TABLE Teams; --", "'); DROP TABLE Teams; --"},
+        {"", ""},
+        {QString::fromUtf8("Müller ß €"), QString::fromUtf8("Müller ß €")}};
+    std::vector<int> ids;
+    {
+        TSoccerManager s;
+        for (const auto &c : cases) {
+            TTeam t;
+            t.SetTeamName(c.given);
+            s.SaveTeam(&t, false);
+            ids.push_back(t.Id());
+            EXPECT_EQ(t.TeamName(), c.given) << "the object keeps its full name";
+        }
+    }
+    RawDb raw(Db());
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Teams").toInt(), static_cast<int>(cases.size()));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Rows r = raw.Query(QString("SELECT TeamName, length(TeamName), typeof(TeamName) FROM Teams WHERE ID = %1")
+                                     .arg(ids[i]));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0][0].toString(), cases[i].stored) << "case " << i;
+        EXPECT_LE(r[0][1].toInt(), 100);
+        EXPECT_EQ(r[0][2].toString(), "text");
+    }
+}
+
+// ---------------------------------------------------------------- SaveTeam
+
+TEST_F(CoreStorage, SaveTeamNewAndAsNewTeam)
+{
+    TTeam seventh;
+    {
+        TSoccerManager s;
+        for (int i = 1; i <= 7; ++i) {
+            TTeam t;
+            t.SetTeamName(QString("Team %1").arg(i));
+            t.SetTeamFarbe(0xFF000000u + static_cast<TAlphaColor>(i));
+            s.SaveTeam(&t, false);
+            EXPECT_EQ(t.Id(), i);
+            if (i == 7)
+                seventh.AssignObj(t);
+        }
+        // Updating in place.
+        seventh.SetTeamName("Team 7 neu");
+        s.SaveTeam(&seventh, false);
+        EXPECT_EQ(seventh.Id(), 7);
+        // asNewTeam: row 7 stays, a new row, the object moves to it.
+        seventh.SetTeamName("Kopie");
+        s.SaveTeam(&seventh, true);
+        EXPECT_EQ(seventh.Id(), 8);
+        // a team whose row is gone: no row is made again
+        s.DeleteTeam(8);
+        seventh.SetTeamName("weg");
+        s.SaveTeam(&seventh, false);
+        EXPECT_EQ(seventh.Id(), 8);
+    }
+    RawDb raw(Db());
+    const Rows r = raw.Query("SELECT ID, TeamName FROM Teams ORDER BY ID");
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[6][0].toInt(), 7);
+    EXPECT_EQ(r[6][1].toString(), "Team 7 neu");
+    EXPECT_EQ(raw.Scalar("SELECT seq FROM sqlite_sequence WHERE name = 'Teams'").toInt(), 8);
+}
+
+// ---------------------------------------------------------------- SaveMatch / SaveErgebnis
+
+TEST_F(CoreStorage, SaveMatchInsertsOnceThenUpdatesResults)
+{
+    int t1 = -1, t2 = -1, other = -1, matchId = -1;
+    {
+        FixedNow now(At(2025, 3, 1, 14, 0, 0, 0));
+        TSoccerManager s;
+        s.SaveTeam(s.Team1(), false);
+        s.SaveTeam(s.Team2(), false);
+        TTeam o;
+        s.SaveTeam(&o, false);
+        t1 = s.Team1()->Id();
+        t2 = s.Team2()->Id();
+        other = o.Id();
+        s.IncErgebnisTeam1();
+        s.incRunde(false); // insert
+        matchId = s.AktMatch()->Id();
+        EXPECT_EQ(s.Ergebnis1()->MatchId(), matchId);
+        EXPECT_EQ(s.Ergebnis1()->TeamId(), t1);
+        EXPECT_EQ(s.Ergebnis2()->TeamId(), t2);
+        const int e1 = s.Ergebnis1()->Id();
+        // A later store of the unfinished match: day, time and teams stay as first stored.
+        s.Team1()->AssignObj(o);
+        now.Set(At(2026, 1, 1, 8, 0, 0, 0));
+        s.IncErgebnisTeam2();
+        s.incRunde(false);
+        EXPECT_EQ(s.AktMatch()->Id(), matchId);
+        EXPECT_EQ(s.Ergebnis1()->Id(), e1);
+        EXPECT_EQ(s.Ergebnis1()->TeamId(), t1); // the stored TeamID is kept
+        // behind its back: the match row is not rewritten while unfinished
+        RowsOf(s.Connextion(), "UPDATE Match SET Datum = '2025-03-02' WHERE ID = " + QString::number(matchId));
+        s.incRunde(false); // finished: Fertig 0 -> 1 once
+        RowsOf(s.Connextion(), "UPDATE Match SET Uhrzeit = 'unberührt' WHERE ID = " + QString::number(matchId));
+        s.IncErgebnisTeam1();
+        s.CloseMatch(); // Fertig already 1: the match row stays alone
+    }
+    RawDb raw(Db());
+    const Rows m = raw.Query("SELECT ID, Datum, Uhrzeit, Team1ID, Team2ID, Fertig FROM Match");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0], (std::vector<QVariant>{matchId, "2025-03-02", QString::fromUtf8("unberührt"), t1, t2, 1}));
+    EXPECT_NE(other, t1);
+    const Rows e = raw.Query("SELECT MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID");
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0], (std::vector<QVariant>{matchId, t1, 1, 0, 1, 0}));
+    EXPECT_EQ(e[1], (std::vector<QVariant>{matchId, t2, 0, 1, 0, 0}));
+}
+
+TEST_F(CoreStorage, SaveMatchTakesFertigBackToOneWhenTheRowDiffers)
+{
+    TSoccerManager s;
+    for (int i = 0; i < 3; ++i)
+        s.incRunde(false);
+    const QString where = " WHERE ID = " + QString::number(s.AktMatch()->Id());
+    RowsOf(s.Connextion(), "UPDATE Match SET Fertig = 0" + where);
+    s.incRunde(true);
+    s.incRunde(false); // end of the golden-goal set stores
+    EXPECT_EQ(ScalarOf(s.Connextion(), "SELECT Fertig FROM Match" + where).toInt(), 1);
+    // a row deleted behind its back: the locate fails, the results are still written
+    RowsOf(s.Connextion(), "DELETE FROM Match");
+    s.IncErgebnisTeam2();
+    EXPECT_NO_THROW(s.CloseMatch());
+    EXPECT_EQ(ScalarOf(s.Connextion(), "SELECT COUNT(*) FROM Match").toInt(), 0);
+    EXPECT_EQ(ScalarOf(s.Connextion(), "SELECT Runde4 FROM MatchErgebnisse WHERE ID = " +
+                                           QString::number(s.Ergebnis2()->Id())).toInt(), 1);
+}
+
+TEST_F(CoreStorage, SaveErgebnisWithoutMatchRow)
+{
+    int rid = -1;
+    {
+        TSoccerManager s;
+        TErgebnis loose;
+        s.SaveErgebnis(&loose, 5); // no current match: nothing
+        EXPECT_EQ(loose.Id(), -1);
+        EXPECT_FALSE(s.HasAktMatch());
+        EXPECT_EQ(ScalarOf(s.Connextion(), "SELECT COUNT(*) FROM MatchErgebnisse").toInt(), 0);
+
+        s.AktMatch();
+        TErgebnis *e = s.Ergebnis1();
+        e->SetRunde2(3);
+        s.SaveErgebnis(e, 42);
+        rid = e->Id();
+        EXPECT_GE(rid, 1);
+        EXPECT_EQ(e->MatchId(), -1);
+        EXPECT_EQ(e->TeamId(), 42);
+        e->SetRunde4(7);
+        s.SaveErgebnis(e, 99); // the row keeps MatchID and TeamID
+        EXPECT_EQ(e->TeamId(), 42);
+        EXPECT_EQ(e->Id(), rid);
+        EXPECT_EQ(s.AktMatch()->Id(), -1);
+    }
+    RawDb raw(Db());
+    const Rows r = raw.Query("SELECT ID, MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (std::vector<QVariant>{rid, -1, 42, 0, 3, 0, 7}));
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Match").toInt(), 0);
+}
+
+// ---------------------------------------------------------------- DeleteTeam
+
+TEST_F(CoreStorage, DeleteTeamClearsTeam1OnlyAndTheCache)
+{
+    int a = -1, b = -1;
+    {
+        FixedNow now(At(2025, 5, 1, 10, 0, 0, 0));
+        TSoccerManager s;
+        TTeam ta, tb;
+        ta.SetTeamName("A");
+        tb.SetTeamName("B");
+        s.SaveTeam(&ta, false);
+        s.SaveTeam(&tb, false);
+        a = ta.Id();
+        b = tb.Id();
+        // a stored match A vs B, loaded so that both teams are in the cache
+        s.Team1()->AssignObj(ta);
+        s.Team2()->AssignObj(tb);
+        s.incRunde(false);
+        s.MakeNewMatch();
+        ASSERT_TRUE(s.SetAktMatchById(-1));
+        s.Matches().Delete(0); // forget the stored match so LoadMatches reads it
+        s.LoadMatches(2025);
+        ASSERT_EQ(s.Teams().Count(), 2);
+
+        // current match: A on both sides, only team 1 is cleared
+        s.Team2()->AssignObj(ta);
+        EXPECT_EQ(s.Team1()->Id(), a);
+        s.DeleteTeam(a);
+        EXPECT_FALSE(s.AktMatch()->HasTeam(1));
+        ASSERT_TRUE(s.AktMatch()->HasTeam(2));
+        EXPECT_EQ(s.AktMatch()->GetTeam(2)->Id(), a);
+        EXPECT_EQ(s.Teams().Count(), 1);
+        EXPECT_EQ(s.Teams().GetTeamById(a), nullptr);
+        EXPECT_NE(s.Teams().GetTeamById(b), nullptr);
+        // the next reading of team 1 gives a new default team
+        EXPECT_EQ(s.Team1()->Id(), -1);
+        EXPECT_EQ(s.Team1()->TeamFarbe(), cColorRed);
+
+        // B only on side 2 now
+        s.Team2()->AssignObj(tb);
+        s.DeleteTeam(b);
+        EXPECT_TRUE(s.AktMatch()->HasTeam(1));
+        EXPECT_FALSE(s.AktMatch()->HasTeam(2));
+        EXPECT_EQ(s.Teams().Count(), 0);
+
+        // an ID without a row: nothing at all
+        const int matches = s.Matches().Count();
+        s.DeleteTeam(12345);
+        EXPECT_EQ(s.Matches().Count(), matches);
+    }
+    RawDb raw(Db());
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Teams").toInt(), 0);
+    const Rows m = raw.Query("SELECT Team1ID, Team2ID FROM Match");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0], (std::vector<QVariant>{a, b})); // stored matches keep the deleted IDs
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM MatchErgebnisse").toInt(), 2);
+}
+
+TEST_F(CoreStorage, DeleteTeamWithoutCurrentMatch)
+{
+    TSoccerManager s;
+    s.DeleteTeam(1); // no row: stops before reading Team1
+    EXPECT_FALSE(s.HasAktMatch());
+    TTeam t;
+    s.SaveTeam(&t, false);
+    s.DeleteTeam(t.Id()); // a row: reading Team1 makes the current match
+    EXPECT_TRUE(s.HasAktMatch());
+    EXPECT_EQ(ScalarOf(s.Connextion(), "SELECT COUNT(*) FROM Teams").toInt(), 0);
+}
+
+// ---------------------------------------------------------------- LoadMatches
+
+namespace {
+
+const QStringList cYearFixture = {
+    "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (1, 'Adler', 4278255360)",  // green
+    "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (2, 'Bären', NULL)",
+    "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (3, 'Chemie', 0)",
+    "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (4, 'Dynamo', 8589869056)", // 0x1FFFF0000
+    // row order is not time order
+    "INSERT INTO Match VALUES (10, '2025-06-02', '18:00:00.000', 1, 2, 1)",
+    "INSERT INTO Match VALUES (11, '2025-06-01', '20:30:00.250', 2, 3, 0)",
+    "INSERT INTO Match VALUES (12, '2024-12-31', '23:59:59.999', 1, 3, 1)",
+    "INSERT INTO Match VALUES (13, '2025-06-01', '09:00:00.000', 3, 2, 1)",
+    "INSERT INTO Match VALUES (14, '2025-01-01', '00:00:00.000', 4, 4, 1)",
+    "INSERT INTO MatchErgebnisse VALUES (100, 10, 1, 1, 2, 3, 4)",
+    "INSERT INTO MatchErgebnisse VALUES (101, 10, 2, 5, 6, 7, 8)",
+    "INSERT INTO MatchErgebnisse VALUES (102, 11, 2, 1, 0, 0, 0)",
+    // match 11, team 3 has no row: its result stays empty
+    "INSERT INTO MatchErgebnisse VALUES (103, 12, 1, 9, 9, 9, 9)",
+    "INSERT INTO MatchErgebnisse VALUES (104, 14, 4, 2, 0, 0, 0)",
+    "INSERT INTO MatchErgebnisse VALUES (105, 14, 4, 3, 0, 0, 0)",
+    "INSERT INTO MatchErgebnisse VALUES (106, 13, 2, 0, 1, 0, 0)",
+    "INSERT INTO MatchErgebnisse VALUES (107, 13, 3, 0, 0, 1, 0)",
+};
+
+} // namespace
+
+TEST_F(CoreStorage, LoadMatchesOfAYear)
+{
+    Seed(Db(), cYearFixture);
+    TSoccerManager s;
+    ASSERT_TRUE(s.HasConnection());
+    s.LoadMatches(2025);
+    ASSERT_EQ(s.Matches().Count(), 4);
+    EXPECT_FALSE(s.HasAktMatch());
+    // sorted by day and time
+    const int order[] = {14, 13, 11, 10};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s.Matches()[i]->Id(), order[i]);
+
+    TMatch *m10 = s.Matches().GetMatchById(10);
+    EXPECT_TRUE(m10->Fertig());
+    EXPECT_EQ(m10->AktRunde(), 1);
+    EXPECT_EQ(AerokickTime::ToDateTime(m10->GetAsDateTime()), At(2025, 6, 2, 18, 0, 0, 0));
+    EXPECT_EQ(m10->GetTeam(1)->TeamName(), "Adler");
+    EXPECT_EQ(m10->GetTeam(1)->TeamFarbe(), 0xFF00FF00u);
+    EXPECT_EQ(m10->GetTeam(2)->TeamName(), QString::fromUtf8("Bären"));
+    EXPECT_EQ(m10->GetTeam(2)->TeamFarbe(), cColorBlue); // NULL colour, team 2 side
+    TErgebnis *e = m10->Ergebnisse()[1];
+    EXPECT_EQ(e->Id(), 101);
+    EXPECT_EQ(e->MatchId(), 10);
+    EXPECT_EQ(e->TeamId(), 2);
+    EXPECT_EQ(e->Runde1() * 1000 + e->Runde2() * 100 + e->Runde3() * 10 + e->Runde4(), 5678);
+
+    // team 2 (Bären) was read for match 10 as team 2 (blue) and is copied from the cache afterwards,
+    // also where it plays as team 1
+    TMatch *m11 = s.Matches().GetMatchById(11);
+    EXPECT_FALSE(m11->Fertig());
+    EXPECT_EQ(AerokickTime::FractionToMillis(m11->Uhrzeit()), (20 * 3600 + 30 * 60) * 1000 + 250);
+    EXPECT_EQ(m11->GetTeam(1)->Id(), 2);
+    EXPECT_EQ(m11->GetTeam(1)->TeamFarbe(), cColorBlue);
+    EXPECT_EQ(m11->GetTeam(2)->TeamName(), "Chemie");
+    EXPECT_EQ(m11->GetTeam(2)->TeamFarbe(), cColorBlue); // colour 0, team 2 side
+    EXPECT_EQ(m11->Ergebnisse()[0]->Runde1(), 1);
+    EXPECT_EQ(m11->Ergebnisse()[1]->Id(), -1); // no row for (11, 3)
+    EXPECT_EQ(m11->Ergebnisse()[1]->MatchId(), -1);
+    EXPECT_EQ(m11->Ergebnisse()[1]->Summe(), 0);
+
+    // Chemie was first read as team 2 of match 11 (row order): blue also as team 1 of match 13
+    TMatch *m13 = s.Matches().GetMatchById(13);
+    EXPECT_EQ(m13->GetTeam(1)->TeamFarbe(), cColorBlue);
+    EXPECT_EQ(m13->Ergebnisse()[0]->Id(), 107);
+    EXPECT_EQ(m13->Ergebnisse()[1]->Id(), 106);
+
+    // same team on both sides: both results from the first matching row; colour from the low 32 bits
+    TMatch *m14 = s.Matches().GetMatchById(14);
+    EXPECT_EQ(m14->GetTeam(1)->TeamFarbe(), 0xFFFF0000u);
+    EXPECT_EQ(m14->GetTeam(2)->TeamFarbe(), 0xFFFF0000u);
+    EXPECT_NE(m14->GetTeam(1), m14->GetTeam(2));
+    EXPECT_EQ(m14->Ergebnisse()[0]->Id(), 104);
+    EXPECT_EQ(m14->Ergebnisse()[1]->Id(), 104);
+    EXPECT_EQ(m14->Ergebnisse()[1]->Runde1(), 2);
+
+    // each team read once, cached
+    EXPECT_EQ(s.Teams().Count(), 4);
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_NE(s.Teams().GetTeamById(id), nullptr);
+    EXPECT_NE(s.Teams().GetTeamById(1), m10->GetTeam(1)); // copies, not shared
+
+    // loading again adds nothing
+    s.LoadMatches(2025);
+    EXPECT_EQ(s.Matches().Count(), 4);
+    EXPECT_EQ(s.Teams().Count(), 4);
+    s.LoadMatches(2024);
+    EXPECT_EQ(s.Matches().Count(), 5);
+    EXPECT_EQ(s.Matches()[0]->Id(), 12);
+    EXPECT_EQ(s.Matches()[0]->GetTeam(2)->TeamFarbe(), cColorBlue); // cached Chemie
+}
+
+TEST_F(CoreStorage, TeamCacheIsNotRefreshed)
+{
+    Seed(Db(), cYearFixture);
+    TSoccerManager s;
+    s.LoadMatches(2024); // reads Adler and Chemie
+    TTeam *cached = s.Teams().GetTeamById(1);
+    ASSERT_NE(cached, nullptr);
+    RowsOf(s.Connextion(), "UPDATE Teams SET TeamName = 'Neu', TeamFarbe = 4294967295");
+    s.LoadMatches(2025);
+    EXPECT_EQ(s.Teams().GetTeamById(1), cached);
+    EXPECT_EQ(s.Matches().GetMatchById(10)->GetTeam(1)->TeamName(), "Adler");
+    EXPECT_EQ(s.Matches().GetMatchById(10)->GetTeam(2)->TeamName(), "Neu"); // read for the first time now
+    EXPECT_EQ(s.Matches().GetMatchById(10)->GetTeam(2)->TeamFarbe(), 0xFFFFFFFFu);
+}
+
+TEST_F(CoreStorage, YearWithoutMatchesOnlySorts)
+{
+    Seed(Db(), cYearFixture);
+    FixedNow now(At(2025, 2, 3, 12, 0, 0, 0));
+    TSoccerManager s;
+    TMatch *noon = s.AktMatch();
+    now.Set(At(2025, 2, 3, 8, 0, 0, 0));
+    s.MakeNewMatch();
+    TMatch *morning = s.AktMatch();
+    ASSERT_EQ(s.Matches()[0], noon);
+    s.LoadMatches(1999);
+    ASSERT_EQ(s.Matches().Count(), 2);
+    EXPECT_EQ(s.Matches()[0], morning);
+    EXPECT_EQ(s.Matches()[1], noon);
+    EXPECT_EQ(s.Teams().Count(), 0);
+    EXPECT_EQ(s.AktMatch(), morning);
+}
+
+TEST_F(CoreStorage, MatchInMemoryIsNotReplaced)
+{
+    FixedNow now(At(2025, 4, 4, 16, 0, 0, 0));
+    TSoccerManager s;
+    s.Team1()->SetTeamName("Im Speicher");
+    s.SaveTeam(s.Team1(), false);
+    s.IncErgebnisTeam1();
+    s.incRunde(false);
+    TMatch *current = s.AktMatch();
+    const QString id = QString::number(current->Id());
+    RowsOf(s.Connextion(), "UPDATE Match SET Fertig = 1, Uhrzeit = '01:00:00.000' WHERE ID = " + id);
+    RowsOf(s.Connextion(), "UPDATE MatchErgebnisse SET Runde1 = 99");
+    RowsOf(s.Connextion(), "UPDATE Teams SET TeamName = 'In der Datei'");
+    s.LoadMatches(2025);
+    ASSERT_EQ(s.Matches().Count(), 1);
+    EXPECT_EQ(s.Matches()[0], current);
+    EXPECT_EQ(s.AktMatch(), current);
+    EXPECT_FALSE(current->Fertig());
+    EXPECT_EQ(current->AktRunde(), 2);
+    EXPECT_EQ(current->Ergebnisse()[0]->Runde1(), 1);
+    EXPECT_EQ(current->GetTeam(1)->TeamName(), "Im Speicher");
+    EXPECT_EQ(AerokickTime::ToDateTime(current->GetAsDateTime()), At(2025, 4, 4, 16, 0, 0, 0));
+}
+
+TEST_F(CoreStorage, DeletedAndMissingTeams)
+{
+    Seed(Db(), {"INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (1, 'Adler', 4278255360)",
+                "INSERT INTO Match VALUES (1, '2025-01-05', '10:00:00.000', 50, -1, 1)",
+                "INSERT INTO Match VALUES (2, '2025-01-06', '10:00:00.000', 1, 50, 1)",
+                "INSERT INTO MatchErgebnisse VALUES (1, 1, 50, 3, 0, 0, 0)",
+                "INSERT INTO MatchErgebnisse VALUES (2, 1, -1, 4, 0, 0, 0)"});
+    TSoccerManager s;
+    ASSERT_NO_THROW(s.LoadMatches(2025));
+    ASSERT_EQ(s.Matches().Count(), 2);
+    TMatch *m1 = s.Matches().GetMatchById(1);
+    EXPECT_EQ(m1->GetTeam(1)->Id(), 50);
+    EXPECT_EQ(m1->GetTeam(1)->TeamName(), QString::fromUtf8("(gelöschtes Team)"));
+    EXPECT_EQ(m1->GetTeam(1)->TeamFarbe(), cColorRed);
+    EXPECT_EQ(m1->GetTeam(2)->Id(), -1);
+    EXPECT_EQ(m1->GetTeam(2)->TeamName(), "(kein Team)");
+    EXPECT_EQ(m1->GetTeam(2)->TeamFarbe(), cColorBlue);
+    EXPECT_EQ(m1->Ergebnisse()[0]->Runde1(), 3); // still located by the ID
+    EXPECT_EQ(m1->Ergebnisse()[1]->Runde1(), 4);
+    TMatch *m2 = s.Matches().GetMatchById(2);
+    EXPECT_EQ(m2->GetTeam(1)->TeamName(), "Adler");
+    EXPECT_EQ(m2->GetTeam(2)->TeamName(), QString::fromUtf8("(gelöschtes Team)"));
+    EXPECT_EQ(m2->GetTeam(2)->TeamFarbe(), cColorBlue);
+    ASSERT_EQ(s.Teams().Count(), 1); // nothing added for the missing team
+    EXPECT_EQ(s.Teams()[0]->Id(), 1);
+}
+
+// Hostile rows: other programs may have written anything. Each case adds rows around match 1,
+// a well-formed match that must always load completely.
+struct HostileCase {
+    const char *name;
+    QStringList rows;
+    int expectedMatches; // matches of 2025 loaded, the good one included
+};
+
+class CoreStorageHostile : public ::testing::TestWithParam<HostileCase> {
+protected:
+    void TearDown() override { AerokickTime::SetNowProvider(nullptr); }
+};
+
+TEST_P(CoreStorageHostile, NeverCrashesNeverLosesTheOtherRows)
+{
+    const HostileCase c = GetParam();
+    TempCwd cwd;
+    QStringList rows = {"INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (1, 'Adler', 4278255360)",
+                        "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (2, 'Bären', 4278190335)",
+                        "INSERT INTO Match VALUES (1, '2025-03-03', '10:00:00.000', 1, 2, 1)",
+                        "INSERT INTO MatchErgebnisse VALUES (1, 1, 1, 1, 2, 3, 4)",
+                        "INSERT INTO MatchErgebnisse VALUES (2, 1, 2, 5, 6, 7, 8)"};
+    rows += c.rows;
+    Seed(cwd.Db(), rows);
+    TSoccerManager s;
+    ASSERT_TRUE(s.HasConnection());
+    ASSERT_NO_THROW(s.LoadMatches(2025)) << c.name;
+    EXPECT_EQ(s.Matches().Count(), c.expectedMatches) << c.name;
+    TMatch *good = s.Matches().GetMatchById(1);
+    ASSERT_NE(good, nullptr) << c.name;
+    EXPECT_EQ(good->GetTeam(1)->TeamName(), "Adler");
+    EXPECT_EQ(good->GetTeam(1)->TeamFarbe(), 0xFF00FF00u);
+    EXPECT_EQ(good->GetTeam(2)->TeamName(), QString::fromUtf8("Bären"));
+    EXPECT_TRUE(good->Fertig());
+    EXPECT_EQ(good->Ergebnisse()[0]->Summe(), 10);
+    EXPECT_EQ(good->Ergebnisse()[1]->Summe(), 26);
+    EXPECT_EQ(AerokickTime::ToDateTime(good->GetAsDateTime()), At(2025, 3, 3, 10, 0, 0, 0));
+    // the sort ran: no later match before an earlier one
+    for (int i = 1; i < s.Matches().Count(); ++i)
+        EXPECT_LE(s.Matches()[i - 1]->GetAsDateTime(), s.Matches()[i]->GetAsDateTime() + 1e-9) << c.name;
+    s.LoadMatches(2025); // a second load adds nothing, also with these rows
+    EXPECT_EQ(s.Matches().Count(), c.expectedMatches) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoreStorageHostile,
+    ::testing::Values(
+        HostileCase{"text in integer columns",
+                    {"INSERT INTO Match VALUES (2, '2025-03-04', '10:00:00.000', 'abc', 'x1', 'ja')",
+                     "INSERT INTO MatchErgebnisse VALUES (3, 2, 'abc', 'eins', 'zwei', '3x', '')"},
+                    2},
+        HostileCase{"integers beyond 32 bits",
+                    {"INSERT INTO Teams VALUES (3, 'Gross', 99999999999999)",
+                     "INSERT INTO Match VALUES (2, '2025-03-04', '10:00:00.000', 5000000000, 3, 4294967297)",
+                     "INSERT INTO MatchErgebnisse VALUES (3, 2, 3, 5000000000, -5000000000, 2147483648, 7)",
+                     "INSERT INTO MatchErgebnisse VALUES (4, 5000000000, 5000000000, 1, 1, 1, 1)"},
+                    2},
+        HostileCase{"bad date and time texts",
+                    {"INSERT INTO Match VALUES (2, '2025-02-30', '10:00:00.000', 1, 2, 0)",
+                     "INSERT INTO Match VALUES (3, '2025-03-05', 'abc', 1, 2, 0)",
+                     "INSERT INTO Match VALUES (4, '2025-03-05', '25:61:00.000', 1, 2, 0)",
+                     "INSERT INTO Match VALUES (5, 2460709.5, '10:00:00.000', 1, 2, 0)",
+                     "INSERT INTO Match VALUES (6, '2025-03-06 17:00:00', '09:05', 1, 2, 0)",
+                     "INSERT INTO Match VALUES (7, '2025-03-06', 0.75, 1, 2, 0)",
+                     "INSERT INTO Match VALUES (8, '2025-13-45', '10:00:00.000', 1, 2, 0)"},
+                    7},
+        HostileCase{"NULL everywhere",
+                    {"INSERT INTO Teams VALUES (3, NULL, NULL)",
+                     "INSERT INTO Match VALUES (2, '2025-03-04', NULL, NULL, NULL, NULL)",
+                     "INSERT INTO Match VALUES (3, '2025-03-04', NULL, 3, 3, NULL)",
+                     "INSERT INTO Match VALUES (4, NULL, NULL, NULL, NULL, NULL)",
+                     "INSERT INTO MatchErgebnisse VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL)",
+                     "INSERT INTO MatchErgebnisse VALUES (4, 3, 3, NULL, NULL, NULL, NULL)",
+                     "INSERT INTO MatchErgebnisse VALUES (5, 2, NULL, NULL, 1, NULL, NULL)"},
+                    3},
+        HostileCase{"odd Fertig and colour values",
+                    {"INSERT INTO Teams VALUES (3, 12345, 'rot')",
+                     "INSERT INTO Teams VALUES (4, X'414243', -65536)",
+                     "INSERT INTO Teams VALUES (5, 'Real', 1.5)",
+                     "INSERT INTO Match VALUES (2, '2025-03-04', '10:00:00.000', 3, 4, 'true')",
+                     "INSERT INTO Match VALUES (3, '2025-03-04', '11:00:00.000', 5, 4, 2)",
+                     "INSERT INTO Match VALUES (4, '2025-03-04', '12:00:00.000', 5, 3, 0.5)",
+                     "INSERT INTO Match VALUES (5, '2025-03-04', '13:00:00.000', 3, 5, X'00')"},
+                    5},
+        HostileCase{"duplicate and stray result rows",
+                    {"INSERT INTO MatchErgebnisse VALUES (3, 1, 1, 9, 9, 9, 9)",
+                     "INSERT INTO MatchErgebnisse VALUES (4, 999, 1, 9, 9, 9, 9)",
+                     "INSERT INTO MatchErgebnisse VALUES (5, -1, -1, 9, 9, 9, 9)"},
+                    1}),
+    [](const ::testing::TestParamInfo<HostileCase> &info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(CoreStorage, HostileValuesReadAsDocumented)
+{
+    Seed(Db(), {"INSERT INTO Teams VALUES (3, 12345, 'rot')",
+                "INSERT INTO Teams VALUES (4, NULL, -65536)",
+                "INSERT INTO Teams VALUES (5, 'Gross', 8589934592)", // low 32 bits 0
+                "INSERT INTO Match VALUES (2, '2025-03-04', 'abc', 'abc', 5000000000, 'true')",
+                "INSERT INTO Match VALUES (3, '2025-02-30', '10:00:00.000', 3, 4, 'TRUE ')",
+                "INSERT INTO Match VALUES (4, '2025-03-05', NULL, 4, 5, NULL)",
+                "INSERT INTO MatchErgebnisse VALUES (3, 2, 0, 'x', 5000000000, NULL, -3)",
+                "INSERT INTO MatchErgebnisse VALUES (4, 4, 4, 2147483647, -2147483648, 0, 0)"});
+    TSoccerManager s;
+    ASSERT_NO_THROW(s.LoadMatches(2025));
+    ASSERT_EQ(s.Matches().Count(), 3);
+
+    TMatch *m2 = s.Matches().GetMatchById(2);
+    EXPECT_EQ(m2->GetTeam(1)->Id(), 0);
+    EXPECT_EQ(m2->GetTeam(2)->Id(), 0);
+    EXPECT_TRUE(m2->Fertig());
+    EXPECT_EQ(m2->Uhrzeit(), 0.0);
+    EXPECT_EQ(m2->Ergebnisse()[0]->Id(), 3);
+    EXPECT_EQ(m2->Ergebnisse()[0]->Runde1(), 0);
+    EXPECT_EQ(m2->Ergebnisse()[0]->Runde2(), 0);
+    EXPECT_EQ(m2->Ergebnisse()[0]->Runde3(), 0);
+    EXPECT_EQ(m2->Ergebnisse()[0]->Runde4(), -3);
+
+    TMatch *m3 = s.Matches().GetMatchById(3);
+    EXPECT_EQ(m3->Datum(), 0.0); // unparseable date: day zero
+    EXPECT_TRUE(m3->Fertig());
+    EXPECT_EQ(m3->GetTeam(1)->TeamName(), "12345");
+    EXPECT_EQ(m3->GetTeam(1)->TeamFarbe(), cColorRed); // text colour reads 0
+    EXPECT_EQ(m3->GetTeam(2)->TeamName(), "");
+    EXPECT_EQ(m3->GetTeam(2)->TeamFarbe(), 0xFFFF0000u); // -65536: low 32 bits
+    EXPECT_EQ(s.Matches()[0], m3);                       // day zero sorts first
+
+    TMatch *m4 = s.Matches().GetMatchById(4);
+    EXPECT_FALSE(m4->Fertig());
+    EXPECT_EQ(m4->GetTeam(2)->TeamFarbe(), cColorBlue);
+    EXPECT_EQ(m4->Ergebnisse()[0]->Runde1(), INT_MAX);
+    EXPECT_EQ(m4->Ergebnisse()[0]->Runde2(), INT_MIN);
+}
+
+// ---------------------------------------------------------------- failed statements
+
+TEST_F(CoreStorage, OperationsWithoutConnectionRaise)
+{
+    QByteArray junk(4096, 'j');
+    WriteAll(Db(), junk);
+    FixedNow now(At(2025, 2, 3, 12, 0, 0, 0));
+    TSoccerManager s;
+    ASSERT_FALSE(s.HasConnection());
+    TTeam t;
+    EXPECT_THROW(s.SaveTeam(&t, false), EAerokickDBError);
+    EXPECT_EQ(t.Id(), -1);
+    EXPECT_THROW(s.DeleteTeam(1), EAerokickDBError);
+    EXPECT_THROW(s.incRunde(false), EAerokickDBError);
+    EXPECT_EQ(s.AktRunde(), 2); // the set moved before the store failed
+    EXPECT_EQ(s.AktMatch()->Id(), -1);
+    EXPECT_THROW(s.CloseMatch(), EAerokickDBError);
+    EXPECT_THROW(s.SaveErgebnis(s.Ergebnis1(), 1), EAerokickDBError);
+    now.Set(At(2025, 2, 3, 8, 0, 0, 0));
+    s.MakeNewMatch();
+    EXPECT_THROW(s.LoadMatches(2025), EAerokickDBError);
+    EXPECT_EQ(s.Matches()[0], s.AktMatch()) << "sorted also when the load failed";
+    EXPECT_EQ(ReadAll(Db()), junk);
+}
+
+TEST_F(CoreStorage, TablesDroppedBehindItsBackRaiseWithSqliteCode)
+{
+    FixedNow now(At(2025, 2, 3, 12, 0, 0, 0));
+    TSoccerManager s;
+    QSqlDatabase c = s.Connextion();
+    RowsOf(c, "DROP TABLE MatchErgebnisse");
+    EXPECT_EQ(RaisedCode([&] { s.incRunde(false); }), 1); // SQLITE_ERROR: no such table
+    // what was written before the error stays written
+    EXPECT_NE(s.AktMatch()->Id(), -1);
+    EXPECT_EQ(ScalarOf(c, "SELECT COUNT(*) FROM Match").toInt(), 1);
+
+    now.Set(At(2025, 2, 3, 8, 0, 0, 0));
+    s.MakeNewMatch();
+    EXPECT_EQ(RaisedCode([&] { s.LoadMatches(2025); }), 1);
+    EXPECT_EQ(s.Matches()[0], s.AktMatch()) << "sorted also when the load failed";
+
+    RowsOf(c, "DROP TABLE Teams");
+    TTeam t;
+    EXPECT_EQ(RaisedCode([&] { s.SaveTeam(&t, false); }), 1);
+    EXPECT_EQ(RaisedCode([&] { s.DeleteTeam(1); }), 1);
+    RowsOf(c, "DROP TABLE Match");
+    s.AktMatch();
+    EXPECT_EQ(RaisedCode([&] { s.CloseMatch(); }), 1);
+}
+
+TEST_F(CoreStorage, ConstraintFailureCarriesItsCode)
+{
+    TSoccerManager s;
+    QSqlDatabase c = s.Connextion();
+    RowsOf(c, "CREATE TRIGGER NoTeams BEFORE INSERT ON Teams BEGIN SELECT RAISE(ABORT, 'keine Teams'); END");
+    TTeam t;
+    try {
+        s.SaveTeam(&t, false);
+        ADD_FAILURE() << "no error";
+    } catch (const EAerokickDBError &e) {
+        // Qt reports SQLite's extended code: SQLITE_CONSTRAINT_TRIGGER (19 | 7 << 8).
+        EXPECT_EQ(e.NativeCode(), 1811);
+        EXPECT_TRUE(e.Message().contains("keine Teams")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(t.Id(), -1);
+    RowsOf(c, "CREATE TRIGGER NoResults BEFORE UPDATE ON MatchErgebnisse BEGIN SELECT RAISE(FAIL, 'nein'); END");
+    EXPECT_EQ(RaisedCode([&] { s.incRunde(false); }) & 0xff, 19);
+}
