@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QtGlobal>
-#if __has_include(<QApplication>) && defined(AEROKICK_TEST_WIDGETS)
-#include <QApplication>
-using TestApp = QApplication;
+#ifdef AEROKICK_TEST_WIDGETS
+#include "AerokickApplication.h"
+using TestApp = TAerokickApplication; // the program's own: escaped errors are caught as in production
 #else
 #include <QCoreApplication>
 using TestApp = QCoreApplication;

@@ -150,8 +150,11 @@ void TAerokickMainDlg::FormDestroy()
 {
     if (TimerCountDown)
         TimerCountDown->stop();
-    if (FDQueryTeams)
+    if (FDQueryTeams) {
         FDQueryTeams->Close();
+        // Let go of the connection so the manager can remove it cleanly.
+        FDQueryTeams->SetConnection(QSqlDatabase());
+    }
     fTreeDict.reset();
     fSoccer.reset();
     fBeepStream.clear();

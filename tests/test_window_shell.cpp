@@ -1,0 +1,279 @@
+// The main window's frame: start-up state, menu and page switching, the no-database panel,
+// text fitting, version and help texts, and errors escaping an event handler.
+#include "window_test_support.h"
+
+#include "AerokickApplication.h"
+#include "Kavro_Funktionen.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace wintest;
+
+using ShellTest = WindowTest;
+
+TEST_F(ShellTest, StartsOnTheScoreboardWithTheDesignState)
+{
+    EXPECT_EQ(D().windowTitle(), "KAVRO AEROKICK");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "KAVRO AEROKICK");
+    EXPECT_EQ(D().lbCaption->text(), "AEROKICK");
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
+    EXPECT_FALSE(D().TabControl1->tabBar()->isVisible());
+    EXPECT_EQ(D().centralWidget()->size(), QSize(1046, 643));
+    EXPECT_EQ(D().lbTimer->text(), "03:00");
+    for (TCircleShape *c : {D().Circle1, D().Circle2, D().Circle3, D().Circle4})
+        EXPECT_EQ(c->Fill(), 0xFF000000u) << c->objectName().toStdString();
+    EXPECT_FALSE(D().rectPause->isVisible());
+    EXPECT_EQ(D().rectTeam1->Stroke(), 0xFFFF0000u);
+    EXPECT_EQ(D().rectTeam2->Stroke(), 0xFF0000FFu);
+    EXPECT_EQ(D().RectangleBackGround->Fill(), 0xFF4169E1u);
+    EXPECT_TRUE(D().rbZeit3Min->isChecked());
+    EXPECT_EQ(D().spinYear->value(), QDate::currentDate().year());
+    EXPECT_TRUE(D().cbAuswahlTeam1->isEnabled());
+    EXPECT_TRUE(D().cbAuswahlTeam2->isEnabled());
+    EXPECT_EQ(D().findChild<QWidget *>("pnlNoConnection"), nullptr);
+    EXPECT_EQ(D().btStart->focusPolicy(), Qt::NoFocus);
+    // Without the tab strip the page is 26 higher than in the form design; with the window made
+    // that much lower the grid has the design size 1026 x 540.
+    EXPECT_EQ(D().GridPanelLayout1->size(), QSize(1026, 566));
+    D().resize(D().width(), D().height() - 26);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(D().GridPanelLayout1->size(), QSize(1026, 540));
+    const std::vector<double> cols = D().GridPanelLayout1->ColumnWidths();
+    const std::vector<double> rows = D().GridPanelLayout1->RowHeights();
+    ASSERT_EQ(cols.size(), 5u);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(cols[0], 313);
+    EXPECT_EQ(cols[3], 313);
+    EXPECT_EQ(rows[1], 209);
+    EXPECT_EQ(rows[2], 171);
+    EXPECT_EQ(D().lbTeam1Tore->width(), 329);
+    EXPECT_EQ(D().lbTeam2Tore->width(), 329);
+}
+
+TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
+{
+    QStringList top;
+    for (QAction *a : D().menuBar()->actions())
+        top << a->text();
+    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Hilfe", "Info"}));
+    QStringList sub;
+    for (QAction *a : D().mnuMatch->actions())
+        sub << a->text() + "|" + a->objectName();
+    EXPECT_EQ(sub, QStringList({QString::fromUtf8("Neues Match starten|mnuNeuesMatch"),
+                                QString::fromUtf8("Goldenes Tor starten|mnuGoldenRound"),
+                                QString::fromUtf8("Strafstoß starten|mnuStrafStoss"),
+                                QString::fromUtf8("Tor Übersicht|mnuToruebersicht"),
+                                QString::fromUtf8("Match beenden|mnuMatchFertig"),
+                                QString::fromUtf8("Tor Archiv|mnuTorArchiv")}));
+}
+
+// Every way to another page, and every way back.
+TEST_F(ShellTest, PageSwitchesFromMenuAndButtons)
+{
+    struct Case {
+        const char *name;
+        QAction *TAerokickMainDlg::*item;
+        QWidget *TAerokickMainDlg::*page;
+        QPushButton *TAerokickMainDlg::*back;
+    };
+    const Case cases[] = {
+        {"Einstellung", &TAerokickMainDlg::mnuEinstellung, &TAerokickMainDlg::tabEinstellung, &TAerokickMainDlg::CornerButton1},
+        {"Teams", &TAerokickMainDlg::mnuTeamsAnlegen, &TAerokickMainDlg::tabTeams, &TAerokickMainDlg::btTeamZurueck},
+        {"Hilfe", &TAerokickMainDlg::mnuHilfe, &TAerokickMainDlg::tabHilfe, &TAerokickMainDlg::btHilfeZurueck},
+        {"Info", &TAerokickMainDlg::mnuInfo, &TAerokickMainDlg::tabInfo, &TAerokickMainDlg::btInfoZurueck},
+        {"Tor Archiv", &TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur, &TAerokickMainDlg::CornerButton2},
+        {"Tor Übersicht", &TAerokickMainDlg::mnuToruebersicht, &TAerokickMainDlg::tabTorkorrektur, &TAerokickMainDlg::CornerButton2},
+    };
+    AssignTeams(); // "zurück" on the Teams page needs two different teams
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (D().*c.item)->trigger();
+        EXPECT_EQ(D().TabControl1->currentWidget(), D().*c.page);
+        EXPECT_TRUE((D().*c.back)->isVisible());
+        EXPECT_EQ((D().*c.back)->text(), QString::fromUtf8("zurück"));
+        (D().*c.back)->click();
+        EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// Leaving help, info or settings resets the clock; the menu alone does not.
+TEST_F(ShellTest, SettingsTakeEffectThroughZurueckOnly)
+{
+    D().mnuEinstellung->trigger();
+    D().rbZeit1Min->setChecked(true);
+    D().mnuHilfe->trigger();
+    EXPECT_EQ(D().lbTimer->text(), "03:00");
+    D().btHilfeZurueck->click();
+    EXPECT_EQ(D().lbTimer->text(), "01:00");
+    D().mnuEinstellung->trigger();
+    D().rbZeit10Seconds->setChecked(true);
+    D().CornerButton1->click();
+    EXPECT_EQ(D().lbTimer->text(), "00:10");
+    Open(); // a restart chooses three minutes again
+    EXPECT_TRUE(D().rbZeit3Min->isChecked());
+    EXPECT_EQ(D().lbTimer->text(), "03:00");
+}
+
+TEST_F(ShellTest, VersionAndHelpTexts)
+{
+    EXPECT_EQ(GetAppVersion(), "Version: 1.1.0.0 ");
+    EXPECT_EQ(D().lbAppVersion->text(), "Version: 1.1.0.0 ");
+    EXPECT_EQ(D().MemoHilfe->toPlainText().split('\n'),
+              QStringList({"KAVRO AEROKICK", "", "Tastaturbefehle:",
+                           "s oder S     : Starte eine neue Matchrunde",
+                           QString::fromUtf8("x oder X     : ein Tor für Team 1 erfassen"),
+                           QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
+                           "p oder P     : Runde pausieren"}));
+    EXPECT_TRUE(D().MemoHilfe->isReadOnly());
+    const QStringList lic = D().memLizenzInfo->toPlainText().split('\n');
+    ASSERT_EQ(lic.size(), 11);
+    EXPECT_EQ(lic[3], "");
+    EXPECT_EQ(lic[9], "");
+    for (int i = 5; i <= 8; ++i)
+        EXPECT_TRUE(lic[i].startsWith("  - ")) << lic[i].toStdString();
+    EXPECT_EQ(lic[10], QString::fromUtf8("Es werden keinerlei persönliche Daten gespeichert, eine "
+                                         "Datenschutzerklärung ist daher nicht erforderlich."));
+    EXPECT_EQ(D().gbZeitEinstellung->title(), "Count-Down Zeit:");
+    const QStringList radios = {D().rbZeit3Min->text(), D().rbZeit2Min->text(), D().rbZeit1Min->text(),
+                                D().rbZeit10Seconds->text()};
+    EXPECT_EQ(radios, QStringList({"3 Minuten", "2 Minuten", "1 Minute", "10 Sekunden"}));
+}
+
+// Fitting: the table of edge cases on a plain label of known size.
+TEST_F(ShellTest, CalcFontSizeEdgeCases)
+{
+    QLabel probe(D().tabMain);
+    QFont f = D().lbTimer->font();
+    f.setPixelSize(40);
+    probe.resize(200, 60);
+
+    // Fits at the start: grows to the largest size still strictly inside.
+    const float grown = D().CalcFontSize(&probe, "00", f);
+    EXPECT_GT(grown, 40.f);
+    QFont g = f;
+    g.setPixelSize(int(grown));
+    QFontMetricsF m(g);
+    EXPECT_LT(m.horizontalAdvance("00"), 200);
+    EXPECT_LT(m.height(), 60);
+    g.setPixelSize(int(grown) + 1);
+    QFontMetricsF m1(g);
+    EXPECT_TRUE(m1.horizontalAdvance("00") >= 200 || m1.height() >= 60);
+
+    // Starting from the found size finds it again (repeated resize keeps sizes).
+    EXPECT_EQ(D().CalcFontSize(&probe, "00", g.pixelSize() == int(grown) + 1 ? QFont(f) : g), grown);
+    QFont again = f;
+    again.setPixelSize(int(grown));
+    EXPECT_EQ(D().CalcFontSize(&probe, "00", again), grown);
+
+    // Exactly as wide as the control does not fit.
+    QFont e = f;
+    e.setPixelSize(30);
+    const int exact = qCeil(QFontMetricsF(e).horizontalAdvance("00"));
+    probe.resize(exact, 200);
+    QFont big = f;
+    big.setPixelSize(30);
+    if (QFontMetricsF(big).horizontalAdvance("00") == exact)
+        EXPECT_LT(D().CalcFontSize(&probe, "00", big), 30.f);
+
+    // Too small even for 8: the first size below 8, never smaller.
+    probe.resize(3, 3);
+    EXPECT_EQ(D().CalcFontSize(&probe, "03:59", f), 7.f);
+}
+
+TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
+{
+    const int name = FontSizeOf(D().lbNameTeam1), cell = FontSizeOf(D().lbERgTeam1Tor1);
+    D().ResizeControls();
+    const QList<QLabel *> five = {D().lbTeam1Tore, D().lbTeam2Tore, D().lbTimer, D().lbRundeTxt, D().lbRunde};
+    QList<int> sizes;
+    for (QLabel *l : five)
+        sizes << FontSizeOf(l);
+    D().ResizeControls();
+    D().ResizeControls();
+    QList<int> again;
+    for (QLabel *l : five)
+        again << FontSizeOf(l);
+    EXPECT_EQ(sizes, again);
+
+    // A lower window: the goal counters shrink with the height; a large one brings them back
+    // only up to what their fixed width of 329 allows.
+    const QSize design = D().size();
+    D().resize(1046, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(FontSizeOf(D().lbTeam1Tore), sizes[0]);
+    D().resize(1920, 1080);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(D().lbTeam1Tore->width(), 329);
+    EXPECT_EQ(FontSizeOf(D().lbTeam1Tore), sizes[0]);
+    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("00"), 329);
+    EXPECT_EQ(FontSizeOf(D().lbNameTeam1), name);
+    EXPECT_EQ(FontSizeOf(D().lbERgTeam1Tor1), cell);
+    EXPECT_EQ(FontSizeOf(D().lbToreTeam1), 16);
+
+    // A tiny window: below 8 but within the toolkit's 1..512, and the fitting ends; back at the
+    // design size every label grows back to its size.
+    D().resize(120, 90);
+    QCoreApplication::processEvents();
+    for (QLabel *l : five) {
+        if (l != D().lbRundeTxt) // fixed 49 high in a fixed-width column: it keeps its size
+            EXPECT_LT(FontSizeOf(l), 8) << l->objectName().toStdString();
+        EXPECT_GE(FontSizeOf(l), 1) << l->objectName().toStdString();
+    }
+    D().resize(design);
+    QCoreApplication::processEvents();
+    QList<int> back;
+    for (QLabel *l : five)
+        back << FontSizeOf(l);
+    EXPECT_EQ(back, sizes);
+}
+
+// Started where "Aerokick.db" cannot be a database file: the window opens with the panel.
+TEST_F(ShellTest, NoDatabasePanelCoversTheWindowAndClosesNormally)
+{
+    dlg.reset();
+    ASSERT_TRUE(QFile::remove(cwd.Db()));
+    ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db")); // a folder where the file belongs
+    Open();
+    auto *panel = D().findChild<QWidget *>("pnlNoConnection");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->geometry(), D().centralWidget()->rect());
+    auto *lbError = panel->findChild<QLabel *>("lbError");
+    ASSERT_NE(lbError, nullptr);
+    EXPECT_EQ(lbError->text().split("\r\n").size(), 3);
+    EXPECT_TRUE(lbError->text().startsWith("Die App kann nicht auf die Datenbank zugreifen"));
+    EXPECT_FALSE(D().cbAuswahlTeam1->isEnabled());
+    EXPECT_FALSE(D().cbAuswahlTeam2->isEnabled());
+    EXPECT_EQ(D().cbAuswahlTeam1->count(), 0);
+    // The menu still works.
+    D().mnuHilfe->trigger();
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabHilfe);
+    auto *btClose = panel->findChild<QPushButton *>("btClose");
+    ASSERT_NE(btClose, nullptr);
+    EXPECT_EQ(btClose->text(), QString::fromUtf8("Anwendung schließen"));
+    btClose->click();
+    EXPECT_FALSE(D().isVisible());
+    dlg.reset(); // the normal shutdown
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// An error that escapes a handler is shown and the program goes on.
+TEST_F(ShellTest, EscapedErrorIsShownAndTheLoopGoesOn)
+{
+    TAerokickApplication::SetErrorHandler([this](const QString &t) { dialogs->ShowMessage(t); });
+    QTimer::singleShot(0, &D(), [] { throw EAerokickDBError(8, "attempt to write a readonly database (SQLite-Code 8)"); });
+    QTest::qWait(20);
+    TAerokickApplication::SetErrorHandler({});
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].contains("SQLite-Code 8"));
+    D().mnuInfo->trigger();
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabInfo);
+}
