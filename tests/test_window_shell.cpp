@@ -188,6 +188,42 @@ TEST_F(ShellTest, CalcFontSizeEdgeCases)
     EXPECT_EQ(D().CalcFontSize(&probe, "03:59", f), 7.f);
 }
 
+// Whole steps from the start size, one measurement per step: the slow way the fast fitting must agree with.
+static float SteppedFontSize(const QWidget *c, const QString &text, const QFont &font)
+{
+    auto fits = [&](float size) {
+        const QFontMetricsF fm(FontWithSize(font, size));
+        return fm.horizontalAdvance(text) < c->width() && fm.height() < c->height();
+    };
+    float size = font.pixelSize();
+    if (fits(size)) {
+        while (size + 1 <= 512 && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    do
+        size -= 1;
+    while (size >= 8 && !fits(size));
+    return size;
+}
+
+TEST_F(ShellTest, CalcFontSizeAgreesWithWholeStepsEverywhere)
+{
+    QLabel probe(D().tabMain);
+    const QStringList texts = {"00", " 03:59 ", "Set", "1", QString::fromUtf8(" Strafstoß ")};
+    const QSize boxes[] = {{329, 406}, {300, 150}, {260, 49}, {40, 40}, {10, 300}, {2000, 2000}, {7, 7}, {1000, 20}};
+    const int starts[] = {7, 8, 32, 72, 200};
+    for (const QString &t : texts)
+        for (QSize box : boxes)
+            for (int start : starts) {
+                probe.resize(box);
+                QFont f = D().lbTimer->font();
+                f.setPixelSize(start);
+                SCOPED_TRACE(QString("%1 in %2x%3 from %4").arg(t).arg(box.width()).arg(box.height()).arg(start).toStdString());
+                EXPECT_EQ(D().CalcFontSize(&probe, t, f), SteppedFontSize(&probe, t, f));
+            }
+}
+
 TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
 {
     const int name = FontSizeOf(D().lbNameTeam1), cell = FontSizeOf(D().lbERgTeam1Tor1);

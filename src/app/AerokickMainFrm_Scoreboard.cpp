@@ -1,6 +1,9 @@
 // Scoreboard screen: its layout, the fitting of the large texts, and the per-set overview at a set end.
 #include "AerokickMainFrm.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "AerokickPictures.h"
 
 #include <QDate>
@@ -198,22 +201,42 @@ float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, con
 {
     const double W = aControl->width();
     const double H = aControl->height();
-    auto fits = [&](float size) {
-        const QFontMetricsF fm(FontWithSize(font, size));
-        return fm.horizontalAdvance(text) < W && fm.height() < H;
+    struct TMeasure {
+        bool fits;
+        double ratio; // how much larger the text could be in both directions
     };
-    float size = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
-    if (fits(size)) {
+    auto measure = [&](float size) {
+        const QFontMetricsF fm(FontWithSize(font, size));
+        const double w = fm.horizontalAdvance(text), h = fm.height();
+        return TMeasure{w < W && h < H, std::min(w > 0 ? W / w : 1e9, h > 0 ? H / h : 1e9)};
+    };
+    auto fits = [&](float size) { return measure(size).fits; };
+    const float start = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
+    const TMeasure first = measure(start);
+    // Text extent grows in proportion to the size, so one measurement points close to the answer;
+    // whole steps from there give what stepping from the start would give, in a few measurements.
+    const float guess = start + std::floor(start * static_cast<float>(first.ratio) - start);
+    if (first.fits) {
         // Growing stops at the largest size fonts can take.
+        float size = std::clamp(guess, start, 512.f);
+        while (size > start && !fits(size))
+            size -= 1;
         while (size + 1 <= 512 && fits(size + 1))
             size += 1;
         return size;
     }
-    for (;;) {
-        size -= 1;
-        if (size < 8 || fits(size))
-            return size;
+    // Shrinking: the first size going down that fits, or the first one below 8.
+    const float below8 = start < 8 ? start - 1 : start - (std::floor(start - 8) + 1);
+    float size = std::clamp(guess, below8, start - 1);
+    if (size >= 8 && fits(size)) {
+        while (size + 1 < start && fits(size + 1))
+            size += 1;
+        return size;
     }
+    for (size -= 1; size >= 8; size -= 1)
+        if (fits(size))
+            return size;
+    return below8;
 }
 
 void TAerokickMainDlg::ResizeControls()

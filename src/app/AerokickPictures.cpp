@@ -48,8 +48,12 @@ QIcon IconFrom(void (*draw)(QPainter &, const QRectF &))
 
 QPixmap Logo()
 {
-    QPixmap pm = Blank(1719, 560);
+    // Drawn at a quarter of its 1719 x 560 design: it is shown 145 wide, and a full-size
+    // picture with 300-pixel text costs start-up time for nothing.
+    QPixmap pm = Blank(430, 140);
     QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(430.0 / 1719.0, 140.0 / 560.0);
     DrawMark(p, QRectF(40, 40, 480, 480));
     QFont f("DejaVu Sans");
     f.setPixelSize(300);

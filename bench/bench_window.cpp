@@ -1,0 +1,183 @@
+// The window's own work: one ResizeControls at the design size and at 4K, and the archive
+// (mnuTorArchivClick) for a year of 10,000 finished matches, first and second click.
+#include "AerokickApplication.h"
+#include "AerokickMainFrm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class NoTicks : public ITickSource {
+public:
+    qint64 Ticks() override { return 0; }
+};
+class NoSound : public ISoundPlayer {
+public:
+    void Play(const QByteArray &) override {}
+};
+class NoDialogs : public IDialogService {
+public:
+    void ShowMessage(const QString &) override {}
+    void AskWarning(const QString &, const std::function<void()> &) override {}
+};
+
+std::unique_ptr<TAerokickMainDlg> MakeWindow()
+{
+    auto d = std::make_unique<TAerokickMainDlg>(TAerokickServices{
+        std::make_shared<NoTicks>(), std::make_shared<NoSound>(), std::make_shared<NoDialogs>()});
+    d->show();
+    QCoreApplication::processEvents();
+    return d;
+}
+
+class CwdScope {
+public:
+    explicit CwdScope(const QString &dir) : fOld(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CwdScope() { QDir::setCurrent(fOld); }
+
+private:
+    QString fOld;
+};
+
+// Each call starts from the design font sizes, as after the window has just been resized.
+void BM_ResizeControls(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    CwdScope cwd(dir.path());
+    auto d = MakeWindow();
+    d->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    QCoreApplication::processEvents();
+    const QList<QLabel *> five = {d->lbTeam1Tore, d->lbTeam2Tore, d->lbTimer, d->lbRundeTxt, d->lbRunde};
+    const float design[] = {72, 72, 72, 32, 72};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < five.size(); ++i)
+            SetFontSize(five[i], design[i]);
+        state.ResumeTiming();
+        d->ResizeControls();
+    }
+}
+BENCHMARK(BM_ResizeControls)->Args({1046, 643})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// A repeated resize event with nothing changed: one step up is tried and refused.
+void BM_ResizeControlsRepeated(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    CwdScope cwd(dir.path());
+    auto d = MakeWindow();
+    d->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        d->ResizeControls();
+}
+BENCHMARK(BM_ResizeControlsRepeated)->Args({1046, 643})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+constexpr int cYear = 2025;
+
+// 10,000 finished matches of cYear between 200 teams, two result rows each.
+const QString &ArchiveFolder()
+{
+    static QTemporaryDir dir;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        CwdScope cwd(dir.path());
+        { TSoccerManager s; } // creates the schema
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-archive");
+        db.setDatabaseName(dir.filePath("Aerokick.db"));
+        if (!db.open())
+            std::abort();
+        QSqlQuery q(db);
+        q.exec("BEGIN");
+        QSqlQuery team(db), match(db), result(db);
+        team.prepare("INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (?, ?, ?)");
+        for (int t = 1; t <= 200; ++t) {
+            team.addBindValue(t);
+            team.addBindValue(QString("Team %1").arg(t));
+            team.addBindValue(qint64(0xFF336699));
+            if (!team.exec())
+                std::abort();
+        }
+        match.prepare("INSERT INTO Match (ID, Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, ?, ?, ?, ?, 1)");
+        result.prepare("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1, Runde2, Runde3, Runde4) VALUES (?, ?, 1, 2, 3, 0)");
+        for (int m = 1; m <= 10000; ++m) {
+            const int t1 = m % 200 + 1, t2 = (m * 7) % 199 + 1 == t1 ? t1 % 200 + 1 : (m * 7) % 199 + 1;
+            match.addBindValue(m);
+            match.addBindValue(QDate(cYear, 1, 1).addDays(m % 365).toString("yyyy-MM-dd"));
+            match.addBindValue(QTime(8, 0).addSecs(m % 36000).toString("HH:mm:ss.zzz"));
+            match.addBindValue(t1);
+            match.addBindValue(t2);
+            if (!match.exec())
+                std::abort();
+            for (int t : {t1, t2}) {
+                result.addBindValue(m);
+                result.addBindValue(t);
+                if (!result.exec())
+                    std::abort();
+            }
+        }
+        q.exec("COMMIT");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-archive");
+    return *new QString(dir.path());
+}
+
+void BM_TorArchivFirstClick(benchmark::State &state)
+{
+    CwdScope cwd(ArchiveFolder());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = MakeWindow();
+        d->spinYear->setValue(cYear);
+        state.ResumeTiming();
+        d->mnuTorArchivClick();
+        QCoreApplication::processEvents(); // the tree is laid out and painted
+        state.PauseTiming();
+        if (d->TreeDict().size() != 10000)
+            state.SkipWithError("tree incomplete");
+        d.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TorArchivFirstClick)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TorArchivSecondClick(benchmark::State &state)
+{
+    CwdScope cwd(ArchiveFolder());
+    auto d = MakeWindow();
+    d->spinYear->setValue(cYear);
+    d->mnuTorArchivClick();
+    for (auto _ : state) {
+        d->mnuTorArchivClick();
+        QCoreApplication::processEvents();
+    }
+    if (d->TreeDict().size() != 10000)
+        state.SkipWithError("tree incomplete");
+}
+BENCHMARK(BM_TorArchivSecondClick)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    TAerokickApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
