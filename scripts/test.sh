@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless. Exits non-zero on any failure.
+# Sets up, builds and runs the whole test suite headless: first the normal build, then the
+# AddressSanitizer/UndefinedBehaviorSanitizer build with leak checking. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
-cd "$root/build"
-ctest --output-on-failure --timeout 600 "$@"
+
+"$root/scripts/build.sh" "$root/build"
+(cd "$root/build" && ctest --output-on-failure --timeout 600 "$@")
+
+if [ "${AEROKICK_SKIP_SANITIZER:-0}" != "1" ]; then
+  "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DAEROKICK_SANITIZE=ON -DAEROKICK_BENCH=OFF
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  (cd "$root/build-asan" && ctest --output-on-failure --timeout 900 "$@")
+fi

@@ -10,6 +10,18 @@ using TestApp = TAerokickApplication; // the program's own: escaped errors are c
 using TestApp = QCoreApplication;
 #endif
 
+// Leaks of system libraries that live as long as the process (font, bus and sound caches), not ours.
+// Defined here, beside main(), so the linker always keeps it.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libpulse.so\n"
+           "leak:libpulsecommon\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libQt6DBus.so\n";
+}
+
 int main(int argc, char **argv)
 {
     // gtest_discover_tests runs the binary without the test's environment.
