@@ -138,15 +138,15 @@ private:
 };
 
 // The schema statements byte for byte as the program must issue them.
-inline const char *SpecCreateTeams()
+inline const char *SchemaCreateTeams()
 {
     return R"(CREATE TABLE IF NOT EXISTS Teams ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "TeamName" VARCHAR(100),"TeamFarbe" BIGINT))";
 }
-inline const char *SpecCreateMatch()
+inline const char *SchemaCreateMatch()
 {
     return R"(CREATE TABLE IF NOT EXISTS Match ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "Datum" Date, "Uhrzeit" Time, "Team1ID" Integer,"Team2ID" Integer,"Fertig" Boolean default false))";
 }
-inline const char *SpecCreateErgebnisse()
+inline const char *SchemaCreateErgebnisse()
 {
     return R"(CREATE TABLE IF NOT EXISTS MatchErgebnisse ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "MatchID" Integer, "TeamID" Integer, "Runde1" Integer default 0,"Runde2" Integer default 0,"Runde3" Integer default 0,"Runde4" Integer default 0))";
 }
@@ -156,7 +156,7 @@ inline void Seed(const QString &path, const QStringList &sqls)
 {
     RawDb raw(path);
     ASSERT_TRUE(raw.IsOpen());
-    raw.ExecAll({SpecCreateTeams(), SpecCreateMatch(), SpecCreateErgebnisse()});
+    raw.ExecAll({SchemaCreateTeams(), SchemaCreateMatch(), SchemaCreateErgebnisse()});
     raw.Exec("BEGIN");
     raw.ExecAll(sqls);
     raw.Exec("COMMIT");

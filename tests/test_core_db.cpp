@@ -77,9 +77,9 @@ protected:
 
 TEST_F(CoreDb, SchemaStatementsAreTheSpecText)
 {
-    EXPECT_STREQ(TAerokickDBManager::cCreateTeams, SpecCreateTeams());
-    EXPECT_STREQ(TAerokickDBManager::cCreateMatch, SpecCreateMatch());
-    EXPECT_STREQ(TAerokickDBManager::cCreateErgebnisse, SpecCreateErgebnisse());
+    EXPECT_STREQ(TAerokickDBManager::cCreateTeams, SchemaCreateTeams());
+    EXPECT_STREQ(TAerokickDBManager::cCreateMatch, SchemaCreateMatch());
+    EXPECT_STREQ(TAerokickDBManager::cCreateErgebnisse, SchemaCreateErgebnisse());
     EXPECT_STREQ(cDatabaseName, "Aerokick.db");
 }
 
@@ -100,10 +100,10 @@ TEST_F(CoreDb, AbsentFileIsCreatedWithTheThreeTables)
     const Rows schema = Schema(raw);
     ASSERT_EQ(schema.size(), 4u);
     const std::vector<std::pair<QString, QString>> want = {
-        {"Teams", Stored(SpecCreateTeams())},
+        {"Teams", Stored(SchemaCreateTeams())},
         {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
-        {"Match", Stored(SpecCreateMatch())},
-        {"MatchErgebnisse", Stored(SpecCreateErgebnisse())}};
+        {"Match", Stored(SchemaCreateMatch())},
+        {"MatchErgebnisse", Stored(SchemaCreateErgebnisse())}};
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(schema[i][0].toString(), "table");
         EXPECT_EQ(schema[i][1].toString(), want[i].first);
@@ -212,9 +212,9 @@ TEST_F(CoreDb, TeamsTableOfAnotherLayoutStaysUnchanged)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].toString(), "ADL");
     EXPECT_EQ(rows[0][1].toDouble(), 1.5);
-    EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Match'").toString(), Stored(SpecCreateMatch()));
+    EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'Match'").toString(), Stored(SchemaCreateMatch()));
     EXPECT_EQ(raw.Scalar("SELECT sql FROM sqlite_master WHERE name = 'MatchErgebnisse'").toString(),
-              Stored(SpecCreateErgebnisse()));
+              Stored(SchemaCreateErgebnisse()));
 }
 
 TEST_F(CoreDb, FailingSchemaStatementFailsTheOpening)

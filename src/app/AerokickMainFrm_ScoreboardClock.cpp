@@ -140,8 +140,8 @@ void TAerokickMainDlg::Reset()
     fIsPause = false;
     SetAmpel(0);
     ResetTimer();
-    // A finished match keeps its set-3 goals: they are stored, and a later store must not zero them.
-    if (fSoccer->HasAktMatch() && !(fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() != 4))
+    // A finished match keeps its goals: they are stored, and a later store must not zero them.
+    if (!fSoccer->GetMatchFertig())
         fSoccer->ResetToreFromRound();
     fIsStrafStoss = false;
 }

@@ -154,10 +154,13 @@ void TAerokickMainDlg::mnuStrafStossClick()
         Dialogs().ShowMessage("Das Match wurde noch nicht begonnen!");
         return;
     }
-    const int rundeBefore = fSoccer->GetAktRunde();
-    fIsStrafStoss = true;
-    fSoccer->decRunde();
-    fStrafStossUndo = {true, rundeBefore, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+    // Chosen again during a penalty it restarts that penalty: the match is already stepped back.
+    if (!fIsStrafStoss) {
+        const int rundeBefore = fSoccer->GetAktRunde();
+        fIsStrafStoss = true;
+        fSoccer->decRunde();
+        fStrafStossUndo = {true, rundeBefore, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+    }
     StartMatch();
 }
 

@@ -1,0 +1,405 @@
+// Faults on the real program in a process of its own: killed mid-set and right after a store, a
+// second instance, a full disk, unwritable files and folders, screenshots that cannot be written,
+// and database files with hostile content. Every case ends with the file intact and nothing lost.
+#include "core_test_support.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/stat.h>
+
+using coretest::Rows;
+using coretest::RowsOf;
+
+namespace {
+
+// The fault driver: the real window in a child process, fed commands on stdin.
+class Driver {
+public:
+    explicit Driver(const QString &dir, bool unprivileged = false)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("PULSE_SERVER"); // silence: no audio device is a supported case
+        fProc.setProcessEnvironment(env);
+        fProc.setWorkingDirectory(dir);
+        fProc.setProcessChannelMode(QProcess::SeparateChannels);
+        if (unprivileged)
+            fProc.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", AEROKICK_FAULT_DRIVER});
+        else
+            fProc.start(AEROKICK_FAULT_DRIVER, {});
+        EXPECT_TRUE(fProc.waitForStarted(10000));
+    }
+    ~Driver()
+    {
+        if (fProc.state() != QProcess::NotRunning) {
+            fProc.kill();
+            fProc.waitForFinished(5000);
+        }
+    }
+
+    // Sends one command and returns the lines the program printed until it acknowledged it.
+    QStringList Send(const QString &cmd)
+    {
+        fProc.write((cmd + "\n").toUtf8());
+        QStringList out;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 60000) {
+            while (fProc.canReadLine()) {
+                const QString line = QString::fromUtf8(fProc.readLine()).trimmed();
+                if (line == "OK " + cmd)
+                    return out;
+                out << line;
+            }
+            if (!fProc.waitForReadyRead(1000) && fProc.state() == QProcess::NotRunning) {
+                ADD_FAILURE() << "program ended during: " << cmd.toStdString() << "\n"
+                              << fProc.readAllStandardError().toStdString();
+                return out;
+            }
+        }
+        ADD_FAILURE() << "no answer to: " << cmd.toStdString();
+        return out;
+    }
+    QString Status()
+    {
+        for (const QString &l : Send("status"))
+            if (l.startsWith("STATUS "))
+                return l.mid(7);
+        return {};
+    }
+    // Ends the program the normal way; its exit code.
+    int Quit()
+    {
+        fProc.write("quit\n");
+        fProc.closeWriteChannel();
+        EXPECT_TRUE(fProc.waitForFinished(30000));
+        EXPECT_EQ(fProc.exitStatus(), QProcess::NormalExit) << fProc.readAllStandardError().toStdString();
+        return fProc.exitCode();
+    }
+    void KillHard()
+    {
+        ::kill(static_cast<pid_t>(fProc.processId()), SIGKILL);
+        EXPECT_TRUE(fProc.waitForFinished(10000));
+        EXPECT_EQ(fProc.exitStatus(), QProcess::CrashExit);
+    }
+
+private:
+    QProcess fProc;
+};
+
+QStringList Messages(const QStringList &lines)
+{
+    QStringList m;
+    for (const QString &l : lines)
+        if (l.startsWith("MSG: "))
+            m << l.mid(5);
+    return m;
+}
+
+class Faults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        // Reachable for the unprivileged user of the cases that need one.
+        ::chmod(fDir.path().toLocal8Bit().constData(), 0777);
+    }
+    QString Dir() const { return fDir.path(); }
+    QString Db() const { return fDir.filePath("Aerokick.db"); }
+
+    // Opens the file the program left behind: intact, and its results as rows
+    // (match id, team id, set 1..4), in row order.
+    Rows StoredResults()
+    {
+        Rows r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_check");
+            db.setDatabaseName(Db());
+            EXPECT_TRUE(db.open());
+            const Rows ic = RowsOf(db, "PRAGMA integrity_check");
+            EXPECT_EQ(ic.size(), 1u);
+            if (!ic.empty())
+                EXPECT_EQ(ic[0][0].toString(), "ok");
+            r = RowsOf(db, "SELECT MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("faults_check");
+        return r;
+    }
+    static std::vector<int> Sets(const std::vector<QVariant> &row)
+    {
+        return {row[2].toInt(), row[3].toInt(), row[4].toInt(), row[5].toInt()};
+    }
+
+    QTemporaryDir fDir;
+};
+
+TEST_F(Faults, KilledInTheMiddleOfASetKeepsEveryStoredSet)
+{
+    {
+        Driver d(Dir());
+        d.Send("teams");
+        d.Send("key s");
+        d.Send("ticks 5");
+        d.Send("key xxm");
+        d.Send("set"); // set 1 stored: 2:1
+        d.Send("key s");
+        d.Send("ticks 6");
+        d.Send("key mm"); // set 2 under way, nothing of it stored yet
+        d.KillHard();
+    }
+    const Rows r = StoredResults();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Sets(r[0]), (std::vector<int>{2, 0, 0, 0}));
+    EXPECT_EQ(Sets(r[1]), (std::vector<int>{1, 0, 0, 0}));
+}
+
+TEST_F(Faults, KilledRightAfterASetEndKeepsThatSet)
+{
+    {
+        Driver d(Dir());
+        d.Send("teams");
+        for (const char *goals : {"key x", "key mmm"}) {
+            d.Send("key s");
+            d.Send("ticks 4");
+            d.Send(goals);
+            d.Send("set");
+        }
+        d.KillHard();
+    }
+    const Rows r = StoredResults();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Sets(r[0]), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(Sets(r[1]), (std::vector<int>{0, 3, 0, 0}));
+}
+
+TEST_F(Faults, SecondInstanceShowsThePanelAndTheFirstGoesOnStoring)
+{
+    Driver first(Dir());
+    first.Send("teams");
+    first.Send("key s");
+    first.Send("ticks 4");
+    first.Send("key x");
+    first.Send("set");
+
+    // The real program: starts, shows its window and ends cleanly although the file is held.
+    QProcess real;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("AEROKICK_QUIT_WHEN_SHOWN", "1");
+    real.setProcessEnvironment(env);
+    real.setWorkingDirectory(Dir());
+    real.start(AEROKICK_PROGRAM, {});
+    ASSERT_TRUE(real.waitForFinished(30000));
+    EXPECT_EQ(real.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(real.exitCode(), 0);
+
+    {
+        Driver second(Dir());
+        EXPECT_TRUE(second.Status().startsWith("connected=0 panel=1"));
+        EXPECT_EQ(second.Quit(), 0); // "Anwendung schließen"
+    }
+
+    first.Send("key s");
+    first.Send("ticks 4");
+    first.Send("key m");
+    const QStringList out = first.Send("set");
+    EXPECT_TRUE(Messages(out).isEmpty()) << Messages(out).join('\n').toStdString();
+    EXPECT_EQ(first.Quit(), 0);
+    const Rows r = StoredResults();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Sets(r[0]), (std::vector<int>{1, 0, 0, 0}));
+    EXPECT_EQ(Sets(r[1]), (std::vector<int>{0, 1, 0, 0}));
+}
+
+TEST_F(Faults, DiskFullAtASetEndIsReportedAndTheNextSetEndStoresAll)
+{
+    Driver d(Dir());
+    d.Send("teams");
+    d.Send("key s");
+    d.Send("ticks 4");
+    d.Send("key x");
+    d.Send("set"); // set 1 stored
+
+    d.Send("limit 512"); // no file may grow beyond 512 bytes: the journal cannot be written
+    d.Send("key s");
+    d.Send("ticks 4");
+    d.Send("key mm");
+    const QStringList full = Messages(d.Send("set"));
+    ASSERT_EQ(full.size(), 1) << full.join('\n').toStdString();
+    EXPECT_TRUE(full[0].contains("SQLite-Code")) << full[0].toStdString();
+    EXPECT_TRUE(d.Status().startsWith("connected=1 panel=0"));
+
+    d.Send("unlimit");
+    d.Send("key s");
+    d.Send("ticks 4");
+    d.Send("key x");
+    const QStringList after = Messages(d.Send("set"));
+    EXPECT_TRUE(after.isEmpty()) << after.join('\n').toStdString();
+    EXPECT_EQ(d.Quit(), 0);
+
+    const Rows r = StoredResults();
+    ASSERT_EQ(r.size(), 2u);
+    // Nothing lost: the set whose store failed went in with the next one.
+    EXPECT_EQ(Sets(r[0]), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(Sets(r[1]), (std::vector<int>{0, 2, 0, 0}));
+}
+
+// Root ignores permissions: these run the program as the unprivileged user "nobody".
+TEST_F(Faults, UnwritableFileOrFolderIsAFailedOpening)
+{
+    struct Case {
+        const char *name;
+        int fileMode;   // 0: no file before the start
+        int folderMode;
+    };
+    const Case cases[] = {
+        {"read-only file in a writable folder", 0444, 0777},
+        {"writable file in a read-only folder (no journal possible)", 0666, 0555},
+        {"no file, read-only folder", 0, 0555},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString db = dir.filePath("Aerokick.db");
+        if (c.fileMode) {
+            {
+                Driver make(dir.path());
+                make.Send("teams");
+                make.Send("key s");
+                make.Send("ticks 4");
+                make.Send("key x");
+                make.Send("set");
+                EXPECT_EQ(make.Quit(), 0);
+            }
+            ::chmod(db.toLocal8Bit().constData(), static_cast<mode_t>(c.fileMode));
+        }
+        ::chmod(dir.path().toLocal8Bit().constData(), static_cast<mode_t>(c.folderMode));
+        {
+            Driver d(dir.path(), true);
+            EXPECT_TRUE(d.Status().startsWith("connected=0 panel=1"));
+            EXPECT_EQ(d.Quit(), 0);
+        }
+        ::chmod(dir.path().toLocal8Bit().constData(), 0777);
+        if (c.fileMode) {
+            QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "faults_perm");
+            check.setDatabaseName(db);
+            ASSERT_TRUE(check.open());
+            EXPECT_EQ(RowsOf(check, "PRAGMA integrity_check")[0][0].toString(), "ok");
+            EXPECT_EQ(RowsOf(check, "SELECT Runde1 FROM MatchErgebnisse ORDER BY ID")[0][0].toInt(), 1);
+            check.close();
+            check = QSqlDatabase();
+            QSqlDatabase::removeDatabase("faults_perm");
+        }
+    }
+}
+
+TEST_F(Faults, ScreenshotThatCannotBeWrittenIsReportedAndNothingElseChanges)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> prepare;
+    };
+    const Case cases[] = {
+        {"a file where the folder belongs", [](const QString &dir) {
+             QFile f(dir + "/ScreenShots");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"a read-only folder (as nobody)", [](const QString &dir) {
+             QDir(dir).mkdir("ScreenShots");
+             ::chmod((dir + "/ScreenShots").toLocal8Bit().constData(), 0555);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ::chmod(dir.path().toLocal8Bit().constData(), 0777);
+        c.prepare(dir.path());
+        Driver d(dir.path(), true);
+        d.Send("teams");
+        for (int set = 0; set < 3; ++set) {
+            d.Send("key s");
+            d.Send("ticks 4");
+            d.Send("key x");
+            d.Send("set");
+        }
+        const QStringList tree = d.Send(QString("archive %1").arg(QDate::currentDate().year()));
+        EXPECT_TRUE(tree.contains("TREE 1")) << tree.join('\n').toStdString();
+        const QStringList msgs = Messages(d.Send("click btScreenShot"));
+        ASSERT_EQ(msgs.size(), 1);
+        EXPECT_NE(msgs[0], "Screenshot gespeichert!");
+        EXPECT_TRUE(d.Status().startsWith("connected=1 panel=0"));
+        EXPECT_EQ(d.Quit(), 0);
+        EXPECT_TRUE(QDir(dir.path() + "/ScreenShots").entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(Faults, HostileDatabaseFileLoadsWhatItCanAndStaysIntact)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_hostile");
+        db.setDatabaseName(Db());
+        ASSERT_TRUE(db.open());
+        // A Teams table of another layout, and the other two in theirs with hostile values.
+        RowsOf(db, "CREATE TABLE Teams (ID TEXT, Name BLOB, Extra REAL)");
+        RowsOf(db, coretest::SchemaCreateMatch());
+        RowsOf(db, coretest::SchemaCreateErgebnisse());
+        QSqlQuery q(db);
+        q.exec("BEGIN");
+        q.prepare("INSERT INTO Teams (ID, Name, Extra) VALUES (?, ?, ?)");
+        for (int i = 0; i < 3000; ++i) {
+            q.addBindValue(i % 3 == 0 ? QVariant(QString("x%1").arg(i)) : QVariant(i));
+            q.addBindValue(QString(i == 7 ? 100000 : 20, QChar('A' + i % 26)) + "'; DROP TABLE Match; --");
+            q.addBindValue(1e300);
+            ASSERT_TRUE(q.exec());
+        }
+        q.prepare("INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, ?, ?, ?, ?)");
+        const QVariant dates[] = {year + "-02-30", year + "-05-01", "kein Datum", QVariant(), year + "-12-31"};
+        const QVariant times[] = {"25:61:99", "10:00:00.000", QVariant(), "x", "23:59:59.999"};
+        const QVariant ids[] = {QVariant(qint64(1) << 40), "zwei", QVariant(), 5, -3};
+        for (int i = 0; i < 2000; ++i) {
+            q.addBindValue(dates[i % 5]);
+            q.addBindValue(times[i % 5]);
+            q.addBindValue(ids[i % 5]);
+            q.addBindValue(ids[(i + 1) % 5]);
+            q.addBindValue(i % 2 == 0 ? QVariant(1) : QVariant("ja"));
+            ASSERT_TRUE(q.exec());
+        }
+        q.prepare("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1, Runde2, Runde3, Runde4) VALUES (?, ?, ?, ?, ?, ?)");
+        for (int i = 1; i <= 2000; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(ids[i % 5]);
+            q.addBindValue(qint64(1) << 40);
+            q.addBindValue("drei");
+            q.addBindValue(QVariant());
+            q.addBindValue(-7);
+            ASSERT_TRUE(q.exec());
+        }
+        q.exec("COMMIT");
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("faults_hostile");
+    const Rows before = StoredResults();
+
+    {
+        Driver d(Dir());
+        EXPECT_TRUE(d.Status().startsWith("connected=1 panel=0"));
+        const QStringList tree = d.Send("archive " + year);
+        bool listed = false;
+        for (const QString &l : tree)
+            listed = listed || (l.startsWith("TREE ") && l.mid(5).toInt() > 0);
+        EXPECT_TRUE(listed) << tree.join('\n').toStdString();
+        d.Send("menu mnuTeamsAnlegen");
+        EXPECT_TRUE(d.Status().startsWith("connected=1"));
+        EXPECT_EQ(d.Quit(), 0);
+    }
+    EXPECT_EQ(StoredResults(), before); // looking stores nothing and breaks nothing
+}
+
+} // namespace
