@@ -4,6 +4,7 @@
 
 #include "core_test_support.h"
 
+#include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
 #include "AerokickSound.h"
 
@@ -150,5 +151,15 @@ protected:
     std::shared_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<TAerokickMainDlg> dlg;
 };
+
+// Runs fn the way an event runs a handler: an error escaping it is caught by the program's
+// application object and shown through the given dialogs, and the loop goes on.
+inline void AsEvent(QObject *context, ScriptedDialogs &dialogs, const std::function<void()> &fn)
+{
+    TAerokickApplication::SetErrorHandler([&dialogs](const QString &t) { dialogs.ShowMessage(t); });
+    QMetaObject::invokeMethod(context, fn, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    TAerokickApplication::SetErrorHandler({});
+}
 
 } // namespace wintest

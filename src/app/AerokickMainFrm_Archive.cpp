@@ -194,7 +194,11 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     }
     const QString folder = QDir::current().filePath("ScreenShots");
     QDir().mkpath(folder); // a failure shows when the picture is saved
-    const QString stamp = AerokickTime::ToDateTime(aMatch->GetAsDateTime()).toString("yyyy_MM_dd_HH_mm_ss");
+    // Date and time are written as stored, not through a local date-time: the hour skipped by the
+    // change to summer time has no local date-time and would give an empty name.
+    const TDateTime when = aMatch->GetAsDateTime();
+    const QString stamp = AerokickTime::DaysToDate(when).toString("yyyy_MM_dd") + "_" +
+                          AerokickTime::FractionToTime(when).toString("HH_mm_ss");
     fScreenShotFile = QDir(folder).filePath(QString("%1_%2.bmp").arg(stamp).arg(aMatch->Id()));
 
     const bool current = fSoccer->HasAktMatch() && fSoccer->AktMatch() == aMatch;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 
@@ -30,6 +31,48 @@ QString FoldAsciiCase(const QString &s)
             c = QChar(c.unicode() - 32);
     return r;
 }
+
+// Names are stored with at most 100 characters, so the name edits take no more: what does not
+// fit is dropped from the text just typed or pasted (it ends at the cursor), else from the end,
+// and a character written as a surrogate pair (an emoji, say) is never split.
+class TTeamNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    static constexpr int cMaxChars = 100;
+
+    State validate(QString &input, int &pos) const override
+    {
+        int excess = CodePoints(input) - cMaxChars;
+        if (excess <= 0)
+            return Acceptable;
+        int start = qBound(0, pos, int(input.size()));
+        const int end = start;
+        while (excess > 0 && start > 0) {
+            start -= start >= 2 && input.at(start - 1).isLowSurrogate() && input.at(start - 2).isHighSurrogate() ? 2 : 1;
+            --excess;
+        }
+        input.remove(start, end - start);
+        pos = start;
+        if (excess > 0) {
+            int keep = 0;
+            for (int chars = 0; keep < input.size() && chars < cMaxChars; ++chars)
+                keep += input.at(keep).isHighSurrogate() && keep + 1 < input.size() && input.at(keep + 1).isLowSurrogate() ? 2 : 1;
+            input.truncate(keep);
+            pos = qMin(pos, keep);
+        }
+        return Acceptable;
+    }
+
+private:
+    static int CodePoints(const QString &s)
+    {
+        int n = 0;
+        for (int i = 0; i < s.size(); ++i, ++n)
+            if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+                ++i;
+        return n;
+    }
+};
 
 } // namespace
 
@@ -58,6 +101,7 @@ void TAerokickMainDlg::CreateTeamsPage()
         lbName->setGeometry(10, 62, 320, 18);
         auto *ed = new QLineEdit(gb);
         ed->setObjectName("edTeamName" + n);
+        ed->setValidator(new TTeamNameValidator(ed));
         ed->setGeometry(10, 82, 320, 26);
 
         auto *lbFarbe = new QLabel("Team Farbe:", gb);
@@ -129,19 +173,24 @@ void TAerokickMainDlg::CreateTeamsPage()
 
 // Refills both lists from the team query. The selection stays on the same team ID when that team
 // is still listed and is otherwise cleared; no change event fires, so a refill never takes a
-// team into the current match by itself.
+// team into the current match by itself. A refill is a close and an open of the query: the
+// close empties the lists and keeps the chosen ID until the open has listed the teams again.
 void TAerokickMainDlg::FillTeamLists()
 {
+    static const char *const keptId = "aerokickKeptTeamId";
     for (QComboBox *cb : {cbAuswahlTeam1, cbAuswahlTeam2}) {
-        const QVariant selected = cb->currentIndex() >= 0 ? cb->currentData() : QVariant();
+        const QVariant selected = cb->currentIndex() >= 0 ? cb->currentData() : cb->property(keptId);
         const QSignalBlocker block(cb);
         cb->clear();
-        if (FDQueryTeams->Active()) {
-            for (int i = 0; i < FDQueryTeams->RecordCount(); ++i) {
-                const QSqlRecord &r = FDQueryTeams->Row(i);
-                cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt32(r.value("ID")));
-            }
+        if (!FDQueryTeams->Active()) {
+            cb->setProperty(keptId, selected);
+            continue;
         }
+        for (int i = 0; i < FDQueryTeams->RecordCount(); ++i) {
+            const QSqlRecord &r = FDQueryTeams->Row(i);
+            cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt32(r.value("ID")));
+        }
+        cb->setProperty(keptId, QVariant());
         cb->setCurrentIndex(selected.isValid() ? cb->findData(selected) : -1);
     }
 }

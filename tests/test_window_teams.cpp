@@ -1,0 +1,554 @@
+// The team editor: choosing stored teams, the colour picker, appending, deleting, "zurück"
+// with its same-team check, names as plain data, list refills and the window without a database.
+#include "window_test_support.h"
+
+#include <QSignalSpy>
+
+using namespace wintest;
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString Quoted(QString s) { return "'" + s.replace("'", "''") + "'"; }
+
+QStringList Texts(const QComboBox *cb)
+{
+    QStringList out;
+    for (int i = 0; i < cb->count(); ++i)
+        out << cb->itemText(i);
+    return out;
+}
+
+const QString cSame = QString::fromUtf8(
+    "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!");
+const QString cSaved = "Teamdaten wurden gespeichert.";
+const QString cNoName = "Geben Sie mindestens einen Teamnamen an!";
+
+QString DeleteQuestion(const QString &name)
+{
+    return QString::fromUtf8("Soll das Team \"") + name + QString::fromUtf8("\" gelöscht werden?");
+}
+
+} // namespace
+
+class TeamsTest : public WindowTest {
+protected:
+    // Stores teams as rows, then restarts the window so that its lists show them.
+    void StoreAndRestart(const std::vector<std::pair<QString, quint32>> &teams)
+    {
+        for (const auto &[name, colour] : teams)
+            Rows(QString("INSERT INTO Teams (TeamName, TeamFarbe) VALUES (%1, %2)").arg(Quoted(name)).arg(colour));
+        Open();
+    }
+    int IdOf(const QString &name)
+    {
+        const coretest::Rows r = Rows("SELECT ID FROM Teams WHERE TeamName = " + Quoted(name) + " ORDER BY ID");
+        return r.size() == 1 ? r[0][0].toInt() : -2;
+    }
+    QString NameOf(int id)
+    {
+        const coretest::Rows r = Rows(QString("SELECT TeamName FROM Teams WHERE ID = %1").arg(id));
+        return r.size() == 1 ? r[0][0].toString() : QString("<no row>");
+    }
+    qint64 ColourOf(int id)
+    {
+        const coretest::Rows r = Rows(QString("SELECT TeamFarbe FROM Teams WHERE ID = %1").arg(id));
+        return r.size() == 1 ? r[0][0].toLongLong() : -1;
+    }
+    int TeamRows() { return Rows("SELECT COUNT(*) FROM Teams")[0][0].toInt(); }
+    void Choose(QComboBox *cb, const QString &name)
+    {
+        const int i = cb->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        cb->setCurrentIndex(i);
+    }
+    void ChoosePicker(TColorComboBox *picker, const char *name)
+    {
+        const int i = picker->findText(name);
+        ASSERT_GE(i, 0) << name;
+        picker->setCurrentIndex(i);
+    }
+    void Zurueck() { D().btTeamZurueck->click(); }
+    bool OnTeams() { return D().TabControl1->currentWidget() == D().tabTeams; }
+};
+
+// The lists show every stored team in the order of the query, each carrying its ID.
+TEST_F(TeamsTest, ListsShowStoredTeamsInNameOrderWithTheirIds)
+{
+    StoreAndRestart({{"falken", 0}, {"Adler", 0}, {QString::fromUtf8("Ähre"), 0}, {"Zebra", 0}, {QString::fromUtf8("Bären"), 0}});
+    const QStringList order = {"Adler", QString::fromUtf8("Bären"), "Zebra", "falken", QString::fromUtf8("Ähre")};
+    for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+        SCOPED_TRACE(cb->objectName().toStdString());
+        EXPECT_TRUE(cb->isEnabled());
+        EXPECT_EQ(cb->currentIndex(), -1);
+        ASSERT_EQ(Texts(cb), order);
+        for (int i = 0; i < cb->count(); ++i)
+            EXPECT_EQ(cb->itemData(i).toInt(), IdOf(order[i]));
+    }
+}
+
+// Choosing takes the stored team into the match at once; the scoreboard follows only at "zurück".
+TEST_F(TeamsTest, ChoosingTakesTheTeamAndZurueckShowsItOnTheScoreboard)
+{
+    StoreAndRestart({{"Adler", 0xFFFFD700}, {"Falken", 0xFF228B22}});
+    const QString board1 = D().lbNameTeam1->text();
+    const quint32 circle1 = D().CircleTeam1->Fill();
+    D().mnuTeamsAnlegen->trigger();
+    EXPECT_EQ(D().edTeamName1->text(), "");
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFF0000u);
+    EXPECT_EQ(D().rectTeamFarbe2->Fill(), 0xFF0000FFu);
+
+    Choose(D().cbAuswahlTeam1, "Adler");
+    Choose(D().cbAuswahlTeam2, "Falken");
+    EXPECT_EQ(S().GetTeam1()->Id(), IdOf("Adler"));
+    EXPECT_EQ(S().GetTeam2()->Id(), IdOf("Falken"));
+    EXPECT_EQ(D().edTeamName1->text(), "Adler");
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFFD700u);
+    EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Gold");
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), "Forestgreen");
+    EXPECT_EQ(D().lbNameTeam1->text(), board1);
+    EXPECT_EQ(D().CircleTeam1->Fill(), circle1);
+
+    Zurueck();
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
+    EXPECT_EQ(D().lbNameTeam1->text(), "Adler");
+    EXPECT_EQ(D().lbNameTeam2->text(), "Falken");
+    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFFFD700u);
+    EXPECT_EQ(D().CircleTeam2->Fill(), 0xFF228B22u);
+
+    // Opening the tab again keeps the lists' selection. Edits of a stored team hold for the
+    // match and the scoreboard only, until a "spielt" click marks the side as changed.
+    D().mnuTeamsAnlegen->trigger();
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Adler");
+    EXPECT_EQ(D().cbAuswahlTeam2->currentText(), "Falken");
+    D().edTeamName1->setText("Adler!");
+    ChoosePicker(D().ColorComboBoxTeam1, "Orchid");
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFDA70D6u);
+    EXPECT_EQ(S().GetTeam1()->TeamFarbe(), 0xFFFFD700u); // the swatch only, until taken over
+    Zurueck();
+    EXPECT_EQ(D().lbNameTeam1->text(), "Adler!");
+    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFDA70D6u);
+    EXPECT_EQ(NameOf(S().GetTeam1()->Id()), "Adler");
+    EXPECT_EQ(ColourOf(S().GetTeam1()->Id()), 0xFFFFD700LL);
+
+    D().mnuTeamsAnlegen->trigger();
+    EXPECT_FALSE(Access::Team1Changed(D()));
+    D().cbSpielerAktiv[0][3]->click();
+    EXPECT_TRUE(Access::Team1Changed(D()));
+    EXPECT_FALSE(Access::Team2Changed(D()));
+    D().edTeamName1->setText("Adler e.V.");
+    Zurueck();
+    EXPECT_EQ(NameOf(S().GetTeam1()->Id()), "Adler e.V.");
+    EXPECT_EQ(TeamRows(), 2);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// Two names count as the same team when they differ only in the case of A-Z.
+TEST_F(TeamsTest, ZurueckRefusesTheSameNameFoldingOnlyAToZ)
+{
+    struct Case {
+        const char *name1, *name2;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Adler", "ADLER", true},
+        {"adler", "aDLER", true},
+        {"", "", true},
+        {"Müller", "MÜLLER", false},
+        {"Straße", "STRASSE", false},
+        {"Adler", "Adler ", false},
+        {"", "Falken", false},
+    };
+    for (const Case &c : cases) {
+        const QString n1 = QString::fromUtf8(c.name1), n2 = QString::fromUtf8(c.name2);
+        SCOPED_TRACE(("'" + n1 + "' / '" + n2 + "'").toStdString());
+        Open();
+        const int before = TeamRows();
+        D().mnuTeamsAnlegen->trigger();
+        D().edTeamName1->setText(n1);
+        D().edTeamName2->setText(n2);
+        Zurueck();
+        if (c.same) {
+            EXPECT_EQ(dialogs->messages, std::vector<QString>{cSame});
+            EXPECT_TRUE(OnTeams());
+            EXPECT_EQ(S().GetTeam1()->Id(), -1);
+            EXPECT_EQ(S().GetTeam1()->TeamName(), "");
+            EXPECT_EQ(TeamRows(), before);
+        } else {
+            EXPECT_TRUE(dialogs->messages.empty());
+            EXPECT_FALSE(OnTeams());
+            // New teams are stored with their names as typed, the empty one included.
+            EXPECT_EQ(TeamRows(), before + 2);
+            EXPECT_EQ(NameOf(S().GetTeam1()->Id()), n1);
+            EXPECT_EQ(NameOf(S().GetTeam2()->Id()), n2);
+            EXPECT_EQ(D().lbNameTeam2->text(), n2);
+        }
+    }
+}
+
+// The same stored team in both lists is refused whatever the edits say.
+TEST_F(TeamsTest, ZurueckRefusesTheSameStoredTeam)
+{
+    StoreAndRestart({{"Adler", 0}, {"ADLER", 0}, {"Falken", 0}});
+    struct Case {
+        const char *list1, *list2, *edit2;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Adler", "Adler", "Falken", true},
+        {"Adler", "ADLER", nullptr, true},
+        {"Adler", "Falken", nullptr, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.list1) + " / " + c.list2);
+        Open();
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().cbAuswahlTeam1, c.list1);
+        Choose(D().cbAuswahlTeam2, c.list2);
+        if (c.edit2)
+            D().edTeamName2->setText(c.edit2);
+        Zurueck();
+        EXPECT_EQ(OnTeams(), c.same);
+        EXPECT_EQ(dialogs->messages, c.same ? std::vector<QString>{cSame} : std::vector<QString>{});
+        EXPECT_EQ(D().lbNameTeam2->text() == c.list2, !c.same);
+        EXPECT_EQ(TeamRows(), 3);
+    }
+}
+
+// Append on either side, chosen by the image's toolbar.
+TEST_F(TeamsTest, AppendStoresANewRowAlsoForAStoredTeam)
+{
+    struct Side {
+        QComboBox *TAerokickMainDlg::*list;
+        QLineEdit *TAerokickMainDlg::*edit;
+        TColorComboBox *TAerokickMainDlg::*picker;
+        QPushButton *TAerokickMainDlg::*append;
+        TCircleShape *TAerokickMainDlg::*circle;
+        QLabel *TAerokickMainDlg::*board;
+        int team;
+    };
+    const Side sides[] = {
+        {&TAerokickMainDlg::cbAuswahlTeam1, &TAerokickMainDlg::edTeamName1, &TAerokickMainDlg::ColorComboBoxTeam1,
+         &TAerokickMainDlg::imAppendTeam, &TAerokickMainDlg::CircleTeam1, &TAerokickMainDlg::lbNameTeam1, 1},
+        {&TAerokickMainDlg::cbAuswahlTeam2, &TAerokickMainDlg::edTeamName2, &TAerokickMainDlg::ColorComboBoxTeam2,
+         &TAerokickMainDlg::imAppendTeam2, &TAerokickMainDlg::CircleTeam2, &TAerokickMainDlg::lbNameTeam2, 2},
+    };
+    StoreAndRestart({{"Adler", 0xFFFF0000}});
+    const int adler = IdOf("Adler");
+    for (const Side &s : sides) {
+        SCOPED_TRACE(s.team);
+        Open();
+        dialogs->messages.clear();
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().*s.list, "Adler");
+        TTeam *team = s.team == 1 ? S().GetTeam1() : S().GetTeam2();
+        ASSERT_EQ(team->Id(), adler);
+        const QString name = QString("Adler %1").arg(s.team);
+        (D().*s.edit)->setText(name);
+        ChoosePicker(D().*s.picker, "Teal");
+        const int rows = TeamRows();
+        (D().*s.append)->click();
+        EXPECT_EQ(dialogs->messages, std::vector<QString>{cSaved});
+        EXPECT_EQ(TeamRows(), rows + 1);
+        EXPECT_GT(team->Id(), adler);
+        EXPECT_EQ(NameOf(team->Id()), name);
+        EXPECT_EQ(ColourOf(team->Id()), 0xFF008080LL);
+        EXPECT_EQ(NameOf(adler), "Adler");
+        EXPECT_EQ(ColourOf(adler), 0xFFFF0000LL);
+        EXPECT_EQ((D().*s.board)->text(), name);
+        EXPECT_EQ((D().*s.circle)->Fill(), 0xFF008080u);
+        // Both lists were refilled and list the new team.
+        EXPECT_GE(D().cbAuswahlTeam1->findText(name), 0);
+        EXPECT_GE(D().cbAuswahlTeam2->findText(name), 0);
+        // The other side's team is untouched.
+        EXPECT_EQ((s.team == 1 ? S().GetTeam2() : S().GetTeam1())->Id(), -1);
+    }
+}
+
+// A blank name is refused, focus goes back to the edit, and the lists are refilled all the same.
+TEST_F(TeamsTest, BlankAppendAsksForANameAndRefillsTheLists)
+{
+    struct Case {
+        const char *name;
+        bool side2;
+    };
+    const Case cases[] = {{"", false}, {"   ", true}, {"\t ", false}, {" \x01", true}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(n);
+        dialogs->messages.clear();
+        D().mnuTeamsAnlegen->trigger();
+        QLineEdit *ed = c.side2 ? D().edTeamName2 : D().edTeamName1;
+        QLineEdit *other = c.side2 ? D().edTeamName1 : D().edTeamName2;
+        ed->setText(QString::fromUtf8(c.name));
+        other->setFocus();
+        ASSERT_EQ(D().focusWidget(), other);
+        // A row the lists do not know yet shows up only through a refill.
+        const QString probe = QString("Probe %1").arg(++n);
+        Rows("INSERT INTO Teams (TeamName) VALUES (" + Quoted(probe) + ")");
+        const int rows = TeamRows();
+        (c.side2 ? D().imAppendTeam2 : D().imAppendTeam)->click();
+        EXPECT_EQ(dialogs->messages, std::vector<QString>{cNoName});
+        EXPECT_EQ(D().focusWidget(), ed);
+        EXPECT_EQ(TeamRows(), rows);
+        EXPECT_EQ(S().GetTeam1()->Id(), -1);
+        EXPECT_EQ(S().GetTeam2()->Id(), -1);
+        EXPECT_GE(D().cbAuswahlTeam1->findText(probe), 0);
+        EXPECT_GE(D().cbAuswahlTeam2->findText(probe), 0);
+    }
+}
+
+// Delete asks with the edit's name; No keeps everything, Yes deletes and drops the team from
+// the match, and "zurück" then stores it anew from the inputs.
+TEST_F(TeamsTest, DeleteAsksAndOnlyYesDeletes)
+{
+    StoreAndRestart({{"Adler", 0xFFFFD700}, {"Falken", 0xFF228B22}});
+    const int adler = IdOf("Adler"), falken = IdOf("Falken");
+    D().mnuTeamsAnlegen->trigger();
+
+    // No selection: no question at all (an unscripted one would fail the test).
+    D().imDeleteTeam2->click();
+    Choose(D().cbAuswahlTeam2, "Falken");
+    D().ImageTeamClear2->click();
+    EXPECT_EQ(D().cbAuswahlTeam2->currentIndex(), -1);
+    EXPECT_EQ(D().edTeamName2->text(), "");
+    EXPECT_EQ(S().GetTeam2()->Id(), falken); // clearing keeps the team
+    D().imDeleteTeam2->click();
+    EXPECT_TRUE(dialogs->questions.empty());
+
+    Choose(D().cbAuswahlTeam1, "Adler");
+    Choose(D().cbAuswahlTeam2, "Falken");
+    D().edTeamName1->setText("Adler e.V.");
+    dialogs->answers = {false, true};
+    D().imDeleteTeam->click();
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0], DeleteQuestion("Adler e.V."));
+    EXPECT_EQ(NameOf(adler), "Adler");
+    EXPECT_EQ(S().GetTeam1()->Id(), adler);
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Adler");
+    EXPECT_TRUE(D().FDQueryTeams->Active());
+
+    D().imDeleteTeam->click();
+    ASSERT_EQ(dialogs->questions.size(), 2u);
+    EXPECT_EQ(TeamRows(), 1);
+    EXPECT_EQ(NameOf(adler), "<no row>");
+    EXPECT_EQ(Texts(D().cbAuswahlTeam1), QStringList{"Falken"});
+    EXPECT_EQ(Texts(D().cbAuswahlTeam2), QStringList{"Falken"});
+    EXPECT_EQ(D().cbAuswahlTeam1->currentIndex(), -1);
+    EXPECT_EQ(D().cbAuswahlTeam2->currentText(), "Falken");
+    EXPECT_EQ(S().GetTeam1()->Id(), -1);
+    EXPECT_EQ(S().GetTeam2()->Id(), falken);
+    EXPECT_EQ(D().edTeamName1->text(), "Adler e.V.");
+
+    Zurueck();
+    EXPECT_FALSE(OnTeams());
+    const int again = S().GetTeam1()->Id();
+    EXPECT_GT(again, falken);
+    EXPECT_EQ(NameOf(again), "Adler e.V.");
+    EXPECT_EQ(ColourOf(again), 0xFFFFD700LL);
+    EXPECT_EQ(TeamRows(), 2);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// The null entry gives the colour 0; stored, it reads back as the default of the loading side.
+TEST_F(TeamsTest, NullColourReadsBackAsTheSideDefault)
+{
+    EXPECT_EQ(D().ColorComboBoxTeam1->currentIndex(), 147);
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentIndex(), 147);
+    D().mnuTeamsAnlegen->trigger();
+    ChoosePicker(D().ColorComboBoxTeam1, "Navy");
+    D().ColorComboBoxTeam1->setCurrentIndex(147);
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0x00000000u);
+    D().edTeamName1->setText("Nacht");
+    D().imAppendTeam->click();
+    const int id = S().GetTeam1()->Id();
+    EXPECT_EQ(ColourOf(id), 0);
+    EXPECT_EQ(D().CircleTeam1->Fill(), 0x00000000u);
+
+    Choose(D().cbAuswahlTeam2, "Nacht");
+    EXPECT_EQ(S().GetTeam2()->TeamFarbe(), 0xFF0000FFu);
+    EXPECT_EQ(D().rectTeamFarbe2->Fill(), 0xFF0000FFu);
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), "Blue");
+    Open();
+    D().mnuTeamsAnlegen->trigger();
+    Choose(D().cbAuswahlTeam1, "Nacht");
+    EXPECT_EQ(S().GetTeam1()->TeamFarbe(), 0xFFFF0000u);
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFF0000u);
+    EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Red");
+}
+
+TEST(ColorComboBoxTest, NamedColoursThenNull)
+{
+    TColorComboBox picker;
+    ASSERT_EQ(picker.count(), 148);
+    EXPECT_EQ(picker.itemText(0), "Aliceblue");
+    EXPECT_EQ(picker.itemText(146), "Yellowgreen");
+    for (int i = 1; i < 147; ++i)
+        EXPECT_LT(picker.itemText(i - 1), picker.itemText(i)) << i;
+    EXPECT_EQ(picker.itemData(147).value<quint32>(), 0u);
+    picker.setCurrentIndex(picker.findText("Red"));
+    EXPECT_EQ(picker.Color(), 0xFFFF0000u);
+    picker.setCurrentIndex(picker.findText("Cornflowerblue"));
+    EXPECT_EQ(picker.Color(), 0xFF6495EDu);
+    picker.setCurrentIndex(-1);
+    EXPECT_EQ(picker.Color(), 0u);
+
+    struct Case {
+        quint32 colour;
+        int start;
+        const char *selected; // nullptr: the selection stays at start; "": the null item
+    };
+    const Case cases[] = {
+        {0xFF00FFFF, 0, "Aqua"},    // before Cyan
+        {0xFFFF00FF, 0, "Fuchsia"}, // before Magenta
+        {0xFF808080, 0, "Gray"},    // before Grey
+        {0xFFFF0000, 147, "Red"},
+        {0x00000000, 0, ""},
+        {0xFF123456, 5, nullptr},
+        {0x80FF0000, 5, nullptr}, // alpha counts
+        {0x00FF0000, -1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.colour);
+        picker.setCurrentIndex(c.start);
+        picker.SetColor(c.colour);
+        if (c.selected) {
+            EXPECT_EQ(picker.currentIndex(), *c.selected ? picker.findText(c.selected) : 147);
+            EXPECT_EQ(picker.Color(), c.colour);
+        } else {
+            EXPECT_EQ(picker.currentIndex(), c.start);
+        }
+    }
+}
+
+// Quotes, format characters, SQL text, emoji and over-long input are plain data everywhere.
+TEST_F(TeamsTest, NamesArePlainData)
+{
+    const QString eagle = QString::fromUtf8("🦅");
+    struct Case {
+        const char *trace;
+        QString typed, kept;
+    };
+    const Case cases[] = {
+        {"quotes", R"(O'Brien "Die Adler")", R"(O'Brien "Die Adler")"},
+        {"format", "100% %s %1 %d \\n", "100% %s %1 %d \\n"},
+        {"sql", "x'); DROP TABLE Teams; --", "x'); DROP TABLE Teams; --"},
+        {"emoji", QString::fromUtf8("⚽ Fußball ") + eagle, QString::fromUtf8("⚽ Fußball ") + eagle},
+        {"long", QString(150, 'x'), QString(100, 'x')},
+        {"pair at the cut", QString(99, 'y') + eagle + "zz", QString(99, 'y') + eagle},
+        {"emoji only", eagle.repeated(101), eagle.repeated(100)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trace);
+        Open();
+        D().mnuTeamsAnlegen->trigger();
+        D().edTeamName1->setText(c.typed);
+        EXPECT_EQ(D().edTeamName1->text(), c.kept);
+        D().imAppendTeam->click();
+        const int id = S().GetTeam1()->Id();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(NameOf(id), c.kept);
+        EXPECT_EQ(S().GetTeam1()->TeamName(), c.kept);
+        const int listed = D().cbAuswahlTeam1->findData(id);
+        ASSERT_GE(listed, 0);
+        EXPECT_EQ(D().cbAuswahlTeam1->itemText(listed), c.kept);
+        D().edTeamName1->clear();
+        D().cbAuswahlTeam1->setCurrentIndex(listed);
+        EXPECT_EQ(D().edTeamName1->text(), c.kept);
+        dialogs->answers = {false};
+        D().imDeleteTeam->click();
+        ASSERT_FALSE(dialogs->questions.empty());
+        EXPECT_EQ(dialogs->questions.back(), DeleteQuestion(c.kept));
+        D().edTeamName2->setText("Gegner");
+        Zurueck();
+        EXPECT_FALSE(OnTeams());
+        EXPECT_EQ(D().lbNameTeam1->text(), c.kept);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Teams'")[0][0].toInt(), 1);
+    }
+    // At the limit, typing adds nothing and a paste keeps what fits, wherever the cursor is.
+    D().mnuTeamsAnlegen->trigger();
+    QLineEdit *ed = D().edTeamName1;
+    ed->setText(QString(100, 'x'));
+    ed->setCursorPosition(50);
+    QTest::keyClicks(ed, "abc");
+    EXPECT_EQ(ed->text(), QString(100, 'x'));
+    ed->setText(QString(98, 'x'));
+    ed->setCursorPosition(10);
+    ed->insert(eagle + "abc");
+    EXPECT_EQ(ed->text(), QString(10, 'x') + eagle + "a" + QString(88, 'x'));
+    ed->setText(QString(99, 'x'));
+    ed->setCursorPosition(10);
+    ed->insert("b" + eagle);
+    EXPECT_EQ(ed->text(), QString(10, 'x') + "b" + QString(89, 'x'));
+}
+
+// A refill keeps each list on its team by ID and never runs the choosing handler.
+TEST_F(TeamsTest, RefillKeepsTheChosenTeamsAndTakesNoOtherOne)
+{
+    StoreAndRestart({{QString::fromUtf8("Bären"), 0}, {"Falken", 0}, {"Geier", 0}});
+    const int falken = IdOf("Falken");
+    D().mnuTeamsAnlegen->trigger();
+    Choose(D().cbAuswahlTeam1, "Falken");
+    Choose(D().cbAuswahlTeam2, QString::fromUtf8("Bären"));
+    D().edTeamName1->setText("Falken bearbeitet");
+    QSignalSpy changes1(D().cbAuswahlTeam1, &QComboBox::currentIndexChanged);
+
+    // "Aal" sorts first: an index kept by position would now point to another team.
+    D().edTeamName2->setText("Aal");
+    D().imAppendTeam2->click();
+    EXPECT_EQ(Texts(D().cbAuswahlTeam1).first(), "Aal");
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Falken");
+    EXPECT_EQ(D().cbAuswahlTeam2->currentText(), QString::fromUtf8("Bären"));
+    EXPECT_EQ(D().edTeamName1->text(), "Falken bearbeitet");
+    EXPECT_EQ(S().GetTeam1()->Id(), falken);
+    EXPECT_EQ(S().GetTeam1()->TeamName(), "Falken");
+    EXPECT_EQ(S().GetTeam2()->TeamName(), "Aal");
+
+    // A deletion refill: the deleted team's list loses its selection, the other keeps its own.
+    dialogs->answers = {true};
+    D().imDeleteTeam2->click();
+    EXPECT_EQ(D().cbAuswahlTeam2->currentIndex(), -1);
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Falken");
+    EXPECT_EQ(S().GetTeam1()->Id(), falken);
+    EXPECT_EQ(D().edTeamName1->text(), "Falken bearbeitet");
+    EXPECT_EQ(changes1.count(), 0);
+}
+
+// Without a database the lists are disabled and empty, and a failed store is reported.
+TEST_F(TeamsTest, WithoutDatabaseStoringFailsWithAMessage)
+{
+    dlg.reset();
+    ASSERT_TRUE(QFile::remove(cwd.Db()));
+    ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db"));
+    Open();
+    ASSERT_FALSE(S().HasConnection());
+    for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+        EXPECT_FALSE(cb->isEnabled());
+        EXPECT_EQ(cb->count(), 0);
+    }
+    D().mnuTeamsAnlegen->trigger();
+    D().cbAuswahlTeam1Change();
+    D().cbAuswahlTeam2Change();
+    EXPECT_EQ(S().GetTeam1()->Id(), -1);
+    EXPECT_EQ(D().edTeamName1->text(), "");
+
+    D().edTeamName1->setText("Adler");
+    AsEvent(&D(), *dialogs, [this] { D().imAppendTeam->click(); });
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_NE(dialogs->messages[0], cSaved);
+    EXPECT_FALSE(dialogs->messages[0].isEmpty());
+    EXPECT_EQ(D().cbAuswahlTeam1->count(), 0);
+
+    D().edTeamName2->setText("Falken");
+    AsEvent(&D(), *dialogs, [this] { D().btTeamZurueck->click(); });
+    ASSERT_EQ(dialogs->messages.size(), 2u);
+    EXPECT_NE(dialogs->messages[1], cSame);
+    EXPECT_TRUE(OnTeams());
+    EXPECT_EQ(D().lbNameTeam1->text(), "Adler"); // taken over before the store failed
+    EXPECT_EQ(S().GetTeam1()->Id(), -1);
+
+    // The program goes on.
+    D().mnuInfo->trigger();
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabInfo);
+}
