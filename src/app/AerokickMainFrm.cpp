@@ -71,7 +71,7 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
     TimerCountDown->setObjectName("TimerCountDown");
     TimerCountDown->setInterval(1000);
     TimerCountDown->setTimerType(Qt::PreciseTimer);
-    connect(TimerCountDown, &QTimer::timeout, this, &TAerokickMainDlg::TimerCountDownTimer);
+    connect(TimerCountDown, &QTimer::timeout, this, Guard(&TAerokickMainDlg::TimerCountDownTimer));
 
     // Main menu, in order; no shortcuts, every item always enabled.
     QMenuBar *bar = menuBar();
@@ -81,7 +81,7 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
         auto *a = new QAction(QString::fromUtf8(text), this);
         a->setObjectName(name);
         menu->addAction(a);
-        connect(a, &QAction::triggered, this, slot);
+        connect(a, &QAction::triggered, this, Guard(slot));
         return a;
     };
     mnuEinstellung = item(bar, "mnuEinstellung", "Einstellung", &TAerokickMainDlg::mnuEinstellungClick);
@@ -175,6 +175,19 @@ void TAerokickMainDlg::ShowPage(QWidget *page)
         setFocus(Qt::OtherFocusReason);
 }
 
+void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const EAerokickDBError &e) {
+        fServices.dialogs->ShowMessage(e.Message());
+    } catch (const std::exception &e) {
+        fServices.dialogs->ShowMessage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        fServices.dialogs->ShowMessage(QStringLiteral("Unbekannter Fehler"));
+    }
+}
+
 void TAerokickMainDlg::mnuEinstellungClick() { ShowPage(tabEinstellung); }
 void TAerokickMainDlg::mnuHilfeClick() { ShowPage(tabHilfe); }
 void TAerokickMainDlg::mnuInfoClick() { ShowPage(tabInfo); }
@@ -183,7 +196,7 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
 {
     quint16 key = static_cast<quint16>(e->key());
     QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
-    FormKeyDown(key, ch);
+    RunGuarded([&] { FormKeyDown(key, ch); });
     if (key == 0)
         e->accept();
     else
@@ -193,7 +206,7 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
 void TAerokickMainDlg::resizeEvent(QResizeEvent *e)
 {
     QMainWindow::resizeEvent(e);
-    FormResize();
+    RunGuarded([this] { FormResize(); });
 }
 
 void TAerokickMainDlg::FormResize() { ResizeControls(); }

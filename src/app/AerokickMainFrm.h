@@ -199,6 +199,13 @@ private:
     void CreateInfoPages();
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
     void ShowPage(QWidget *page);
+    // Runs a handler so that an error it raises is shown and ends there: an exception must not
+    // unwind through Qt's signal code, which is not written for it.
+    void RunGuarded(const std::function<void()> &fn);
+    auto Guard(void (TAerokickMainDlg::*handler)())
+    {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    }
     void Pause();
     void Resume();
     void GoalForTeam(int team, quint16 &Key);

@@ -24,16 +24,16 @@ void TAerokickMainDlg::CreateArchivPage()
     btScreenShot->setObjectName("btScreenShot");
     btScreenShot->resize(138, 27);
     SetAlign(btScreenShot, TAlign::Left, QMargins(3, 3, 3, 3));
-    connect(btScreenShot, &QPushButton::clicked, this, &TAerokickMainDlg::btScreenShotClick);
+    connect(btScreenShot, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btScreenShotClick));
 
     ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
-    connect(CornerButton2, &QPushButton::clicked, this, &TAerokickMainDlg::CornerButton2Click);
+    connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
     CornerButtonSpeicherTore = new QPushButton("Speichern", ToolBar6);
     CornerButtonSpeicherTore->setObjectName("CornerButtonSpeicherTore");
     CornerButtonSpeicherTore->resize(142, 34);
     CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", ""));
     SetAlign(CornerButtonSpeicherTore, TAlign::Right, QMargins(3, 3, 3, 3));
-    connect(CornerButtonSpeicherTore, &QPushButton::clicked, this, &TAerokickMainDlg::CornerButtonSpeicherToreClick);
+    connect(CornerButtonSpeicherTore, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButtonSpeicherToreClick));
 
     pArchivList = new TAlignPanel(tabTorkorrektur);
     pArchivList->setObjectName("pArchivList");
@@ -55,13 +55,13 @@ void TAerokickMainDlg::CreateArchivPage()
     btRefreshArchiv->setObjectName("btRefreshArchiv");
     btRefreshArchiv->setGeometry(120, 23, 61, 22);
     btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
-    connect(btRefreshArchiv, &QPushButton::clicked, this, &TAerokickMainDlg::btRefreshArchivClick);
+    connect(btRefreshArchiv, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btRefreshArchivClick));
     TreeView1 = new QTreeWidget(pArchivList);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
     SetAlign(TreeView1, TAlign::Client);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &TAerokickMainDlg::TreeView1Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, Guard(&TAerokickMainDlg::TreeView1Click));
 
     rectMatchErgebnisse = new TRectangleShape(tabTorkorrektur, 0xFFFFFFFF);
     rectMatchErgebnisse->setObjectName("rectMatchErgebnisse");

@@ -108,7 +108,7 @@ void TAerokickMainDlg::CreateInfoPages()
     ToolBar5 = CornerButton1->parentWidget();
 
     for (QPushButton *b : {btInfoZurueck, btHilfeZurueck, CornerButton1})
-        connect(b, &QPushButton::clicked, this, &TAerokickMainDlg::btInfoZurueckClick);
+        connect(b, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btInfoZurueckClick));
 }
 
 void TAerokickMainDlg::btInfoZurueckClick()

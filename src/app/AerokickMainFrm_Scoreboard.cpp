@@ -168,7 +168,7 @@ void TAerokickMainDlg::CreateMainPage()
     btStart->setObjectName("btStart");
     btStart->setFocusPolicy(Qt::NoFocus);
     SetAlign(btStart, TAlign::None, QMargins(3, 3, 3, 3));
-    connect(btStart, &QPushButton::clicked, this, &TAerokickMainDlg::btStartClick);
+    connect(btStart, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btStartClick));
 
     rectPause = new TRectangleShape(nullptr, 0xFFFFEBCD);
     rectPause->setObjectName("rectPause");

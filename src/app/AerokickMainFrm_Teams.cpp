@@ -80,7 +80,7 @@ void TAerokickMainDlg::CreateTeamsPage()
 {
     CreateZurueckBar(tabTeams, "ToolBar2", "btTeamZurueck", btTeamZurueck);
     ToolBar2 = btTeamZurueck->parentWidget();
-    connect(btTeamZurueck, &QPushButton::clicked, this, &TAerokickMainDlg::btTeamZurueckClick);
+    connect(btTeamZurueck, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTeamZurueckClick));
 
     FDQueryTeams = new TTeamQuery(this);
     FDQueryTeams->setObjectName("FDQueryTeams");
@@ -152,21 +152,21 @@ void TAerokickMainDlg::CreateTeamsPage()
                                     "Erfasste Daten als neues Team speichern", 48);
         QPushButton *del = image(side == 0 ? "imDeleteTeam" : "imDeleteTeam2", AerokickPictures::BinIcon(),
                                  "Oben ausgewähltes Team löschen", 88);
-        connect(clear, &QPushButton::clicked, this, &TAerokickMainDlg::imClearTeamClick);
-        connect(append, &QPushButton::clicked, this, &TAerokickMainDlg::imAppendTeamClick);
-        connect(del, &QPushButton::clicked, this, &TAerokickMainDlg::imDeleteTeamClick);
+        connect(clear, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imClearTeamClick));
+        connect(append, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imAppendTeamClick));
+        connect(del, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imDeleteTeamClick));
 
         if (side == 0) {
             gbTeam1 = gb, cbAuswahlTeam1 = cb, edTeamName1 = ed, rectTeamFarbe1 = swatch, ColorComboBoxTeam1 = picker;
             gbSpielerTeam1 = players, ToolBarTeam1 = bar, imClearTeam = clear, imAppendTeam = append, imDeleteTeam = del;
-            connect(cb, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::cbAuswahlTeam1Change);
-            connect(picker, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::ColorComboBoxTeam1Change);
+            connect(cb, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::cbAuswahlTeam1Change));
+            connect(picker, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::ColorComboBoxTeam1Change));
         } else {
             gbTeam2 = gb, cbAuswahlTeam2 = cb, edTeamName2 = ed, rectTeamFarbe2 = swatch, ColorComboBoxTeam2 = picker;
             gbSpielerTeam2 = players, ToolBarTeam2 = bar, ImageTeamClear2 = clear, imAppendTeam2 = append,
             imDeleteTeam2 = del;
-            connect(cb, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::cbAuswahlTeam2Change);
-            connect(picker, &QComboBox::currentIndexChanged, this, &TAerokickMainDlg::ColorComboBoxTeam2Change);
+            connect(cb, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::cbAuswahlTeam2Change));
+            connect(picker, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::ColorComboBoxTeam2Change));
         }
     }
 }
