@@ -980,6 +980,35 @@ TEST_F(MatchTest, AbortedPenaltyKeepsTheSetResult)
 }
 
 // Choosing "Strafstoß starten" again during a penalty restarts it for the same set.
+// A penalty chosen while set 2 runs or is paused gives that set up: played again, it starts
+// from 0:0 in the model as on the screen, and its old goals are never stored.
+TEST_F(MatchTest, PenaltyDuringARunningSetGivesThatSetUp)
+{
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "running");
+        Reopen();
+        PlaySet(1, 0);
+        ASSERT_TRUE(Press('s'));
+        Run(4);
+        ASSERT_TRUE(Press('m'));
+        ASSERT_TRUE(Press('m'));
+        if (paused)
+            ASSERT_TRUE(Press('p'));
+        D().mnuStrafStoss->trigger();
+        Run(4);
+        ASSERT_TRUE(Press('x')); // the penalty counts into set 1
+        EXPECT_EQ(S().GetAktRunde(), 2);
+        EXPECT_EQ(Stored(), Expected({2, 0, 0, 0}, {0, 0, 0, 0}));
+        ASSERT_TRUE(Press('s'));
+        Run(4);
+        EXPECT_EQ(D().lbTeam2Tore->text(), "0");
+        ASSERT_TRUE(Press('m'));
+        EXPECT_EQ(D().lbTeam2Tore->text(), "1");
+        Run(10);
+        EXPECT_EQ(Stored(), Expected({2, 0, 0, 0}, {0, 1, 0, 0}));
+    }
+}
+
 TEST_F(MatchTest, RepeatedPenaltyCommandStepsBackOnlyOnce)
 {
     PlaySet(1, 0);

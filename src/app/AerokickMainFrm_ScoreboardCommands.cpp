@@ -156,6 +156,10 @@ void TAerokickMainDlg::mnuStrafStossClick()
     }
     // Chosen again during a penalty it restarts that penalty: the match is already stepped back.
     if (!fIsStrafStoss) {
+        // A regular set under way is given up as with "Abbruch": its goals go with its clock,
+        // or they would count on when the set is started again from 0:0 on the screen.
+        if ((TimerCountDown->isActive() || fIsPause) && !fSoccer->GetMatchFertig())
+            fSoccer->ResetToreFromRound();
         const int rundeBefore = fSoccer->GetAktRunde();
         fIsStrafStoss = true;
         fSoccer->decRunde();
