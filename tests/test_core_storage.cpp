@@ -650,6 +650,22 @@ INSTANTIATE_TEST_SUITE_P(
                     1}),
     [](const ::testing::TestParamInfo<HostileCase> &info) { return "Case" + std::to_string(info.index); });
 
+// A team ID stored as a real or as text still names an existing team: it is read as that ID.
+TEST_F(CoreStorage, TeamIdStoredInAnotherTypeFindsItsTeam)
+{
+    Seed(Db(), {"INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (3, 'Adler', 4278255360)",
+                "INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (4, 'Falken', 4278190335)",
+                "INSERT INTO Match VALUES (1, '2025-01-05', '10:00:00.000', 3.5, ' 4', 1)"});
+    TSoccerManager s;
+    ASSERT_NO_THROW(s.LoadMatches(2025));
+    ASSERT_EQ(s.Matches().Count(), 1);
+    TMatch *m = s.Matches()[0];
+    EXPECT_EQ(m->GetTeam(1)->Id(), 3);
+    EXPECT_EQ(m->GetTeam(1)->TeamName(), "Adler");
+    EXPECT_EQ(m->GetTeam(2)->Id(), 4);
+    EXPECT_EQ(m->GetTeam(2)->TeamName(), "Falken");
+}
+
 TEST_F(CoreStorage, HostileValuesReadAsDocumented)
 {
     Seed(Db(), {"INSERT INTO Teams VALUES (3, 12345, 'rot')",

@@ -462,3 +462,23 @@ TEST_F(ArchiveTest, LadenIsEnabledAgainAfterAnError)
         EXPECT_TRUE(D().btRefreshArchiv->isEnabled());
     }
 }
+
+// A set count above the boxes' 100 (keys held down repeat) survives a correction of another set.
+TEST_F(ArchiveTest, CorrectionKeepsCountsAboveOneHundred)
+{
+    const int a = AddTeam("Adler"), b = AddTeam("Falken");
+    const int m = AddMatch("2025-03-15", "09:00:00.000", a, b, true, {150, 1, 0, 0}, {2, 3, 0, 0});
+    Laden(2025);
+    Pick("09:00:00 Adler / Falken");
+    EXPECT_EQ(D().SpinBoxTore[0][0]->value(), 150);
+    D().SpinBoxTore[1][1]->setValue(4);
+    D().CornerButtonSpeicherTore->click();
+    EXPECT_EQ(Stored(m, a), (Goals{150, 1, 0, 0}));
+    EXPECT_EQ(Stored(m, b), (Goals{2, 4, 0, 0}));
+    // The next match shown gets the ordinary range again.
+    const int n = AddMatch("2025-03-15", "10:00:00.000", a, b, true, {1, 0, 0, 0}, {0, 0, 0, 0});
+    Laden(2025);
+    Pick("10:00:00 Adler / Falken");
+    EXPECT_EQ(D().SpinBoxTore[0][0]->maximum(), 100);
+    EXPECT_GT(n, m);
+}

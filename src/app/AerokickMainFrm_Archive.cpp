@@ -1,6 +1,8 @@
 // Archive page: the year tree of finished matches, the goal overview, goal correction and screenshots.
 #include "AerokickMainFrm.h"
 
+#include <algorithm>
+
 #include "AerokickPictures.h"
 
 #include <QDir>
@@ -210,8 +212,12 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     lbTeamNameTore2->setText(aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {
         TErgebnis *e = aMatch->Ergebnisse().Items(team);
-        for (int k = 0; k < 4; ++k)
-            SpinBoxTore[team][k]->setValue(*e->RundePtr(k + 1));
+        for (int k = 0; k < 4; ++k) {
+            const int goals = *e->RundePtr(k + 1);
+            // A count above 100 (held keys repeat) must not be cut to 100 by a correction.
+            SpinBoxTore[team][k]->setMaximum(std::max(100, goals));
+            SpinBoxTore[team][k]->setValue(goals);
+        }
     }
     const bool correctable = aMatch->Fertig() && date == AerokickTime::Now().date();
     gbMatchErgebnisse->setEnabled(correctable);

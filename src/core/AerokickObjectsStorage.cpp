@@ -170,6 +170,30 @@ void TSoccerManager::LoadMatches(int Year)
             resultRows.insert(key, r);
     }
 
+    // The prefetch compares Team1ID/Team2ID as SQLite holds them; a value that reads as a team's
+    // ID only once converted (3.5, the text " 3", a blob) is located by that ID itself, once.
+    QSet<int> missingTeams;
+    auto TeamRow = [&](int teamId, QSqlRecord &row) {
+        auto it = teamRows.constFind(teamId);
+        if (it != teamRows.constEnd()) {
+            row = *it;
+            return true;
+        }
+        if (missingTeams.contains(teamId))
+            return false;
+        QSqlQuery one(db);
+        Prepare(one, "SELECT * FROM Teams WHERE ID = ? ORDER BY ID LIMIT 1");
+        one.addBindValue(teamId);
+        Exec(one);
+        if (!one.next()) {
+            missingTeams.insert(teamId);
+            return false;
+        }
+        row = one.record();
+        teamRows.insert(teamId, row);
+        return true;
+    };
+
     QSet<int> known;
     for (const auto &m : *fMatches)
         known.insert(m->Id());
@@ -194,14 +218,12 @@ void TSoccerManager::LoadMatches(int Year)
             TTeam *slot = m->GetTeam(side);
             const int teamId = slot->Id();
             TTeam *found = cache.value(teamId, nullptr);
-            if (!found) {
-                auto it = teamRows.constFind(teamId);
-                if (it != teamRows.constEnd()) {
-                    auto team = std::make_unique<TTeam>();
-                    team->AssignDS(*it, side == 1 ? cColorRed : cColorBlue);
-                    found = fTeams->Add(std::move(team));
-                    cache.insert(teamId, found);
-                }
+            QSqlRecord teamRow;
+            if (!found && TeamRow(teamId, teamRow)) {
+                auto team = std::make_unique<TTeam>();
+                team->AssignDS(teamRow, side == 1 ? cColorRed : cColorBlue);
+                found = fTeams->Add(std::move(team));
+                cache.insert(teamId, found);
             }
             if (found) {
                 slot->AssignObj(*found);
