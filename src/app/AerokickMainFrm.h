@@ -212,6 +212,21 @@ private:
     bool TeamsAssigned();
     void FillTeamLists();
     void ReopenTeamQuery();
+    struct TTeamSide {
+        TTeam *team;
+        QComboBox *choice;
+        QLineEdit *edit;
+        TRectangleShape *swatch;
+        TColorComboBox *picker;
+        TCircleShape *circle;
+        QLabel *nameLabel;
+        TAlphaColor defaultColor;
+    };
+    TTeamSide Side(int n);
+    void SetTeamControls(int n);
+    void SetTeamByQuery(int n);
+    void SetTeamByEdits(int n);
+    void AuswahlTeamChange(int n);
     int ImageSide(QObject *sender) const;
     void AskForDelete(const QString &name, int teamId);
 

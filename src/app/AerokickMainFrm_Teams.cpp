@@ -211,79 +211,62 @@ void TAerokickMainDlg::mnuTeamsAnlegenClick()
     ShowPage(tabTeams);
 }
 
-void TAerokickMainDlg::SetTeam1Controls()
+// The controls of one side of the Teams page and of the scoreboard; the handlers of both sides share them.
+TAerokickMainDlg::TTeamSide TAerokickMainDlg::Side(int n)
 {
-    TTeam *t = fSoccer->GetTeam1();
-    edTeamName1->setText(t->TeamName());
-    rectTeamFarbe1->SetFill(t->TeamFarbe());
-    ColorComboBoxTeam1->SetColor(t->TeamFarbe());
+    if (n == 1)
+        return {fSoccer->GetTeam1(), cbAuswahlTeam1, edTeamName1, rectTeamFarbe1, ColorComboBoxTeam1, CircleTeam1,
+                lbNameTeam1, cColorRed};
+    return {fSoccer->GetTeam2(), cbAuswahlTeam2, edTeamName2, rectTeamFarbe2, ColorComboBoxTeam2, CircleTeam2,
+            lbNameTeam2, cColorBlue};
 }
 
-void TAerokickMainDlg::SetTeam2Controls()
+void TAerokickMainDlg::SetTeamControls(int n)
 {
-    TTeam *t = fSoccer->GetTeam2();
-    edTeamName2->setText(t->TeamName());
-    rectTeamFarbe2->SetFill(t->TeamFarbe());
-    ColorComboBoxTeam2->SetColor(t->TeamFarbe());
+    const TTeamSide s = Side(n);
+    s.edit->setText(s.team->TeamName());
+    s.swatch->SetFill(s.team->TeamFarbe());
+    s.picker->SetColor(s.team->TeamFarbe());
 }
 
-void TAerokickMainDlg::SetTeam1ByQuery()
+void TAerokickMainDlg::SetTeamByQuery(int n)
 {
-    fSoccer->GetTeam1()->AssignDS(FDQueryTeams->Current(), cColorRed);
-    SetTeam1Controls();
+    const TTeamSide s = Side(n);
+    s.team->AssignDS(FDQueryTeams->Current(), s.defaultColor);
+    SetTeamControls(n);
 }
 
-void TAerokickMainDlg::SetTeam2ByQuery()
+void TAerokickMainDlg::SetTeamByEdits(int n)
 {
-    fSoccer->GetTeam2()->AssignDS(FDQueryTeams->Current(), cColorBlue);
-    SetTeam2Controls();
+    const TTeamSide s = Side(n);
+    s.team->SetTeamName(s.edit->text());
+    s.team->SetTeamFarbe(s.swatch->Fill());
+    s.circle->SetFill(s.team->TeamFarbe());
+    s.nameLabel->setText(s.team->TeamName());
 }
 
-void TAerokickMainDlg::SetTeam1ByEdits()
-{
-    TTeam *t = fSoccer->GetTeam1();
-    t->SetTeamName(edTeamName1->text());
-    t->SetTeamFarbe(rectTeamFarbe1->Fill());
-    CircleTeam1->SetFill(t->TeamFarbe());
-    lbNameTeam1->setText(t->TeamName());
-}
-
-void TAerokickMainDlg::SetTeam2ByEdits()
-{
-    TTeam *t = fSoccer->GetTeam2();
-    t->SetTeamName(edTeamName2->text());
-    t->SetTeamFarbe(rectTeamFarbe2->Fill());
-    CircleTeam2->SetFill(t->TeamFarbe());
-    lbNameTeam2->setText(t->TeamName());
-}
-
-void TAerokickMainDlg::cbAuswahlTeam1Change()
+void TAerokickMainDlg::AuswahlTeamChange(int n)
 {
     if (!fSoccer->HasConnection())
         return;
     bool ok = false;
-    const int id = cbAuswahlTeam1->currentData().toString().toInt(&ok);
+    const int id = Side(n).choice->currentData().toString().toInt(&ok);
     if (!ok)
         return;
     FDQueryTeams->SetIndexFieldNames("ID");
     FDQueryTeams->LocateId(id);
-    SetTeam1ByQuery();
+    SetTeamByQuery(n);
     FDQueryTeams->SetIndexFieldNames(QString());
 }
 
-void TAerokickMainDlg::cbAuswahlTeam2Change()
-{
-    if (!fSoccer->HasConnection())
-        return;
-    bool ok = false;
-    const int id = cbAuswahlTeam2->currentData().toString().toInt(&ok);
-    if (!ok)
-        return;
-    FDQueryTeams->SetIndexFieldNames("ID");
-    FDQueryTeams->LocateId(id);
-    SetTeam2ByQuery();
-    FDQueryTeams->SetIndexFieldNames(QString());
-}
+void TAerokickMainDlg::SetTeam1Controls() { SetTeamControls(1); }
+void TAerokickMainDlg::SetTeam2Controls() { SetTeamControls(2); }
+void TAerokickMainDlg::SetTeam1ByQuery() { SetTeamByQuery(1); }
+void TAerokickMainDlg::SetTeam2ByQuery() { SetTeamByQuery(2); }
+void TAerokickMainDlg::SetTeam1ByEdits() { SetTeamByEdits(1); }
+void TAerokickMainDlg::SetTeam2ByEdits() { SetTeamByEdits(2); }
+void TAerokickMainDlg::cbAuswahlTeam1Change() { AuswahlTeamChange(1); }
+void TAerokickMainDlg::cbAuswahlTeam2Change() { AuswahlTeamChange(2); }
 
 void TAerokickMainDlg::ColorComboBoxTeam1Change() { rectTeamFarbe1->SetFill(ColorComboBoxTeam1->Color()); }
 void TAerokickMainDlg::ColorComboBoxTeam2Change() { rectTeamFarbe2->SetFill(ColorComboBoxTeam2->Color()); }
