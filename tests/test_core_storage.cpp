@@ -169,6 +169,26 @@ TEST_F(CoreStorage, NamesCutAndStoredAsPlainData)
 
 // ---------------------------------------------------------------- SaveTeam
 
+// A team without a name is stored with empty text, as one whose name was cleared.
+TEST_F(CoreStorage, UnnamedTeamIsStoredAsEmptyText)
+{
+    {
+        TSoccerManager s;
+        TTeam unset;
+        s.SaveTeam(&unset, false);
+        TTeam cleared;
+        cleared.SetTeamName("");
+        s.SaveTeam(&cleared, false);
+    }
+    RawDb raw(Db());
+    const Rows r = raw.Query("SELECT typeof(TeamName), TeamName FROM Teams ORDER BY ID");
+    ASSERT_EQ(r.size(), 2u);
+    for (const auto &row : r) {
+        EXPECT_EQ(row[0].toString(), "text");
+        EXPECT_EQ(row[1].toString(), "");
+    }
+}
+
 TEST_F(CoreStorage, SaveTeamNewAndAsNewTeam)
 {
     TTeam seventh;

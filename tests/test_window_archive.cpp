@@ -482,3 +482,35 @@ TEST_F(ArchiveTest, CorrectionKeepsCountsAboveOneHundred)
     EXPECT_EQ(D().SpinBoxTore[0][0]->maximum(), 100);
     EXPECT_GT(n, m);
 }
+
+// "Tor Übersicht" hides the match list and the results take its width; the archive brings it back.
+TEST_F(ArchiveTest, ResultsAreaTakesTheWidthOfTheHiddenList)
+{
+    D().mnuTorArchiv->trigger();
+    QCoreApplication::processEvents();
+    const int withList = D().rectMatchErgebnisse->width();
+    EXPECT_EQ(D().rectMatchErgebnisse->x(), D().pArchivList->width());
+    D().mnuToruebersicht->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(D().pArchivList->isVisible());
+    EXPECT_EQ(D().rectMatchErgebnisse->x(), 0);
+    EXPECT_EQ(D().rectMatchErgebnisse->width(), withList + D().pArchivList->width());
+    D().mnuTorArchiv->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(D().rectMatchErgebnisse->width(), withList);
+}
+
+// A click on the tree's empty area shows the selected match again: unsaved edits are dropped.
+TEST_F(ArchiveTest, ClickOnEmptyTreeAreaShowsTheSelectedMatchAgain)
+{
+    const int a = AddTeam("Adler"), b = AddTeam("Falken");
+    AddMatch("2025-03-15", "09:00:00.000", a, b, true, {3, 1, 0, 0}, {2, 3, 0, 0});
+    Laden(2025);
+    Pick("09:00:00 Adler / Falken");
+    D().SpinBoxTore[0][0]->setValue(9);
+    QWidget *vp = D().TreeView1->viewport();
+    const QPoint blank(vp->width() / 2, vp->height() - 5);
+    ASSERT_EQ(D().TreeView1->itemAt(blank), nullptr);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, blank);
+    EXPECT_EQ(D().SpinBoxTore[0][0]->value(), 3);
+}

@@ -8,12 +8,37 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
+
+namespace {
+
+// Reports a mouse release on the tree's empty area; item clicks come through itemClicked.
+class TBlankClickFilter : public QObject {
+public:
+    TBlankClickFilter(QTreeWidget *tree, std::function<void()> onClick)
+        : QObject(tree), fTree(tree), fOnClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            !fTree->itemAt(static_cast<QMouseEvent *>(e)->position().toPoint()))
+            fOnClick();
+        return false;
+    }
+
+private:
+    QTreeWidget *fTree;
+    std::function<void()> fOnClick;
+};
+
+} // namespace
 
 void TAerokickMainDlg::CreateArchivPage()
 {
@@ -33,7 +58,7 @@ void TAerokickMainDlg::CreateArchivPage()
     CornerButtonSpeicherTore = new QPushButton("Speichern", ToolBar6);
     CornerButtonSpeicherTore->setObjectName("CornerButtonSpeicherTore");
     CornerButtonSpeicherTore->resize(142, 34);
-    CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", ""));
+    CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", "").replace("padding-left: 20px;", ""));
     SetAlign(CornerButtonSpeicherTore, TAlign::Right, QMargins(3, 3, 3, 3));
     connect(CornerButtonSpeicherTore, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButtonSpeicherToreClick));
 
@@ -64,6 +89,8 @@ void TAerokickMainDlg::CreateArchivPage()
     TreeView1->setUniformRowHeights(true);
     SetAlign(TreeView1, TAlign::Client);
     connect(TreeView1, &QTreeWidget::itemClicked, this, Guard(&TAerokickMainDlg::TreeView1Click));
+    // A click on the tree outside any item also counts: it shows the selected match again.
+    TreeView1->viewport()->installEventFilter(new TBlankClickFilter(TreeView1, Guard(&TAerokickMainDlg::TreeView1Click)));
 
     rectMatchErgebnisse = new TRectangleShape(tabTorkorrektur, 0xFFFFFFFF);
     rectMatchErgebnisse->setObjectName("rectMatchErgebnisse");

@@ -18,6 +18,7 @@ QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QStringList &l
     m->setReadOnly(true);
     m->setFocusPolicy(Qt::NoFocus);
     m->setTextInteractionFlags(Qt::NoTextInteraction);
+    m->setAttribute(Qt::WA_TransparentForMouseEvents);
     m->setPlainText(lines.join('\n'));
     return m;
 }

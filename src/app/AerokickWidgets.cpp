@@ -52,8 +52,18 @@ void TAlignPanel::resizeEvent(QResizeEvent *e)
 void TAlignPanel::childEvent(QChildEvent *e)
 {
     QWidget::childEvent(e);
+    if (e->type() == QEvent::ChildAdded && e->child()->isWidgetType())
+        e->child()->installEventFilter(this); // to hear of it being shown or hidden
     if (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildRemoved)
         Realign();
+}
+
+bool TAlignPanel::eventFilter(QObject *watched, QEvent *e)
+{
+    // A hidden control gives its place to the others, and takes it back when shown.
+    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) && watched->parent() == this)
+        Realign();
+    return QWidget::eventFilter(watched, e);
 }
 
 void TAlignPanel::Realign()
@@ -62,7 +72,7 @@ void TAlignPanel::Realign()
     std::vector<QWidget *> clients;
     for (QObject *o : children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w->isWindow())
+        if (!w || w->isWindow() || !w->isVisibleTo(this))
             continue;
         const QMargins m = GetMargins(w);
         switch (GetAlign(w)) {

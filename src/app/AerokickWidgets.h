@@ -27,6 +27,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void childEvent(QChildEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 };
 
 // Rectangle with a fill, an outline and an optional corner radius; children are aligned inside.

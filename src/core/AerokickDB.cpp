@@ -37,8 +37,14 @@ void Raise(const QSqlError &e, const QString &what)
 
 void Prepare(QSqlQuery &q, const QString &sql)
 {
-    if (!q.prepare(sql))
+    if (!q.prepare(sql)) {
+        // Without an open connection Qt sets no error of its own; say what is wrong.
+        if (q.lastError().nativeErrorCode().isEmpty() && q.lastError().databaseText().isEmpty() &&
+            q.lastError().driverText().isEmpty())
+            throw EAerokickDBError(-1, QString::fromUtf8("Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1")
+                                           .arg(sql.left(200)));
         Raise(q.lastError(), sql);
+    }
 }
 
 void Exec(QSqlQuery &q)
@@ -75,7 +81,8 @@ TAerokickDBManager::TAerokickDBManager()
             CreateTables();
         } catch (const EAerokickDBError &e) {
             fHasConnection = false;
-            fDatabaseCorrupt = e.NativeCode() == 11;
+            // Qt's driver reports SQLite's extended codes: SQLITE_CORRUPT_* is 11 in the low byte.
+            fDatabaseCorrupt = e.NativeCode() > 0 && (e.NativeCode() & 0xFF) == 11;
             db.close();
         } catch (const std::exception &) {
             fHasConnection = false;

@@ -22,7 +22,8 @@ QString CutName(const QString &name)
         i += (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) ? 2 : 1;
         ++chars;
     }
-    return name.left(i);
+    // An unset name is stored as empty text, not as NULL.
+    return name.isNull() ? QStringLiteral("") : name.left(i);
 }
 
 int InsertedId(QSqlQuery &q)
