@@ -48,19 +48,19 @@ QIcon IconFrom(void (*draw)(QPainter &, const QRectF &))
 
 QPixmap Logo()
 {
-    // Drawn at a quarter of its 1719 x 560 design: it is shown 145 wide, and a full-size
-    // picture with 300-pixel text costs start-up time for nothing.
+    // Drawn at a quarter of its 1719 x 560 design: it is shown 145 wide. Sizes are scaled by
+    // hand rather than by the painter, which would turn the text into costly outline paths.
+    constexpr double k = 0.25;
     QPixmap pm = Blank(430, 140);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(430.0 / 1719.0, 140.0 / 560.0);
-    DrawMark(p, QRectF(40, 40, 480, 480));
+    DrawMark(p, QRectF(40 * k, 40 * k, 480 * k, 480 * k));
     QFont f("DejaVu Sans");
-    f.setPixelSize(300);
+    f.setPixelSize(75);
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(20, 30, 80));
-    p.drawText(QRectF(560, 0, 1159, 560), Qt::AlignVCenter | Qt::AlignLeft, "KAVRO");
+    p.drawText(QRectF(560 * k, 0, 1159 * k, 140), Qt::AlignVCenter | Qt::AlignLeft, "KAVRO");
     return pm;
 }
 

@@ -2,6 +2,7 @@
 #include "AerokickWidgets.h"
 
 #include <QChildEvent>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -332,17 +333,40 @@ const std::vector<std::pair<const char *, TAlphaColorW>> &TColorComboBox::NamedC
     return colors;
 }
 
-TColorComboBox::TColorComboBox(QWidget *parent) : QComboBox(parent)
-{
-    auto swatch = [](TAlphaColorW c) {
-        QPixmap pm(16, 16);
+namespace {
+
+// A colour swatch painted only when it is shown: 148 items in two lists would otherwise
+// cost start-up time for pictures nobody has opened yet.
+class TSwatchIconEngine : public QIconEngine {
+public:
+    explicit TSwatchIconEngine(TAlphaColorW c) : fColor(c) {}
+    void paint(QPainter *p, const QRect &r, QIcon::Mode, QIcon::State) override
+    {
+        p->save();
+        p->setBrush(ToQColor(fColor));
+        p->setPen(Qt::black);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        p->restore();
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
-        p.setBrush(ToQColor(c));
-        p.setPen(Qt::black);
-        p.drawRect(0, 0, 15, 15);
-        return QIcon(pm);
-    };
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+    QIconEngine *clone() const override { return new TSwatchIconEngine(fColor); }
+
+private:
+    TAlphaColorW fColor;
+};
+
+} // namespace
+
+TColorComboBox::TColorComboBox(QWidget *parent) : QComboBox(parent)
+{
+    auto swatch = [](TAlphaColorW c) { return QIcon(new TSwatchIconEngine(c)); };
     for (const auto &[name, value] : NamedColors())
         addItem(swatch(value), QString::fromLatin1(name), QVariant::fromValue<quint32>(value));
     addItem(swatch(0), QStringLiteral("Null"), QVariant::fromValue<quint32>(0));
