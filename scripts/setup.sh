@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the program and the tests need (only the missing ones).
 set -euo pipefail
 pkgs=(qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n libqt6svg6
-      xvfb xauth fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make
+      xvfb xauth xdotool fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev cmake g++ make
       sqlite3 util-linux clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
