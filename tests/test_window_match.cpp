@@ -1009,6 +1009,25 @@ TEST_F(MatchTest, PenaltyDuringARunningSetGivesThatSetUp)
     }
 }
 
+// A penalty of set 1 (chosen in set 2) steps the match back to set 1; choosing it again restarts
+// the penalty instead of refusing as for a match not yet begun.
+TEST_F(MatchTest, RepeatedPenaltyCommandInSetOneRestartsIt)
+{
+    PlaySet(1, 0);
+    D().mnuStrafStoss->trigger();
+    ASSERT_EQ(S().GetAktRunde(), 1);
+    Run(6);
+    D().mnuStrafStoss->trigger();
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(Access::IsStrafStoss(D()));
+    EXPECT_EQ(D().lbTimer->text(), "00:10");
+    Run(4);
+    ASSERT_TRUE(Press('m')); // the goal ends the penalty and counts into set 1
+    EXPECT_FALSE(Access::IsStrafStoss(D()));
+    EXPECT_EQ(S().GetAktRunde(), 2);
+    EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {1, 0, 0, 0}));
+}
+
 TEST_F(MatchTest, RepeatedPenaltyCommandStepsBackOnlyOnce)
 {
     PlaySet(1, 0);

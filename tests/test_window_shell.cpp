@@ -224,6 +224,33 @@ TEST_F(ShellTest, CalcFontSizeAgreesWithWholeStepsEverywhere)
             }
 }
 
+// The fitting that runs by itself when the window first gets its size must already be right:
+// a fit by hand afterwards changes nothing.
+TEST_F(ShellTest, FirstShownWindowIsAlreadyFitted)
+{
+    const QList<QLabel *> five = {D().lbTeam1Tore, D().lbTeam2Tore, D().lbTimer, D().lbRundeTxt, D().lbRunde};
+    QList<int> shown;
+    for (QLabel *l : five)
+        shown << FontSizeOf(l);
+    D().ResizeControls();
+    QList<int> fitted;
+    for (QLabel *l : five)
+        fitted << FontSizeOf(l);
+    EXPECT_EQ(shown, fitted);
+    EXPECT_LT(QFontMetricsF(D().lbTimer->font()).horizontalAdvance(" 03:59 "), D().lbTimer->width());
+}
+
+// Typed names are shown as they are, tags included, not as markup.
+TEST_F(ShellTest, NamesAreShownAsPlainText)
+{
+    for (QLabel *l : {D().lbNameTeam1, D().lbNameTeam2}) {
+        l->setText("Adler");
+        const int plain = l->sizeHint().width();
+        l->setText("<i>Adler</i>");
+        EXPECT_GT(l->sizeHint().width(), plain) << l->objectName().toStdString();
+    }
+}
+
 TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
 {
     const int name = FontSizeOf(D().lbNameTeam1), cell = FontSizeOf(D().lbERgTeam1Tor1);

@@ -104,6 +104,7 @@ void TAerokickMainDlg::CreateArchivPage()
     Layout1->setObjectName("Layout1");
     box->addWidget(Layout1);
     lbShowMatchDetails = new QLabel(Layout1);
+    lbShowMatchDetails->setTextFormat(Qt::PlainText);
     lbShowMatchDetails->setObjectName("lbShowMatchDetails");
     lbShowMatchDetails->resize(600, 73);
     SetFontSize(lbShowMatchDetails, 18);
@@ -119,6 +120,7 @@ void TAerokickMainDlg::CreateArchivPage()
         auto *l = new QLabel(text);
         l->setObjectName(name);
         l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText); // team names as typed
         return l;
     };
     lbTeamNameTore1 = centred("lbTeamNameTore1", "Team1");

@@ -23,6 +23,12 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, float 
     SetFontSize(l, size);
     l->setAlignment(align);
     l->setWordWrap(false);
+    // Names are typed by the operator: shown as they are, never as markup.
+    l->setTextFormat(Qt::PlainText);
+    // Black on the white boxes whatever the desktop's colour scheme.
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    l->setPalette(pal);
     return l;
 }
 
@@ -81,6 +87,7 @@ void TAerokickMainDlg::CreateMainPage()
     rectTeam1 = MakeRect(LayoutToreTeam1, "rectTeam1", 0xFFFFFFFF, TAlign::Client);
     rectTeam1->SetStroke(0xFFFFFFFF);
     rectTeam1->SetStrokeThickness(0);
+    rectTeam1->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbTeam1Tore = MakeLabel(rectTeam1, "lbTeam1Tore", "0", 72, true);
     lbTeam1Tore->resize(329, lbTeam1Tore->height());
     SetAlign(lbTeam1Tore, TAlign::HorzCenter);
@@ -89,6 +96,7 @@ void TAerokickMainDlg::CreateMainPage()
     rectTeam2 = MakeRect(LayoutToreTeam2, "rectTeam2", 0xFFFFFFFF, TAlign::Client);
     rectTeam2->SetStroke(0xFFFFFFFF);
     rectTeam2->SetStrokeThickness(0);
+    rectTeam2->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbTeam2Tore = MakeLabel(rectTeam2, "lbTeam2Tore", "0", 72, true);
     lbTeam2Tore->resize(329, lbTeam2Tore->height());
     SetAlign(lbTeam2Tore, TAlign::HorzCenter);

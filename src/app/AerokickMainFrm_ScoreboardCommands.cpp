@@ -149,7 +149,9 @@ void TAerokickMainDlg::mnuGoldenRoundClick()
 void TAerokickMainDlg::mnuStrafStossClick()
 {
     ShowPage(tabMain);
-    if (!(TeamsAssigned() && fSoccer->GetAktRunde() >= 2)) {
+    // During a penalty the match is already stepped back (to set 1 for a penalty of set 1), so the
+    // set test would refuse what is only a restart.
+    if (!fIsStrafStoss && !(TeamsAssigned() && fSoccer->GetAktRunde() >= 2)) {
         fIsStrafStoss = false;
         Dialogs().ShowMessage("Das Match wurde noch nicht begonnen!");
         return;
