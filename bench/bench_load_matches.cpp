@@ -3,6 +3,8 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -100,15 +102,6 @@ const QString &DatabaseFolder(int matches)
     static std::map<int, QString> paths;
     return paths[matches] = dir->path();
 }
-
-class CwdScope {
-public:
-    explicit CwdScope(const QString &dir) : fOld(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~CwdScope() { QDir::setCurrent(fOld); }
-
-private:
-    QString fOld;
-};
 
 void BM_LoadMatches(benchmark::State &state)
 {

@@ -3,6 +3,8 @@
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -39,15 +41,6 @@ std::unique_ptr<TAerokickMainDlg> MakeWindow()
     QCoreApplication::processEvents();
     return d;
 }
-
-class CwdScope {
-public:
-    explicit CwdScope(const QString &dir) : fOld(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~CwdScope() { QDir::setCurrent(fOld); }
-
-private:
-    QString fOld;
-};
 
 // Each call starts from the design font sizes, as after the window has just been resized.
 void BM_ResizeControls(benchmark::State &state)

@@ -212,6 +212,7 @@ private:
     bool TeamsAssigned();
     void FillTeamLists();
     void ReopenTeamQuery();
+    void RefillTeamListsAfter(const std::function<void()> &change);
     struct TTeamSide {
         TTeam *team;
         QComboBox *choice;

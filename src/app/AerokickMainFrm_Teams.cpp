@@ -296,26 +296,13 @@ void TAerokickMainDlg::imClearTeamClick()
     }
 }
 
-void TAerokickMainDlg::imAppendTeamClick()
+// Runs a change of the stored teams and refills the lists afterwards, also when the change fails;
+// the change's own error is then the one reported.
+void TAerokickMainDlg::RefillTeamListsAfter(const std::function<void()> &change)
 {
-    const int side = ImageSide(sender());
-    if (side == 0)
-        return;
     try {
-        QLineEdit *ed = side == 1 ? edTeamName1 : edTeamName2;
-        if (TrimControl(ed->text()).isEmpty()) {
-            Dialogs().ShowMessage("Geben Sie mindestens einen Teamnamen an!");
-            ed->setFocus();
-        } else {
-            if (side == 1)
-                SetTeam1ByEdits();
-            else
-                SetTeam2ByEdits();
-            fSoccer->SaveTeam(side == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2(), true);
-            Dialogs().ShowMessage("Teamdaten wurden gespeichert.");
-        }
+        change();
     } catch (...) {
-        // The lists are refilled also after a failed store; the store's error is the one reported.
         try {
             ReopenTeamQuery();
         } catch (...) {
@@ -325,35 +312,44 @@ void TAerokickMainDlg::imAppendTeamClick()
     ReopenTeamQuery();
 }
 
+void TAerokickMainDlg::imAppendTeamClick()
+{
+    const int side = ImageSide(sender());
+    if (side == 0)
+        return;
+    const TTeamSide s = Side(side);
+    RefillTeamListsAfter([&] {
+        if (TrimControl(s.edit->text()).isEmpty()) {
+            Dialogs().ShowMessage("Geben Sie mindestens einen Teamnamen an!");
+            s.edit->setFocus();
+            return;
+        }
+        SetTeamByEdits(side);
+        fSoccer->SaveTeam(s.team, true);
+        Dialogs().ShowMessage("Teamdaten wurden gespeichert.");
+    });
+}
+
 void TAerokickMainDlg::imDeleteTeamClick()
 {
     const int side = ImageSide(sender());
     if (side == 0)
         return;
-    QComboBox *cb = side == 1 ? cbAuswahlTeam1 : cbAuswahlTeam2;
-    if (cb->currentIndex() < 0)
+    const TTeamSide s = Side(side);
+    if (s.choice->currentIndex() < 0)
         return;
     bool ok = false;
-    const int id = cb->currentData().toString().toInt(&ok);
+    const int id = s.choice->currentData().toString().toInt(&ok);
     if (!ok)
         return;
-    AskForDelete((side == 1 ? edTeamName1 : edTeamName2)->text(), id);
+    AskForDelete(s.edit->text(), id);
 }
 
 void TAerokickMainDlg::AskForDelete(const QString &name, int teamId)
 {
     Dialogs().AskWarning(QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name), [this, teamId] {
         FDQueryTeams->Close();
-        try {
-            fSoccer->DeleteTeam(teamId);
-        } catch (...) {
-            try {
-                ReopenTeamQuery();
-            } catch (...) {
-            }
-            throw;
-        }
-        ReopenTeamQuery();
+        RefillTeamListsAfter([&] { fSoccer->DeleteTeam(teamId); });
     });
 }
 
