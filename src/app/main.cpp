@@ -2,8 +2,7 @@
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
-
-#include <QTimer>
+#include "AerokickStartupProbe.h"
 
 int main(int argc, char **argv)
 {
@@ -12,10 +11,8 @@ int main(int argc, char **argv)
     app.setWindowIcon(AerokickPictures::AppIcon());
     TAerokickMainDlg AerokickMainDlg;
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
+    TStartupProbe::Install(&AerokickMainDlg);
     AerokickMainDlg.show();
-    // For the start-up benchmark: leave as soon as the first shown window has been processed.
-    if (qEnvironmentVariableIsSet("AEROKICK_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     const int rc = app.exec();
     TAerokickApplication::SetErrorHandler({});
     return rc;
