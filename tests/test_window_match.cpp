@@ -98,7 +98,9 @@ protected:
     // A key event as the window gets it; true when a command took it.
     bool Press(char c)
     {
-        QKeyEvent ev = c ? QKeyEvent(QEvent::KeyPress, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)))
+        // '\0' stands for Shift (no text), '\x1b' for Escape, whose Qt code does not fit 16 bits.
+        const int key = c == '\x1b' ? int(Qt::Key_Escape) : QChar(c).toUpper().unicode();
+        QKeyEvent ev = c ? QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(c)))
                          : QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, QString());
         QApplication::sendEvent(dlg.get(), &ev);
         return ev.isAccepted();
@@ -229,6 +231,43 @@ TEST_F(MatchTest, TenSecondSetTickByTick)
     EXPECT_EQ(Cell(2, 1), std::make_pair(QString("0"), kDraw));
     EXPECT_EQ(S().GetAktRunde(), 2);
     EXPECT_EQ(D().lbRunde->text(), "1"); // the ended set stays shown until the next start
+}
+
+// Real timer ticks come a little early or late: each still counts as its whole second, and the set
+// ends on the tenth tick after green, not one tick later.
+TEST_F(MatchTest, UnevenTicksCountAsWholeSeconds)
+{
+    struct Case {
+        const char *name;
+        std::vector<qint64> ms; // lengths of the ten ticks after green
+    };
+    const Case cases[] = {
+        {"each 1 ms early", std::vector<qint64>(10, 999)},
+        {"each 1 ms late", std::vector<qint64>(10, 1001)},
+        {"each 40 ms early", std::vector<qint64>(10, 960)},
+        {"jitter", {1003, 996, 1010, 990, 999, 1002, 985, 1012, 1001, 998}},
+        {"late tick caught up", {1000, 1400, 600, 1000, 1000, 1000, 1000, 1000, 1000, 999}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        Prepare();
+        ASSERT_TRUE(Press('s'));
+        Run(4);
+        ASSERT_TRUE(Access::MatchRunning(D()));
+        for (int k = 1; k <= 10; ++k) {
+            SCOPED_TRACE(testing::Message() << "tick " << k << " after green");
+            ASSERT_TRUE(D().TimerCountDown->isActive());
+            Tick(c.ms[k - 1]);
+            if (k < 10) {
+                EXPECT_EQ(D().lbTimer->text(), QString("00:%1").arg(10 - k, 2, 10, QChar('0')));
+                EXPECT_TRUE(Access::MatchRunning(D()));
+            }
+        }
+        EXPECT_EQ(D().lbTimer->text(), "00:00");
+        EXPECT_FALSE(D().TimerCountDown->isActive());
+        EXPECT_EQ(S().GetAktRunde(), 2);
+    }
 }
 
 // Penalty length under each set-length choice.
@@ -454,7 +493,7 @@ TEST_F(MatchKeyTest, KeyTableInEveryState)
     for (const Case &c : cases) {
         const std::pair<char, Effect> keys[] = {{'s', c.s}, {'S', c.s}, {'x', c.x}, {'X', c.x}, {'m', c.m},
                                                 {'M', c.m}, {'p', c.p}, {'P', c.p}, {'a', Effect::None},
-                                                {'\0', Effect::None}};
+                                                {'\0', Effect::None}, {'\x1b', Effect::None}};
         for (const auto &[key, effect] : keys) {
             SCOPED_TRACE(testing::Message() << Name(c.state) << ", key '" << (key ? key : '-') << "'");
             Reopen();
@@ -477,9 +516,13 @@ TEST_F(MatchKeyTest, KeysTypedIntoAnEditNeverReachTheMatch)
     D().activateWindow();
     D().edTeamName1->setFocus();
     D().edTeamName1->clear();
-    QTest::keyClicks(D().edTeamName1, "sS");
-    EXPECT_EQ(D().edTeamName1->text(), "sS");
-    EXPECT_FALSE(D().TimerCountDown->isActive());
+    // One key at a time: "s" then "S" reaching the window would start and abort, leaving no trace.
+    for (const char *typed : {"s", "sS"}) {
+        QTest::keyClicks(D().edTeamName1, QString(typed).right(1));
+        EXPECT_EQ(D().edTeamName1->text(), typed);
+        EXPECT_FALSE(D().TimerCountDown->isActive());
+        EXPECT_TRUE(dialogs->messages.empty());
+    }
 
     D().TabControl1->setCurrentWidget(D().tabMain);
     Enter(State::Running);
@@ -724,7 +767,7 @@ TEST_F(MatchTest, MenuCommandsRefuseWithTheirMessages)
 {
     struct Case {
         const char *name;
-        int teams;       // stored teams of the current match: 0, 1 or 2
+        int teams;       // stored teams of the current match: 0, 1 or 2; -1: two, team 2 deleted after the sets
         int setsPlayed;  // regular 10-second sets played first
         bool setRunning; // the next set is under way when the command comes
         QAction *TAerokickMainDlg::*item; // nullptr: the Start button
@@ -740,16 +783,20 @@ TEST_F(MatchTest, MenuCommandsRefuseWithTheirMessages)
         {"golden goal in set 1", 2, 0, false, &W::mnuGoldenRound, kNoThreeSets, &W::tabMain},
         {"golden goal while set 3 runs", 2, 2, true, &W::mnuGoldenRound, kNoThreeSets, &W::tabMain},
         {"golden goal, no teams", 0, 0, false, &W::mnuGoldenRound, kNoThreeSets, &W::tabMain},
+        // Far enough on, but a team has been deleted since: refused for the team alone.
+        {"golden goal after three sets, team 2 deleted", -1, 3, false, &W::mnuGoldenRound, kNoThreeSets,
+         &W::tabMain},
         {"penalty in set 1", 2, 0, false, &W::mnuStrafStoss, kNotBegun, &W::tabMain},
         {"penalty while set 1 runs", 2, 0, true, &W::mnuStrafStoss, kNotBegun, &W::tabMain},
         {"penalty, no teams", 0, 0, false, &W::mnuStrafStoss, kNotBegun, &W::tabMain},
+        {"penalty in set 2, team 2 deleted", -1, 1, false, &W::mnuStrafStoss, kNotBegun, &W::tabMain},
         {"finish in set 1", 2, 0, false, &W::mnuMatchFertig, QString(), &W::tabMain},
         {"finish while set 2 runs", 2, 1, true, &W::mnuMatchFertig, QString(), &W::tabMain},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Open();
-        if (c.teams == 2) {
+        if (c.teams == 2 || c.teams == -1) {
             Prepare();
         } else {
             TenSecondSets();
@@ -758,6 +805,10 @@ TEST_F(MatchTest, MenuCommandsRefuseWithTheirMessages)
         }
         for (int i = 0; i < c.setsPlayed; ++i)
             PlaySet(1, 0);
+        if (c.teams == -1) {
+            S().DeleteTeam(team2);
+            ASSERT_LT(S().GetTeam2()->Id(), 0);
+        }
         if (c.setRunning) {
             ASSERT_TRUE(Press('s'));
             Run(5);

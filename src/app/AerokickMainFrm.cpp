@@ -194,7 +194,10 @@ void TAerokickMainDlg::mnuInfoClick() { ShowPage(tabInfo); }
 
 void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
 {
-    quint16 key = static_cast<quint16>(e->key());
+    // 0 means "a command took the key", so a Qt code that does not fit 16 bits (Escape would cut
+    // to 0) or a key event without a code goes in as a code no command uses.
+    const int qtKey = e->key();
+    quint16 key = qtKey > 0 && qtKey <= 0xFFFF ? static_cast<quint16>(qtKey) : quint16(0xFFFF);
     QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
     RunGuarded([&] { FormKeyDown(key, ch); });
     if (key == 0)
