@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -339,4 +340,52 @@ TEST_F(ShellTest, EscapedErrorIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(dialogs->messages[0].contains("SQLite-Code 8"));
     D().mnuInfo->trigger();
     EXPECT_EQ(D().TabControl1->currentWidget(), D().tabInfo);
+}
+
+// The production dialogs: a message has one OK button; a question is a warning with Yes and No,
+// Yes the default, and its effect runs only on Yes, however the box is closed.
+TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QMessageBox *)> answer;
+        bool effect;
+    };
+    const Case cases[] = {
+        {"Enter takes the default", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Return); }, true},
+        {"Yes clicked", [](QMessageBox *b) { b->button(QMessageBox::Yes)->click(); }, true},
+        {"No clicked", [](QMessageBox *b) { b->button(QMessageBox::No)->click(); }, false},
+        {"Escape", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+        {"closed by the window", [](QMessageBox *b) { b->close(); }, false},
+    };
+    auto dialogs = TAerokickServices::Production().dialogs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool seen = false, effect = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->text(), "Match beenden?");
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            c.answer(box);
+        });
+        dialogs->AskWarning("Match beenden?", [&] { effect = true; });
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(effect, c.effect);
+    }
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = true;
+        EXPECT_EQ(box->text(), "Teamdaten wurden gespeichert.");
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    dialogs->ShowMessage("Teamdaten wurden gespeichert.");
+    EXPECT_TRUE(seen);
 }
