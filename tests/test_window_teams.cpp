@@ -299,6 +299,59 @@ TEST_F(TeamsTest, BlankAppendAsksForANameAndRefillsTheLists)
     }
 }
 
+// Clearing a side empties its list choice, name and players; the team stays in the match and
+// the colour, the picker and the "spielt" flag of the side are left as they were.
+TEST_F(TeamsTest, ClearEmptiesOnlyItsOwnSideInputs)
+{
+    StoreAndRestart({{"Adler", 0xFFFFD700}, {"Falken", 0xFF228B22}});
+    struct Side {
+        QPushButton *TAerokickMainDlg::*clear;
+        QComboBox *TAerokickMainDlg::*list;
+        QLineEdit *TAerokickMainDlg::*name;
+        TColorComboBox *TAerokickMainDlg::*picker;
+        TRectangleShape *TAerokickMainDlg::*swatch;
+        const char *team;
+    };
+    using W = TAerokickMainDlg;
+    const Side sides[] = {
+        {&W::imClearTeam, &W::cbAuswahlTeam1, &W::edTeamName1, &W::ColorComboBoxTeam1, &W::rectTeamFarbe1, "Adler"},
+        {&W::ImageTeamClear2, &W::cbAuswahlTeam2, &W::edTeamName2, &W::ColorComboBoxTeam2, &W::rectTeamFarbe2,
+         "Falken"},
+    };
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(testing::Message() << "side " << n + 1);
+        const Side &s = sides[n];
+        const Side &other = sides[1 - n];
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().*s.list, s.team);
+        Choose(D().*other.list, other.team);
+        const int id = IdOf(s.team);
+        for (int i = 0; i < 10; ++i)
+            D().edSpieler[n][i]->setText(QString("Spieler %1").arg(i));
+        D().cbSpielerAktiv[n][3]->click(); // the side's "spielt" flag is set by a click
+        const bool changed1 = Access::Team1Changed(D()), changed2 = Access::Team2Changed(D());
+        const QString picker = (D().*s.picker)->currentText();
+        const quint32 swatch = (D().*s.swatch)->Fill();
+
+        (D().*s.clear)->click();
+        EXPECT_EQ((D().*s.list)->currentIndex(), -1);
+        EXPECT_EQ((D().*s.name)->text(), "");
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(D().edSpieler[n][i]->text(), "");
+            EXPECT_FALSE(D().cbSpielerAktiv[n][i]->isChecked());
+        }
+        EXPECT_EQ(Access::Team1Changed(D()), changed1);
+        EXPECT_EQ(Access::Team2Changed(D()), changed2);
+        EXPECT_EQ((D().*s.picker)->currentText(), picker);
+        EXPECT_EQ((D().*s.swatch)->Fill(), swatch);
+        EXPECT_EQ((n == 0 ? S().GetTeam1() : S().GetTeam2())->Id(), id);
+        // The other side is untouched.
+        EXPECT_EQ((D().*other.list)->currentText(), other.team);
+        EXPECT_EQ((D().*other.name)->text(), other.team);
+        EXPECT_TRUE(dialogs->messages.empty());
+    }
+}
+
 // Delete asks with the edit's name; No keeps everything, Yes deletes and drops the team from
 // the match, and "zurück" then stores it anew from the inputs.
 TEST_F(TeamsTest, DeleteAsksAndOnlyYesDeletes)
@@ -536,14 +589,16 @@ TEST_F(TeamsTest, WithoutDatabaseStoringFailsWithAMessage)
     D().edTeamName1->setText("Adler");
     AsEvent(&D(), *dialogs, [this] { D().imAppendTeam->click(); });
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_NE(dialogs->messages[0], cSaved);
-    EXPECT_FALSE(dialogs->messages[0].isEmpty());
+    // The store's own error, not a success or an empty box.
+    EXPECT_TRUE(dialogs->messages[0].startsWith("Keine Verbindung zur Datenbank (SQLite-Code -1)"))
+        << dialogs->messages[0].toStdString();
     EXPECT_EQ(D().cbAuswahlTeam1->count(), 0);
 
     D().edTeamName2->setText("Falken");
     AsEvent(&D(), *dialogs, [this] { D().btTeamZurueck->click(); });
     ASSERT_EQ(dialogs->messages.size(), 2u);
-    EXPECT_NE(dialogs->messages[1], cSame);
+    EXPECT_TRUE(dialogs->messages[1].startsWith("Keine Verbindung zur Datenbank (SQLite-Code -1)"))
+        << dialogs->messages[1].toStdString();
     EXPECT_TRUE(OnTeams());
     EXPECT_EQ(D().lbNameTeam1->text(), "Adler"); // taken over before the store failed
     EXPECT_EQ(S().GetTeam1()->Id(), -1);
