@@ -495,6 +495,42 @@ TEST_F(CoreStorage, LoadMatchesOfAYear)
     EXPECT_EQ(s.Matches()[0]->GetTeam(2)->TeamFarbe(), cColorBlue); // cached Chemie
 }
 
+// A step that fails after the first row must end the load with the error, not pass for the end
+// of the data and leave a year that only looks complete. Each table is replaced by a view whose
+// rows after the first raise SQLite's "integer overflow".
+TEST_F(CoreStorage, LoadMatchesRaisesAFailureAfterTheFirstRow)
+{
+    struct Case {
+        const char *table;
+        const char *columns; // the view's columns, one of them failing after the first row
+    };
+    const char *const fail = "abs(-9223372036854775807 - 1)";
+    const Case cases[] = {
+        {"Teams", "ID, CASE WHEN ID > 1 THEN %1 ELSE TeamName END AS TeamName, TeamFarbe"},
+        {"Match", "ID, Datum, Uhrzeit, Team1ID, Team2ID, CASE WHEN ID > 10 THEN %1 ELSE Fertig END AS Fertig"},
+        {"MatchErgebnisse",
+         "ID, MatchID, TeamID, CASE WHEN ID > 100 THEN %1 ELSE Runde1 END AS Runde1, Runde2, Runde3, Runde4"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        QFile::remove(Db());
+        Seed(Db(), cYearFixture);
+        TSoccerManager s;
+        ASSERT_TRUE(s.HasConnection());
+        QSqlDatabase db = s.Connextion();
+        RowsOf(db, QString("ALTER TABLE %1 RENAME TO Stored%1").arg(c.table));
+        RowsOf(db, QString("CREATE VIEW %1 AS SELECT %2 FROM Stored%1").arg(c.table, QString(c.columns).arg(fail)));
+        try {
+            s.LoadMatches(2025);
+            ADD_FAILURE() << "the load ended as if complete with " << s.Matches().Count() << " matches";
+        } catch (const EAerokickDBError &e) {
+            EXPECT_TRUE(e.Message().contains("integer overflow")) << e.Message().toStdString();
+        }
+        for (int i = 1; i < s.Matches().Count(); ++i)
+            EXPECT_LE(s.Matches()[i - 1]->Datum(), s.Matches()[i]->Datum()) << "sorted also when the load failed";
+    }
+}
+
 TEST_F(CoreStorage, TeamCacheIsNotRefreshed)
 {
     Seed(Db(), cYearFixture);

@@ -15,7 +15,7 @@ void TTeamQuery::Open()
     AerokickSql::Prepare(q, fSQL);
     AerokickSql::Exec(q);
     QVector<QSqlRecord> rows;
-    while (q.next())
+    while (AerokickSql::Next(q))
         rows.push_back(q.record());
     fRows = std::move(rows);
     fCurrent = fRows.isEmpty() ? -1 : 0;

@@ -53,6 +53,17 @@ void Exec(QSqlQuery &q)
         Raise(q.lastError(), q.lastQuery());
 }
 
+bool Next(QSqlQuery &q)
+{
+    if (q.next())
+        return true;
+    // Qt ends next() the same way for the last row and for a failed step (a damaged page, a
+    // failing expression): only the error tells them apart.
+    if (q.lastError().isValid())
+        Raise(q.lastError(), q.lastQuery());
+    return false;
+}
+
 void Exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);

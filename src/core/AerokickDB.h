@@ -12,6 +12,8 @@ namespace AerokickSql {
 void Prepare(QSqlQuery &q, const QString &sql);
 void Exec(QSqlQuery &q);
 void Exec(QSqlDatabase &db, const QString &sql);
+// The next row; false at the end of the data, an error when a step fails after the first row.
+bool Next(QSqlQuery &q);
 [[noreturn]] void Raise(const QSqlError &e, const QString &what);
 int NativeCode(const QSqlError &e);
 } // namespace AerokickSql

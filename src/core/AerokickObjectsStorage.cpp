@@ -77,7 +77,7 @@ void TSoccerManager::SaveMatch()
         Prepare(sel, "SELECT Fertig FROM Match WHERE ID = ?");
         sel.addBindValue(m->fId);
         Exec(sel);
-        if (sel.next() && AerokickRow::ReadBool(sel.value(0)) != m->Fertig()) {
+        if (Next(sel) && AerokickRow::ReadBool(sel.value(0)) != m->Fertig()) {
             QSqlQuery upd(db);
             Prepare(upd, "UPDATE Match SET Fertig = ? WHERE ID = ?");
             upd.addBindValue(m->Fertig() ? 1 : 0);
@@ -151,7 +151,7 @@ void TSoccerManager::LoadMatches(int Year)
     teamQuery.setForwardOnly(true);
     Exec(teamQuery);
     QHash<int, QSqlRecord> teamRows;
-    while (teamQuery.next()) {
+    while (Next(teamQuery)) {
         const QSqlRecord r = teamQuery.record();
         const int id = AerokickRow::ReadInt32(r.value("ID"));
         if (!teamRows.contains(id))
@@ -164,7 +164,7 @@ void TSoccerManager::LoadMatches(int Year)
     resultQuery.setForwardOnly(true);
     Exec(resultQuery);
     QHash<qint64, QSqlRecord> resultRows;
-    while (resultQuery.next()) {
+    while (Next(resultQuery)) {
         const QSqlRecord r = resultQuery.record();
         const qint64 key = PairKey(AerokickRow::ReadInt32(r.value("MatchID")), AerokickRow::ReadInt32(r.value("TeamID")));
         if (!resultRows.contains(key))
@@ -186,7 +186,7 @@ void TSoccerManager::LoadMatches(int Year)
         Prepare(one, "SELECT * FROM Teams WHERE ID = ? ORDER BY ID LIMIT 1");
         one.addBindValue(teamId);
         Exec(one);
-        if (!one.next()) {
+        if (!Next(one)) {
             missingTeams.insert(teamId);
             return false;
         }
@@ -207,7 +207,7 @@ void TSoccerManager::LoadMatches(int Year)
     Prepare(q, "SELECT * FROM Match WHERE " + yearFilter);
     q.setForwardOnly(true);
     Exec(q);
-    while (q.next()) {
+    while (Next(q)) {
         const QSqlRecord row = q.record();
         const int aMatchId = AerokickRow::ReadInt32(row.value("ID"));
         if (known.contains(aMatchId))
