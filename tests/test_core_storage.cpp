@@ -370,10 +370,16 @@ TEST_F(CoreStorage, DeleteTeamClearsTeam1OnlyAndTheCache)
         EXPECT_FALSE(s.AktMatch()->HasTeam(2));
         EXPECT_EQ(s.Teams().Count(), 0);
 
-        // an ID without a row: nothing at all
-        const int matches = s.Matches().Count();
-        s.DeleteTeam(12345);
-        EXPECT_EQ(s.Matches().Count(), matches);
+        // An ID whose row is already gone: nothing at all, the match keeps the team on its side.
+        TTeam tc;
+        tc.SetTeamName("C");
+        s.SaveTeam(&tc, false);
+        s.Team1()->AssignObj(tc);
+        RowsOf(s.Connextion(), QString("DELETE FROM Teams WHERE ID = %1").arg(tc.Id()));
+        s.DeleteTeam(tc.Id());
+        ASSERT_TRUE(s.AktMatch()->HasTeam(1));
+        EXPECT_EQ(s.Team1()->Id(), tc.Id());
+        EXPECT_EQ(s.Team1()->TeamName(), "C");
     }
     RawDb raw(Db());
     EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM Teams").toInt(), 0);

@@ -168,21 +168,29 @@ TEST_F(ShellTest, CalcFontSizeEdgeCases)
     QFontMetricsF m1(g);
     EXPECT_TRUE(m1.horizontalAdvance("00") >= 200 || m1.height() >= 60);
 
-    // Starting from the found size finds it again (repeated resize keeps sizes).
-    EXPECT_EQ(D().CalcFontSize(&probe, "00", g.pixelSize() == int(grown) + 1 ? QFont(f) : g), grown);
+    // One size above, where it no longer fits, shrinks back to it; starting from the found size
+    // finds it again (repeated resize keeps sizes).
+    EXPECT_EQ(D().CalcFontSize(&probe, "00", g), grown);
     QFont again = f;
     again.setPixelSize(int(grown));
     EXPECT_EQ(D().CalcFontSize(&probe, "00", again), grown);
 
-    // Exactly as wide as the control does not fit.
+    // Exactly as wide as the control does not fit: a size whose text width is a whole number of
+    // pixels, in a control of just that width, shrinks.
     QFont e = f;
-    e.setPixelSize(30);
-    const int exact = qCeil(QFontMetricsF(e).horizontalAdvance("00"));
-    probe.resize(exact, 200);
-    QFont big = f;
-    big.setPixelSize(30);
-    if (QFontMetricsF(big).horizontalAdvance("00") == exact)
-        EXPECT_LT(D().CalcFontSize(&probe, "00", big), 30.f);
+    int exactSize = 0;
+    for (int size = 20; size <= 60 && !exactSize; ++size) {
+        e.setPixelSize(size);
+        const qreal w = QFontMetricsF(e).horizontalAdvance("00");
+        if (w == std::floor(w))
+            exactSize = size;
+    }
+    ASSERT_NE(exactSize, 0) << "no size from 20 to 60 gives a whole-pixel width";
+    e.setPixelSize(exactSize);
+    probe.resize(int(QFontMetricsF(e).horizontalAdvance("00")), 200);
+    EXPECT_LT(D().CalcFontSize(&probe, "00", e), float(exactSize));
+    probe.resize(probe.width() + 1, 200);
+    EXPECT_EQ(D().CalcFontSize(&probe, "00", e), float(exactSize));
 
     // Too small even for 8: the first size below 8, never smaller.
     probe.resize(3, 3);
@@ -223,6 +231,22 @@ TEST_F(ShellTest, CalcFontSizeAgreesWithWholeStepsEverywhere)
                 SCOPED_TRACE(QString("%1 in %2x%3 from %4").arg(t).arg(box.width()).arg(box.height()).arg(start).toStdString());
                 EXPECT_EQ(D().CalcFontSize(&probe, t, f), SteppedFontSize(&probe, t, f));
             }
+    // Around the smallest size shrinking may stop at: just wide or high enough for 8, or a pixel
+    // short of it, from large starts whose straight scaling lands near 8.
+    for (const QString &t : texts) {
+        const QFontMetricsF m8(FontWithSize(D().lbTimer->font(), 8));
+        const int w8 = qCeil(m8.horizontalAdvance(t)), h8 = qCeil(m8.height());
+        for (int d = -1; d <= 2; ++d)
+            for (QSize box : {QSize(w8 + d, 300), QSize(3000, h8 + d)})
+                for (int start : {9, 32, 72, 200}) {
+                    probe.resize(box);
+                    QFont f = D().lbTimer->font();
+                    f.setPixelSize(start);
+                    SCOPED_TRACE(
+                        QString("%1 in %2x%3 from %4").arg(t).arg(box.width()).arg(box.height()).arg(start).toStdString());
+                    EXPECT_EQ(D().CalcFontSize(&probe, t, f), SteppedFontSize(&probe, t, f));
+                }
+    }
 }
 
 // The fitting that runs by itself when the window first gets its size must already be right:

@@ -234,17 +234,21 @@ float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, con
         return size;
     }
     // Shrinking: the first size going down that fits, or the first one below 8.
-    const float below8 = start < 8 ? start - 1 : start - (std::floor(start - 8) + 1);
-    float size = std::clamp(guess, below8, start - 1);
-    if (size >= 8 && fits(size)) {
+    if (start - 1 < 8)
+        return start - 1;
+    // The guess is only close: rounded glyph widths can let a size fit that straight scaling puts
+    // just out of reach, so the search never starts below the smallest step of 8 or more.
+    const float lowest = start - std::floor(start - 8);
+    float size = std::clamp(guess, lowest, start - 1);
+    if (fits(size)) {
         while (size + 1 < start && fits(size + 1))
             size += 1;
         return size;
     }
-    for (size -= 1; size >= 8; size -= 1)
+    for (size -= 1; size >= lowest; size -= 1)
         if (fits(size))
             return size;
-    return below8;
+    return lowest - 1;
 }
 
 void TAerokickMainDlg::ResizeControls()
