@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -336,16 +337,33 @@ TEST_F(ShellTest, NoDatabasePanelCoversTheWindowAndClosesNormally)
     EXPECT_EQ(panel->geometry(), D().centralWidget()->rect());
     auto *lbError = panel->findChild<QLabel *>("lbError");
     ASSERT_NE(lbError, nullptr);
-    EXPECT_EQ(lbError->text().split("\r\n").size(), 3);
-    EXPECT_TRUE(lbError->text().startsWith("Die App kann nicht auf die Datenbank zugreifen"));
+    EXPECT_EQ(lbError->text(),
+              QString::fromUtf8("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
+                                "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und "
+                                "Schreibrechte zugelassen sind.\r\n"
+                                "Beenden Sie bitte nun die App!"));
+    // On top of everything, at 0.9 opacity.
+    EXPECT_EQ(D().centralWidget()->childAt(D().centralWidget()->rect().center()), lbError);
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(panel->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    EXPECT_DOUBLE_EQ(effect->opacity(), 0.9);
+    // The button across the bottom, 50 high; the message above it with margins of 20.
+    auto *btClose = panel->findChild<QPushButton *>("btClose");
+    ASSERT_NE(btClose, nullptr);
+    EXPECT_EQ(btClose->geometry(), QRect(0, panel->height() - 50, panel->width(), 50));
+    EXPECT_EQ(lbError->geometry(), QRect(20, 20, panel->width() - 40, panel->height() - 50 - 40));
+    for (QWidget *w : {static_cast<QWidget *>(btClose), static_cast<QWidget *>(lbError)}) {
+        EXPECT_TRUE(w->font().bold()) << w->objectName().toStdString();
+        EXPECT_EQ(FontSizeOf(w), 16) << w->objectName().toStdString();
+    }
+    lbError->ensurePolished();
+    EXPECT_EQ(lbError->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     EXPECT_FALSE(D().cbAuswahlTeam1->isEnabled());
     EXPECT_FALSE(D().cbAuswahlTeam2->isEnabled());
     EXPECT_EQ(D().cbAuswahlTeam1->count(), 0);
     // The menu still works.
     D().mnuHilfe->trigger();
     EXPECT_EQ(D().TabControl1->currentWidget(), D().tabHilfe);
-    auto *btClose = panel->findChild<QPushButton *>("btClose");
-    ASSERT_NE(btClose, nullptr);
     EXPECT_EQ(btClose->text(), QString::fromUtf8("Anwendung schließen"));
     btClose->click();
     EXPECT_FALSE(D().isVisible());
