@@ -102,9 +102,13 @@ int main(int argc, char **argv)
         } else if (cmd == "menu") {
             if (auto *a = dlg.findChild<QAction *>(w.value(1)))
                 a->trigger();
+            else
+                PrintingDialogs::Print("NOTFOUND " + w.value(1));
         } else if (cmd == "click") {
             if (auto *b = dlg.findChild<QPushButton *>(w.value(1)))
                 b->click();
+            else
+                PrintingDialogs::Print("NOTFOUND " + w.value(1));
         } else if (cmd == "archive") { // the year's tree, then the first match of it
             dlg.spinYear->setValue(w.value(1).toInt());
             dlg.mnuTorArchivClick();
@@ -119,12 +123,14 @@ int main(int argc, char **argv)
         } else if (cmd == "unlimit") {
             SetFileSizeLimit(RLIM_INFINITY);
         } else if (cmd == "status") {
-            PrintingDialogs::Print(QString("STATUS connected=%1 panel=%2 set=%3 goals=%4:%5")
+            PrintingDialogs::Print(QString("STATUS connected=%1 panel=%2 set=%3 goals=%4:%5 page=%6 teams=%7")
                                        .arg(dlg.Soccer().HasConnection())
                                        .arg(dlg.findChild<QWidget *>("pnlNoConnection") != nullptr)
                                        .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetAktRunde() : 0)
                                        .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetRundenErgebnis(1) : 0)
-                                       .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetRundenErgebnis(2) : 0));
+                                       .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetRundenErgebnis(2) : 0)
+                                       .arg(dlg.TabControl1->currentWidget()->objectName())
+                                       .arg(dlg.cbAuswahlTeam1->count()));
         } else if (cmd == "quit") {
             if (auto *b = dlg.findChild<QPushButton *>("btClose"))
                 b->click(); // the panel's own way out

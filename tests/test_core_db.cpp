@@ -355,7 +355,7 @@ class CoreDbUnprivileged : public ::testing::TestWithParam<PermCase> {};
 TEST_P(CoreDbUnprivileged, OpeningAsUid65534)
 {
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
-        GTEST_SKIP() << "setpriv is missing";
+        FAIL() << "setpriv is missing (scripts/setup.sh installs util-linux)";
     const PermCase c = GetParam();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

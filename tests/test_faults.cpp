@@ -3,6 +3,7 @@
 // and database files with hostile content. Every case ends with the file intact and nothing lost.
 #include "core_test_support.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -53,6 +54,9 @@ public:
                 const QString line = QString::fromUtf8(fProc.readLine()).trimmed();
                 if (line == "OK " + cmd)
                     return out;
+                // A command aimed at a control or action the window does not have must not pass quietly.
+                if (line.startsWith("NOTFOUND "))
+                    ADD_FAILURE() << "no such control: " << line.mid(9).toStdString();
                 out << line;
             }
             if (!fProc.waitForReadyRead(1000) && fProc.state() == QProcess::NotRunning) {
@@ -74,9 +78,15 @@ public:
     // Ends the program the normal way; its exit code.
     int Quit()
     {
+        // Input stays open: the end of input would close the window by itself and hide a quit
+        // (or an "Anwendung schließen") that does nothing.
         fProc.write("quit\n");
-        fProc.closeWriteChannel();
-        EXPECT_TRUE(fProc.waitForFinished(30000));
+        const bool ended = fProc.waitForFinished(30000);
+        EXPECT_TRUE(ended) << "quit did not end the program";
+        if (!ended) {
+            fProc.closeWriteChannel();
+            fProc.waitForFinished(10000);
+        }
         EXPECT_EQ(fProc.exitStatus(), QProcess::NormalExit) << fProc.readAllStandardError().toStdString();
         return fProc.exitCode();
     }
@@ -113,6 +123,20 @@ protected:
 
     // Opens the file the program left behind: intact, and its results as rows
     // (match id, team id, set 1..4), in row order.
+    // Rows of any query on the stored file, read while the program does not hold it.
+    Rows StoredRows(const QString &sql)
+    {
+        Rows r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_rows");
+            db.setDatabaseName(Db());
+            EXPECT_TRUE(db.open());
+            r = RowsOf(db, sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("faults_rows");
+        return r;
+    }
     Rows StoredResults()
     {
         Rows r;
@@ -334,7 +358,15 @@ TEST_F(Faults, ScreenshotThatCannotBeWrittenIsReportedAndNothingElseChanges)
         EXPECT_NE(msgs[0], "Screenshot gespeichert!");
         EXPECT_TRUE(d.Status().startsWith("connected=1 panel=0"));
         EXPECT_EQ(d.Quit(), 0);
-        EXPECT_TRUE(QDir(dir.path() + "/ScreenShots").entryList(QDir::Files).isEmpty());
+        // No picture anywhere, and what stood in the way is as it was.
+        QDirIterator it(dir.path(), {"*.bmp"}, QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+        const QFileInfo blocker(dir.path() + "/ScreenShots");
+        EXPECT_TRUE(blocker.exists());
+        if (blocker.isFile())
+            EXPECT_EQ(blocker.size(), 0);
+        else
+            EXPECT_TRUE(QDir(blocker.filePath()).isEmpty());
     }
 }
 
@@ -386,6 +418,8 @@ TEST_F(Faults, HostileDatabaseFileLoadsWhatItCanAndStaysIntact)
     }
     QSqlDatabase::removeDatabase("faults_hostile");
     const Rows before = StoredResults();
+    const Rows teamsBefore = StoredRows("SELECT * FROM Teams ORDER BY rowid");
+    const Rows matchesBefore = StoredRows("SELECT * FROM Match ORDER BY rowid");
 
     {
         Driver d(Dir());
@@ -396,10 +430,16 @@ TEST_F(Faults, HostileDatabaseFileLoadsWhatItCanAndStaysIntact)
             listed = listed || (l.startsWith("TREE ") && l.mid(5).toInt() > 0);
         EXPECT_TRUE(listed) << tree.join('\n').toStdString();
         d.Send("menu mnuTeamsAnlegen");
+        // The Teams page opens; without a TeamName column the team query cannot open, so the
+        // lists stay empty rather than half filled.
         EXPECT_TRUE(d.Status().startsWith("connected=1"));
+        EXPECT_TRUE(d.Status().endsWith(" page=tabTeams teams=0")) << d.Status().toStdString();
         EXPECT_EQ(d.Quit(), 0);
     }
-    EXPECT_EQ(StoredResults(), before); // looking stores nothing and breaks nothing
+    // Looking stores nothing and breaks nothing, in any table.
+    EXPECT_EQ(StoredResults(), before);
+    EXPECT_EQ(StoredRows("SELECT * FROM Teams ORDER BY rowid"), teamsBefore);
+    EXPECT_EQ(StoredRows("SELECT * FROM Match ORDER BY rowid"), matchesBefore);
 }
 
 } // namespace

@@ -13,7 +13,10 @@ public:
     TimedSound() { clock.start(); }
     void Play(const QByteArray &wav) override
     {
-        events.push_back({wav == AerokickSoundData("Resource_Horn") ? "horn" : "beep", clock.elapsed()});
+        const char *name = wav == AerokickSoundData("Resource_Horn")   ? "horn"
+                           : wav == AerokickSoundData("Resource_Beep") ? "beep"
+                                                                        : "other";
+        events.push_back({name, clock.elapsed()});
     }
     struct Event {
         std::string name;
@@ -63,7 +66,9 @@ TEST(RealClock, TenSecondSetEndsWithinOneTick)
     EXPECT_NEAR(double(sound->events[3].at - sound->events[0].at), 3000.0, 300.0);
     EXPECT_EQ(shown.back(), "00:00");
     EXPECT_TRUE(shown.contains("00:05"));
-    EXPECT_EQ(dlg.lbERgTeam1Tor1->text(), "0"); // the set end wrote the overview
+    // The set end wrote the overview: a 0:0 set is a draw on both cells of set 1.
+    EXPECT_EQ(dlg.recTeam1Tor1->Fill(), 0xFFFFFFE0u);
+    EXPECT_EQ(dlg.recTeam2Tor1->Fill(), 0xFFFFFFE0u);
     EXPECT_EQ(dlg.Soccer().GetAktRunde(), 2);
     EXPECT_EQ(dlg.Circle4->Fill(), 0xFF000000u);
 }
