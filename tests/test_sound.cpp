@@ -1,5 +1,6 @@
 // Tests of the embedded sounds, the WAV reader, the stereo conversion and the player without a server.
 #include "AerokickSound.h"
+#include "AerokickPcmSource.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Stereo conversion -----------------------------------------------------------------------
+
+// What the audio sink pulls: lead-in silence, the sound, then silence for ever; every read is
+// full length (a short read would end the stream); a new sound replaces the one still playing
+// from its first frame on, on the frame grid even after a read of a partial frame.
+TEST(PcmSource, WhatTheSinkReads)
+{
+    auto pcm = [](char first, int frames) {
+        QByteArray b;
+        for (int i = 0; i < frames * kFrameBytes; ++i)
+            b.append(char(first + i));
+        return b;
+    };
+    const QByteArray beep = pcm(1, 3), horn = pcm(101, 2);
+    const QByteArray silence4(kFrameBytes, '\0');
+    TPcmSource src;
+    ASSERT_TRUE(src.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+
+    src.Restart();
+    src.SetSound(beep, 2 * kFrameBytes);
+    EXPECT_EQ(src.RemainingBytes(), beep.size() + 2 * kFrameBytes);
+    EXPECT_EQ(src.read(2 * kFrameBytes + 4), silence4 + silence4 + beep.left(4));
+    // The horn comes while the beep is still playing: it starts at once, from its beginning.
+    src.SetSound(horn, 0);
+    EXPECT_EQ(src.read(horn.size()), horn);
+    EXPECT_EQ(src.RemainingBytes(), 0);
+    EXPECT_EQ(src.read(12), QByteArray(12, '\0')) << "silence after the sound, never a short read";
+
+    // A partial frame asked for: the next sound waits for the frame boundary.
+    EXPECT_EQ(src.read(kFrameBytes + 2), QByteArray(kFrameBytes + 2, '\0'));
+    src.SetSound(beep, 0);
+    EXPECT_EQ(src.read(2 + beep.size()), QByteArray(2, '\0') + beep);
+
+    // A fresh stream forgets the grid and the sound.
+    src.Restart();
+    EXPECT_EQ(src.RemainingBytes(), 0);
+    src.SetSound(horn, 0);
+    EXPECT_EQ(src.read(horn.size()), horn);
+}
 
 TEST(StereoPcm, MonoIsDuplicatedStereoIsKept)
 {

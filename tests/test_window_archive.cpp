@@ -480,7 +480,7 @@ TEST_F(ArchiveTest, CorrectionKeepsCountsAboveOneHundred)
     Laden(2025);
     Pick("10:00:00 Adler / Falken");
     EXPECT_EQ(D().SpinBoxTore[0][0]->maximum(), 100);
-    EXPECT_GT(n, m);
+    EXPECT_EQ(D().SpinBoxTore[0][0]->value(), 1) << "match " << n << " is shown";
 }
 
 // "Tor Übersicht" hides the match list and the results take its width; the archive brings it back.
