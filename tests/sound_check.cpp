@@ -1,5 +1,5 @@
 // Plays a start signal (three beeps a second apart, then the horn) through the real player for recording.
-// Usage: aerokick_sound_check [--reopen]   (--reopen adds a beep after the idle stop of the sink)
+// Usage: aerokick_sound_check [--reopen]   (--reopen adds a beep after eight quiet seconds)
 #include "AerokickSound.h"
 
 #include <QCoreApplication>
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
             while (busy.elapsed() < 200) {
             }
         } else if (reopen && tick == 12) {
-            TimedPlay(*player, beep, "beep", clock);  // the sink has stopped after its idle time
+            TimedPlay(*player, beep, "beep", clock);  // the stream has stayed open through the quiet
         } else if (tick >= (reopen ? 14 : 7)) {
             timer.stop();
             const TAudioSinkPlayer::TStats s = player->Stats();

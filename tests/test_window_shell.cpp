@@ -14,6 +14,10 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QThread>
+
+#include <atomic>
+#include <stdexcept>
 #include <QTimer>
 
 using namespace wintest;
@@ -382,6 +386,29 @@ TEST_F(ShellTest, EscapedErrorIsShownAndTheLoopGoesOn)
     EXPECT_TRUE(dialogs->messages[0].contains("SQLite-Code 8"));
     D().mnuInfo->trigger();
     EXPECT_EQ(D().TabControl1->currentWidget(), D().tabInfo);
+}
+
+// An error that escapes an event of another thread (the sound player's) is shown on the window's
+// thread, where a message box may be opened, and that thread goes on working.
+TEST_F(ShellTest, ErrorOnAnotherThreadIsShownOnTheWindowThread)
+{
+    std::vector<std::pair<QString, QThread *>> shown;
+    TAerokickApplication::SetErrorHandler([&](const QString &t) { shown.emplace_back(t, QThread::currentThread()); });
+    QThread worker;
+    QObject onWorker;
+    onWorker.moveToThread(&worker);
+    worker.start();
+    QMetaObject::invokeMethod(&onWorker, [] { throw std::runtime_error("Fehler im Tonausgabe-Thread"); },
+                              Qt::QueuedConnection);
+    std::atomic<bool> alive{false};
+    QMetaObject::invokeMethod(&onWorker, [&] { alive = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.empty() && alive; }, 5000));
+    TAerokickApplication::SetErrorHandler({});
+    worker.quit();
+    worker.wait();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, "Fehler im Tonausgabe-Thread");
+    EXPECT_EQ(shown[0].second, QCoreApplication::instance()->thread());
 }
 
 // The production dialogs: a message has one OK button; a question is a warning with Yes and No,

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QThread>
 #include <QTranslator>
 #include <exception>
 
@@ -24,6 +25,11 @@ void TAerokickApplication::SetErrorHandler(std::function<void(const QString &)> 
 
 void TAerokickApplication::ShowError(const QString &text)
 {
+    // Events of the sound thread pass here too; a message box belongs to the window's thread.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [text] { ShowError(text); }, Qt::QueuedConnection);
+        return;
+    }
     // An error raised while its own message is open is not stacked on top of it.
     if (gShowing)
         return;

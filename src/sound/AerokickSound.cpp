@@ -10,20 +10,19 @@
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
-#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <utility>
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr qsizetype kSinkBufferBytes = 17640;         // ~100 ms; 50 ms or less plays silence
 constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
-constexpr int kIdleStopMs = 5000;                     // an open stream keeps the audio device awake
 constexpr std::size_t kCacheEntries = 8;
 
 QByteArray ReadResource(const QString &path)
@@ -142,20 +141,25 @@ class TAudioSinkPlayer::TWorker : public QObject {
 public:
     TWorker()
         : fSource(new TPcmSource(this))
-        , fIdleTimer(new QTimer(this))
     {
-        fIdleTimer->setSingleShot(true);
-        connect(fIdleTimer, &QTimer::timeout, this, [this] { StopWhenIdle(); });
     }
 
     ~TWorker() override
     {
-        if (fSink)
-            fSink->stop();
+        // The sink's destructor runs this thread's queue: requests still waiting there must find
+        // a whole worker that ignores them, not one whose members are half gone.
+        fClosing = true;
+        if (QAudioSink *sink = std::exchange(fSink, nullptr)) {
+            sink->disconnect(this);
+            sink->stop();
+            delete sink;
+        }
     }
 
     void PlayNow(const QByteArray &image)
     {
+        if (fClosing)
+            return;
         ++fStats.requests;
         const QByteArray pcm = PcmFor(image);
         if (pcm.isEmpty()) {
@@ -175,7 +179,17 @@ public:
             }
         }
         ++fStats.started;
-        fIdleTimer->start(int(fSource->RemainingBytes() * 1000 / (kRate * kFrameBytes)) + kIdleStopMs);
+    }
+
+    // Opens the stream with silence before any sound is asked for. The stream then stays open
+    // for the player's life: a closed one lets the sound server suspend the output, and a TV or
+    // Bluetooth speaker waking from that drops the start of the next sound, the first beep.
+    void WarmUp()
+    {
+        if (fClosing || fSink)
+            return;
+        fSource->Restart();
+        OpenSink();
     }
 
     TAudioSinkPlayer::TStats Stats() const { return fStats; }
@@ -209,8 +223,9 @@ private:
         if (device.isNull() || !device.isFormatSupported(SinkFormat()))
             return false;
         if (fSink && fSinkDevice != device) {
-            delete fSink;
-            fSink = nullptr;
+            // Not deleted here: its destructor runs this thread's queue, and a request waiting
+            // there would come back in while fSink still pointed at it.
+            DropSink();
         }
         if (!fSink) {
             fSink = new QAudioSink(device, SinkFormat(), this);
@@ -241,7 +256,6 @@ private:
 
     void DropSink()
     {
-        fIdleTimer->stop();
         if (fSink) {
             fSink->disconnect(this);
             fSink->deleteLater();  // may be inside one of its own signals
@@ -249,22 +263,11 @@ private:
         }
     }
 
-    void StopWhenIdle()
-    {
-        if (!fSink)
-            return;
-        if (const qint64 left = fSource->RemainingBytes(); left > 0) {
-            fIdleTimer->start(int(left * 1000 / (kRate * kFrameBytes)) + kIdleStopMs);
-            return;
-        }
-        fSink->stop();
-    }
-
     TPcmSource *fSource;
-    QTimer *fIdleTimer;
     QAudioSink *fSink = nullptr;
     QAudioDevice fSinkDevice;
     bool fOpening = false;
+    bool fClosing = false;
     std::deque<TCached> fCache;
     TAudioSinkPlayer::TStats fStats;
 };
@@ -278,6 +281,7 @@ TAudioSinkPlayer::TAudioSinkPlayer()
     // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
     fThread->start();
+    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->WarmUp(); }, Qt::QueuedConnection);
 }
 
 TAudioSinkPlayer::~TAudioSinkPlayer()
