@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AerokickStartupProbe.h"
+#include "bench_support.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -70,13 +71,4 @@ BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }

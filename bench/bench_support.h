@@ -1,6 +1,8 @@
 // Helpers shared by the benchmark programs.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QString>
 
@@ -13,3 +15,17 @@ public:
 private:
     QString fOld;
 };
+
+// The main() of every benchmark program: Google Benchmark's flags first, then the Qt application
+// (App) the benchmarks need, alive while they run.
+template <typename App>
+int RunBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    App app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

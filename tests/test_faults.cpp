@@ -121,38 +121,19 @@ protected:
     QString Dir() const { return fDir.path(); }
     QString Db() const { return fDir.filePath("Aerokick.db"); }
 
+    // Rows of any query on the stored file, read while the program does not hold it.
+    Rows StoredRows(const QString &sql) { return coretest::RawDb(Db()).Query(sql); }
     // Opens the file the program left behind: intact, and its results as rows
     // (match id, team id, set 1..4), in row order.
-    // Rows of any query on the stored file, read while the program does not hold it.
-    Rows StoredRows(const QString &sql)
-    {
-        Rows r;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_rows");
-            db.setDatabaseName(Db());
-            EXPECT_TRUE(db.open());
-            r = RowsOf(db, sql);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("faults_rows");
-        return r;
-    }
     Rows StoredResults()
     {
-        Rows r;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_check");
-            db.setDatabaseName(Db());
-            EXPECT_TRUE(db.open());
-            const Rows ic = RowsOf(db, "PRAGMA integrity_check");
-            EXPECT_EQ(ic.size(), 1u);
-            if (!ic.empty())
-                EXPECT_EQ(ic[0][0].toString(), "ok");
-            r = RowsOf(db, "SELECT MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID");
-            db.close();
-        }
-        QSqlDatabase::removeDatabase("faults_check");
-        return r;
+        coretest::RawDb raw(Db());
+        EXPECT_TRUE(raw.IsOpen());
+        const Rows ic = raw.Query("PRAGMA integrity_check");
+        EXPECT_EQ(ic.size(), 1u);
+        if (!ic.empty())
+            EXPECT_EQ(ic[0][0].toString(), "ok");
+        return raw.Query("SELECT MatchID, TeamID, Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID");
     }
     static std::vector<int> Sets(const std::vector<QVariant> &row)
     {
