@@ -15,7 +15,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -145,22 +148,86 @@ void PrepareTeams(TSoccerManager &s)
     s.SaveTeam(s.Team2(), false);
 }
 
-// End of set 1: the match row is inserted, then both result rows inserted and written.
+// The anchor: one single-row INSERT committed on its own, with the program's connection settings,
+// into a file of its own in the same folder, timed in the same loop as the store it is set against.
+class BareCommit {
+public:
+    explicit BareCommit(const QString &folder)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", fName);
+        db.setDatabaseName(QDir(folder).filePath("anchor.db"));
+        if (!db.open())
+            std::abort();
+        QSqlQuery q(db);
+        for (const char *s : {"PRAGMA cache_size = 10000", "PRAGMA locking_mode = EXCLUSIVE",
+                              "PRAGMA synchronous = FULL", "PRAGMA journal_mode = DELETE",
+                              "CREATE TABLE IF NOT EXISTS t (ID INTEGER PRIMARY KEY AUTOINCREMENT, v INTEGER)"})
+            Must(q.exec(s), q, s);
+        fInsert = std::make_unique<QSqlQuery>(db);
+        Must(fInsert->prepare("INSERT INTO t (v) VALUES (?)"), *fInsert, "prepare anchor");
+    }
+    ~BareCommit()
+    {
+        fInsert.reset();
+        QSqlDatabase::database(fName, false).close();
+        QSqlDatabase::removeDatabase(fName);
+    }
+    double TimeOne()
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        fInsert->bindValue(0, ++fValue);
+        Must(fInsert->exec(), *fInsert, "anchor");
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+private:
+    QString fName = "bench-anchor";
+    std::unique_ptr<QSqlQuery> fInsert;
+    int fValue = 0;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Times store() against the bare commit, alternating, and reports both medians and their ratio.
+template <typename Setup, typename Store>
+void TimeAgainstBareCommit(benchmark::State &state, const QString &folder, Setup setup, Store store)
+{
+    BareCommit anchor(folder);
+    std::vector<double> stores, anchors;
+    for (auto _ : state) {
+        setup();
+        const auto t0 = std::chrono::steady_clock::now();
+        store();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(us / 1e6);
+        stores.push_back(us);
+        anchors.push_back(anchor.TimeOne());
+    }
+    state.counters["store_median_us"] = Median(stores);
+    state.counters["bare_commit_median_us"] = Median(anchors);
+    state.counters["ratio"] = Median(stores) / Median(anchors);
+}
+
+// End of set 1: the match row and both result rows inserted, in one transaction.
 void BM_SaveMatchInsertAtSet1End(benchmark::State &state)
 {
     StoreFolder folder;
     CwdScope cwd(folder.Path());
     TSoccerManager s;
     PrepareTeams(s);
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.MakeNewMatch();
-        s.IncErgebnisTeam1();
-        state.ResumeTiming();
-        s.incRunde(false);
-    }
+    TimeAgainstBareCommit(
+        state, folder.Path(),
+        [&] {
+            s.MakeNewMatch();
+            s.IncErgebnisTeam1();
+        },
+        [&] { s.incRunde(false); });
 }
-BENCHMARK(BM_SaveMatchInsertAtSet1End)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMatchInsertAtSet1End)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // End of set 2: the match row exists; only the two result rows are updated.
 void BM_SaveMatchUpdateAtSet2End(benchmark::State &state)
@@ -169,16 +236,28 @@ void BM_SaveMatchUpdateAtSet2End(benchmark::State &state)
     CwdScope cwd(folder.Path());
     TSoccerManager s;
     PrepareTeams(s);
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.MakeNewMatch();
-        s.incRunde(false); // set 1 ends: inserted
-        s.IncErgebnisTeam2();
-        state.ResumeTiming();
-        s.incRunde(false);
-    }
+    TimeAgainstBareCommit(
+        state, folder.Path(),
+        [&] {
+            s.MakeNewMatch();
+            s.incRunde(false); // set 1 ends: inserted
+            s.IncErgebnisTeam2();
+        },
+        [&] { s.incRunde(false); });
 }
-BENCHMARK(BM_SaveMatchUpdateAtSet2End)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMatchUpdateAtSet2End)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// A new team saved in the team editor: its row inserted and named, in one transaction.
+void BM_SaveTeamAsNew(benchmark::State &state)
+{
+    StoreFolder folder;
+    CwdScope cwd(folder.Path());
+    TSoccerManager s;
+    TTeam t;
+    t.SetTeamName("Neues Team");
+    TimeAgainstBareCommit(state, folder.Path(), [] {}, [&] { s.SaveTeam(&t, true); });
+}
+BENCHMARK(BM_SaveTeamAsNew)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 } // namespace
 

@@ -255,7 +255,7 @@ TEST_F(CoreDb, ConnectionSettings)
     QSqlDatabase c = db.Connection();
     EXPECT_EQ(ScalarOf(c, "PRAGMA cache_size").toInt(), 10000);
     EXPECT_EQ(ScalarOf(c, "PRAGMA locking_mode").toString(), "exclusive");
-    EXPECT_EQ(ScalarOf(c, "PRAGMA synchronous").toInt(), 0);
+    EXPECT_EQ(ScalarOf(c, "PRAGMA synchronous").toInt(), 2) << "FULL: a store is on the disk when it returns";
     EXPECT_EQ(ScalarOf(c, "PRAGMA journal_mode").toString(), "delete");
     EXPECT_EQ(ScalarOf(c, "PRAGMA foreign_keys").toInt(), 1);
     EXPECT_EQ(ScalarOf(c, "PRAGMA encoding").toString(), "UTF-8");

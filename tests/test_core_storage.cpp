@@ -211,10 +211,10 @@ TEST_F(CoreStorage, SaveTeamNewAndAsNewTeam)
         seventh.SetTeamName("Kopie");
         s.SaveTeam(&seventh, true);
         EXPECT_EQ(seventh.Id(), 8);
-        // a team whose row is gone: no row is made again
+        // a team whose row is gone: no row is made again, and the lost update is an error
         s.DeleteTeam(8);
         seventh.SetTeamName("weg");
-        s.SaveTeam(&seventh, false);
+        EXPECT_THROW(s.SaveTeam(&seventh, false), EAerokickDBError);
         EXPECT_EQ(seventh.Id(), 8);
     }
     RawDb raw(Db());
@@ -744,7 +744,7 @@ TEST_F(CoreStorage, HostileValuesReadAsDocumented)
 
     TMatch *m2 = s.Matches().GetMatchById(2);
     EXPECT_EQ(m2->GetTeam(1)->Id(), 0);
-    EXPECT_EQ(m2->GetTeam(2)->Id(), 0);
+    EXPECT_EQ(m2->GetTeam(2)->Id(), 5000000000) << "IDs are 64-bit";
     EXPECT_TRUE(m2->Fertig());
     EXPECT_EQ(m2->Uhrzeit(), 0.0);
     EXPECT_EQ(m2->Ergebnisse()[0]->Id(), 3);
@@ -801,9 +801,9 @@ TEST_F(CoreStorage, TablesDroppedBehindItsBackRaiseWithSqliteCode)
     QSqlDatabase c = s.Connextion();
     RowsOf(c, "DROP TABLE MatchErgebnisse");
     EXPECT_EQ(RaisedCode([&] { s.incRunde(false); }), 1); // SQLITE_ERROR: no such table
-    // what was written before the error stays written
-    EXPECT_NE(s.AktMatch()->Id(), -1);
-    EXPECT_EQ(ScalarOf(c, "SELECT COUNT(*) FROM Match").toInt(), 1);
+    // one transaction: the match row written before the error is rolled back with it
+    EXPECT_EQ(s.AktMatch()->Id(), -1);
+    EXPECT_EQ(ScalarOf(c, "SELECT COUNT(*) FROM Match").toInt(), 0);
 
     now.Set(At(2025, 2, 3, 8, 0, 0, 0));
     s.MakeNewMatch();

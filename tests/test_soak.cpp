@@ -509,7 +509,7 @@ protected:
     const qint64 fTick0 = FakeTicks().now;
     std::mt19937 rng{20250614u};
     std::vector<ModelMatch> model;
-    std::array<int, 2> team{};
+    std::array<qint64, 2> team{};
     int lastMatchId = 0;
     int lastResultId = 0;
     Tally tally;

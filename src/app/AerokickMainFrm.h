@@ -229,7 +229,7 @@ private:
     void SetTeamByEdits(int n);
     void AuswahlTeamChange(int n);
     int ImageSide(QObject *sender) const;
-    void AskForDelete(const QString &name, int teamId);
+    void AskForDelete(const QString &name, qint64 teamId);
 
     TAerokickServices fServices;
     std::unique_ptr<TSoccerManager> fSoccer;

@@ -263,9 +263,8 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
         for (int k = 0; k < 4; ++k)
             *e->RundePtr(k + 1) = SpinBoxTore[team][k]->value();
     }
-    // A result without a row belongs to the shown match, not to whichever match is current.
-    fSoccer->SaveErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
-    fSoccer->SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
+    // Both teams in one store: a correction is never half written.
+    fSoccer->SaveErgebnisse(m);
 
     TErgebnis *e1 = fSoccer->Ergebnis1();
     TErgebnis *e2 = fSoccer->Ergebnis2();

@@ -188,7 +188,7 @@ void TAerokickMainDlg::FillTeamLists()
         }
         for (int i = 0; i < FDQueryTeams->RecordCount(); ++i) {
             const QSqlRecord &r = FDQueryTeams->Row(i);
-            cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt32(r.value("ID")));
+            cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt64(r.value("ID")));
         }
         cb->setProperty(keptId, QVariant());
         cb->setCurrentIndex(selected.isValid() ? cb->findData(selected) : -1);
@@ -250,7 +250,7 @@ void TAerokickMainDlg::AuswahlTeamChange(int n)
     if (!fSoccer->HasConnection())
         return;
     bool ok = false;
-    const int id = Side(n).choice->currentData().toString().toInt(&ok);
+    const qint64 id = Side(n).choice->currentData().toString().toLongLong(&ok);
     if (!ok)
         return;
     FDQueryTeams->SetIndexFieldNames("ID");
@@ -339,13 +339,13 @@ void TAerokickMainDlg::imDeleteTeamClick()
     if (s.choice->currentIndex() < 0)
         return;
     bool ok = false;
-    const int id = s.choice->currentData().toString().toInt(&ok);
+    const qint64 id = s.choice->currentData().toString().toLongLong(&ok);
     if (!ok)
         return;
     AskForDelete(s.edit->text(), id);
 }
 
-void TAerokickMainDlg::AskForDelete(const QString &name, int teamId)
+void TAerokickMainDlg::AskForDelete(const QString &name, qint64 teamId)
 {
     Dialogs().AskWarning(QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name), [this, teamId] {
         FDQueryTeams->Close();

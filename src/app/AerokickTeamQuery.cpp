@@ -33,10 +33,10 @@ void TTeamQuery::Close()
     emit Closed();
 }
 
-bool TTeamQuery::LocateId(int id)
+bool TTeamQuery::LocateId(qint64 id)
 {
     for (int i = 0; i < fRows.size(); ++i) {
-        if (AerokickRow::ReadInt32(fRows.at(i).value("ID")) == id) {
+        if (AerokickRow::ReadInt64(fRows.at(i).value("ID")) == id) {
             fCurrent = i;
             return true;
         }

@@ -25,7 +25,7 @@ public:
     int RecordCount() const { return fRows.size(); }
     const QSqlRecord &Row(int i) const { return fRows.at(i); }
     // Moves to the first row whose ID equals id; false (and no move) when there is none.
-    bool LocateId(int id);
+    bool LocateId(qint64 id);
     int RecNo() const { return fCurrent; }
     QSqlRecord Current() const { return fCurrent >= 0 && fCurrent < fRows.size() ? fRows.at(fCurrent) : QSqlRecord(); }
 

@@ -4,7 +4,11 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
+
+#include <limits>
+#include <sys/stat.h>
 
 const char *const cDatabaseName = "Aerokick.db";
 
@@ -35,14 +39,20 @@ void Raise(const QSqlError &e, const QString &what)
                                                .arg(what.left(200)));
 }
 
+namespace {
+[[noreturn]] void RaiseNoConnection(const QString &sql)
+{
+    throw EAerokickDBError(-1, QString::fromUtf8("Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1").arg(sql.left(200)));
+}
+} // namespace
+
 void Prepare(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql)) {
         // Without an open connection Qt sets no error of its own; say what is wrong.
         if (q.lastError().nativeErrorCode().isEmpty() && q.lastError().databaseText().isEmpty() &&
             q.lastError().driverText().isEmpty())
-            throw EAerokickDBError(-1, QString::fromUtf8("Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1")
-                                           .arg(sql.left(200)));
+            RaiseNoConnection(sql);
         Raise(q.lastError(), sql);
     }
 }
@@ -64,14 +74,88 @@ bool Next(QSqlQuery &q)
     return false;
 }
 
+void ExecOneRow(QSqlQuery &q)
+{
+    Exec(q);
+    const int changed = q.numRowsAffected();
+    if (changed != 1)
+        throw EAerokickDBError(-1, QString::fromUtf8("Die Änderung wurde nicht gespeichert: sie betraf %1 statt "
+                                                     "einer Zeile (ein Trigger oder eine fehlende Zeile in der "
+                                                     "Datenbank) bei: %2")
+                                       .arg(changed)
+                                       .arg(q.lastQuery().left(200)));
+}
+
+qint64 ExecInsert(QSqlDatabase &db, QSqlQuery &q, const QString &table)
+{
+    if (!q.exec()) {
+        // SQLite answers "database or disk is full" when AUTOINCREMENT has used the last ID; say so.
+        if ((NativeCode(q.lastError()) & 0xFF) == 13) {
+            QSqlQuery seq(db);
+            if (seq.prepare("SELECT seq FROM sqlite_sequence WHERE name = ?")) {
+                seq.addBindValue(table);
+                if (seq.exec() && seq.next() && seq.value(0).toLongLong() == std::numeric_limits<qint64>::max())
+                    throw EAerokickDBError(NativeCode(q.lastError()),
+                                           QString::fromUtf8("Die Datenbank vergibt keine neuen IDs mehr: die Tabelle "
+                                                             "%1 hat die höchste mögliche ID erreicht (SQLite-Code %2)")
+                                               .arg(table)
+                                               .arg(NativeCode(q.lastError())));
+            }
+        }
+        Raise(q.lastError(), q.lastQuery());
+    }
+    if (q.numRowsAffected() != 1)
+        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
+                                                     "der Datenbank hat sie verworfen)")
+                                       .arg(table));
+    // toLongLong, never toInt: IDs past 2^31 stay whole.
+    bool ok = false;
+    const qint64 id = q.lastInsertId().toLongLong(&ok);
+    if (!ok)
+        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeilen-ID konnte nicht gelesen werden"));
+    // An AFTER INSERT trigger may have removed the row again.
+    QSqlQuery check(db);
+    Prepare(check, QString("SELECT count(*) FROM %1 WHERE ID = ?").arg(table));
+    check.addBindValue(id);
+    Exec(check);
+    if (!Next(check) || check.value(0).toLongLong() != 1)
+        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
+                                                     "der Datenbank hat sie entfernt)")
+                                       .arg(table));
+    return id;
+}
+
 void Exec(QSqlDatabase &db, const QString &sql)
 {
+    if (!db.isOpen())
+        RaiseNoConnection(sql);
     QSqlQuery q(db);
     if (!q.exec(sql))
         Raise(q.lastError(), sql);
 }
 
 } // namespace AerokickSql
+
+TAerokickTransaction::TAerokickTransaction(QSqlDatabase db) : fDb(db)
+{
+    AerokickSql::Exec(fDb, "BEGIN IMMEDIATE");
+    fOpen = true;
+}
+
+TAerokickTransaction::~TAerokickTransaction()
+{
+    if (fOpen) {
+        // The error that got us here is the one to report; a failed rollback leaves SQLite's own.
+        QSqlQuery rollback(fDb);
+        rollback.exec("ROLLBACK");
+    }
+}
+
+void TAerokickTransaction::Commit()
+{
+    AerokickSql::Exec(fDb, "COMMIT");
+    fOpen = false;
+}
 
 QString TAerokickDBManager::GetDatabaseFile()
 {
@@ -87,16 +171,19 @@ TAerokickDBManager::TAerokickDBManager()
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", fConnectionName);
         db.setDatabaseName(fDatabaseFile);
         try {
+            CheckFileTypes(fDatabaseFile);
             if (!db.open())
                 AerokickSql::Raise(db.lastError(), "open " + fDatabaseFile);
             CreateTables();
         } catch (const EAerokickDBError &e) {
             fHasConnection = false;
+            fOpenError = e.Message();
             // Qt's driver reports SQLite's extended codes: SQLITE_CORRUPT_* is 11 in the low byte.
             fDatabaseCorrupt = e.NativeCode() > 0 && (e.NativeCode() & 0xFF) == 11;
             db.close();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             fHasConnection = false;
+            fOpenError = QString::fromStdString(e.what());
             db.close();
         }
     }
@@ -112,13 +199,32 @@ TAerokickDBManager::~TAerokickDBManager()
     QSqlDatabase::removeDatabase(fConnectionName);
 }
 
+void TAerokickDBManager::CheckFileTypes(const QString &dbFile)
+{
+    // A device (a link to /dev/null swallows every store) or a FIFO (open() blocks forever) in the
+    // place of the file or its journal is refused before SQLite opens it; a link to a file is fine.
+    const auto check = [](const QString &path, const char *what) {
+        const QByteArray p = QFile::encodeName(path);
+        struct stat linkInfo {};
+        if (::lstat(p.constData(), &linkInfo) != 0)
+            return; // not there yet: SQLite creates it
+        struct stat info {};
+        if (::stat(p.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            throw EAerokickDBError(-1, QString::fromUtf8("%1 ist keine reguläre Datei: %2").arg(QString::fromUtf8(what), path));
+    };
+    check(dbFile, "Die Datenbank");
+    check(dbFile + "-journal", "Das Journal der Datenbank");
+}
+
 void TAerokickDBManager::CreateTables()
 {
     QSqlDatabase db = Connection();
     // The settings each connect issues; the journal mode answers with a row, so it goes through exec too.
     AerokickSql::Exec(db, "PRAGMA cache_size = 10000");
     AerokickSql::Exec(db, "PRAGMA locking_mode = EXCLUSIVE");
-    AerokickSql::Exec(db, "PRAGMA synchronous = OFF");
+    // FULL: a stored result is on the disk when the store returns, and a power loss cannot
+    // corrupt the file (OFF leaves writes in the page cache in the kernel's own order).
+    AerokickSql::Exec(db, "PRAGMA synchronous = FULL");
     AerokickSql::Exec(db, "PRAGMA journal_mode = DELETE");
     AerokickSql::Exec(db, "PRAGMA foreign_keys = ON");
     AerokickSql::Exec(db, cCreateTeams);

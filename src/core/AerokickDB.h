@@ -16,7 +16,27 @@ void Exec(QSqlDatabase &db, const QString &sql);
 bool Next(QSqlQuery &q);
 [[noreturn]] void Raise(const QSqlError &e, const QString &what);
 int NativeCode(const QSqlError &e);
+// An INSERT or UPDATE that must change exactly one row: a trigger that ignores or swallows the
+// change, or a missing row, is an error instead of a silent loss.
+void ExecOneRow(QSqlQuery &q);
+// Runs a prepared INSERT into table (one of the three, never outside text) and returns the new
+// row's ID, checked to exist; a used-up ID sequence gets a message that says so.
+qint64 ExecInsert(QSqlDatabase &db, QSqlQuery &q, const QString &table);
 } // namespace AerokickSql
+
+// One store as one transaction: BEGIN IMMEDIATE here, everything rolled back unless Commit() ran.
+class TAerokickTransaction {
+public:
+    explicit TAerokickTransaction(QSqlDatabase db);
+    ~TAerokickTransaction();
+    TAerokickTransaction(const TAerokickTransaction &) = delete;
+    TAerokickTransaction &operator=(const TAerokickTransaction &) = delete;
+    void Commit();
+
+private:
+    QSqlDatabase fDb;
+    bool fOpen = false;
+};
 
 class TAerokickDBManager {
 public:
@@ -39,12 +59,17 @@ public:
     static const char *const cCreateMatch;
     static const char *const cCreateErgebnisse;
 
+    // Why the last opening failed, for the panel; empty when connected.
+    QString OpenError() const { return fOpenError; }
+
 private:
     void CreateTables();
     static QString GetDatabaseFile();
+    static void CheckFileTypes(const QString &dbFile);
 
     bool fDatabaseCorrupt = false;
     bool fHasConnection = false;
     QString fConnectionName;
     QString fDatabaseFile;
+    QString fOpenError;
 };

@@ -75,7 +75,7 @@ void TTeam::AssignObj(const TTeam &aTeam)
 void TTeam::AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor)
 {
     const TAlphaColor color = static_cast<TAlphaColor>(static_cast<quint64>(ReadInt64(ds.value("TeamFarbe"))) & 0xFFFFFFFFu);
-    fId = ReadInt32(ds.value("ID"));
+    fId = ReadInt64(ds.value("ID"));
     fTeamName = ReadText(ds.value("TeamName"));
     fTeamFarbe = color != 0 ? color : DefaultColor;
 }
@@ -177,7 +177,7 @@ void TMatch::ResetToreFromRound()
 
 void TMatch::AssignDS(const QSqlRecord &ds)
 {
-    fId = ReadInt32(ds.value("Id"));
+    fId = ReadInt64(ds.value("Id"));
     fDatum = std::trunc(AerokickTime::ParseDateText(ReadText(ds.value("Datum"))));
     const TDateTime t = AerokickTime::ParseTimeText(ReadText(ds.value("Uhrzeit")));
     fUhrzeit = t - std::trunc(t);
@@ -185,17 +185,17 @@ void TMatch::AssignDS(const QSqlRecord &ds)
         fTeam1 = std::make_unique<TTeam>();
     if (!fTeam2)
         fTeam2 = std::make_unique<TTeam>();
-    fTeam1->fId = ReadInt32(ds.value("Team1ID"));
-    fTeam2->fId = ReadInt32(ds.value("Team2ID"));
+    fTeam1->fId = ReadInt64(ds.value("Team1ID"));
+    fTeam2->fId = ReadInt64(ds.value("Team2ID"));
     fFertig = ReadBool(ds.value("Fertig"));
 }
 
 void TMatch::AssignErgebnis(int Index, const QSqlRecord &ds)
 {
     TErgebnis *e = fErgebnisse->Items(Index);
-    e->fId = ReadInt32(ds.value("ID"));
+    e->fId = ReadInt64(ds.value("ID"));
     e->fMatchId = fId;
-    e->fTeamId = ReadInt32(ds.value("TeamID"));
+    e->fTeamId = ReadInt64(ds.value("TeamID"));
     e->fRunde1 = ReadInt32(ds.value("Runde1"));
     e->fRunde2 = ReadInt32(ds.value("Runde2"));
     e->fRunde3 = ReadInt32(ds.value("Runde3"));
@@ -204,7 +204,7 @@ void TMatch::AssignErgebnis(int Index, const QSqlRecord &ds)
 
 // ---- Lists ----
 
-TTeam *TListOfTeams::GetTeamById(int TeamId) const
+TTeam *TListOfTeams::GetTeamById(qint64 TeamId) const
 {
     for (const auto &t : fItems)
         if (t->Id() == TeamId)
@@ -212,7 +212,7 @@ TTeam *TListOfTeams::GetTeamById(int TeamId) const
     return nullptr;
 }
 
-TMatch *TListOfMatch::GetMatchById(int MatchId) const
+TMatch *TListOfMatch::GetMatchById(qint64 MatchId) const
 {
     for (const auto &m : fItems)
         if (m->Id() == MatchId)
@@ -225,7 +225,7 @@ void TListOfMatch::SortByDateTime()
     struct Key {
         qint64 day;
         qint64 ms;
-        int id;
+        qint64 id;
     };
     auto key = [](const TMatch &m) {
         return Key{static_cast<qint64>(std::trunc(m.Datum())), AerokickTime::FractionToMillis(m.Uhrzeit()), m.Id()};
@@ -354,7 +354,7 @@ void TSoccerManager::MakeNewMatch()
     fAktMatch = fMatches->Add(std::move(fresh));
 }
 
-bool TSoccerManager::SetAktMatchById(int MatchId)
+bool TSoccerManager::SetAktMatchById(qint64 MatchId)
 {
     fAktMatch = fMatches->GetMatchById(MatchId);
     return fAktMatch != nullptr;

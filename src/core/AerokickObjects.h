@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ public:
     TTeam() = default;
     virtual ~TTeam() = default;
 
-    int Id() const { return fId; }
+    qint64 Id() const { return fId; }
     QString TeamName() const { return fTeamName; }
     void SetTeamName(const QString &name) { fTeamName = name; }
     TAlphaColor TeamFarbe() const { return fTeamFarbe; }
@@ -82,7 +83,7 @@ public:
 private:
     friend class TSoccerManager;
     friend class TMatch;
-    int fId = -1;
+    qint64 fId = -1;
     QString fTeamName;
     TAlphaColor fTeamFarbe = cColorBlack;
 };
@@ -92,9 +93,9 @@ public:
     TErgebnis() { Init(); }
     void Init();
 
-    int Id() const { return fId; }
-    int MatchId() const { return fMatchId; }
-    int TeamId() const { return fTeamId; }
+    qint64 Id() const { return fId; }
+    qint64 MatchId() const { return fMatchId; }
+    qint64 TeamId() const { return fTeamId; }
     int Runde1() const { return fRunde1; }
     int Runde2() const { return fRunde2; }
     int Runde3() const { return fRunde3; }
@@ -110,7 +111,7 @@ public:
 private:
     friend class TSoccerManager;
     friend class TMatch;
-    int fId, fMatchId, fTeamId;
+    qint64 fId, fMatchId, fTeamId;
     int fRunde1, fRunde2, fRunde3, fRunde4;
 };
 
@@ -121,7 +122,7 @@ public:
     TMatch();
     virtual ~TMatch();
 
-    int Id() const { return fId; }
+    qint64 Id() const { return fId; }
     TDateTime Datum() const { return fDatum; }
     TDateTime Uhrzeit() const { return fUhrzeit; }
     TTeam *GetTeam(int idx);
@@ -144,7 +145,7 @@ public:
 private:
     friend class TSoccerManager;
     void IncTore(int index);
-    int fId = -1;
+    qint64 fId = -1;
     TDateTime fDatum = 0;
     TDateTime fUhrzeit = 0;
     std::unique_ptr<TTeam> fTeam1;
@@ -156,12 +157,12 @@ private:
 
 class TListOfTeams : public TObjectList<TTeam> {
 public:
-    TTeam *GetTeamById(int TeamId) const;
+    TTeam *GetTeamById(qint64 TeamId) const;
 };
 
 class TListOfMatch : public TObjectList<TMatch> {
 public:
-    TMatch *GetMatchById(int MatchId) const;
+    TMatch *GetMatchById(qint64 MatchId) const;
     void SortByDateTime();
 };
 
@@ -207,18 +208,25 @@ public:
     void incRunde(bool isGoldenRound);
     void CloseMatch();
     void MakeNewMatch();
-    bool SetAktMatchById(int MatchId);
+    bool SetAktMatchById(qint64 MatchId);
     // Puts back the set and goals an aborted penalty shot had changed; stores nothing.
     void UndoStrafStoss(int aAktRunde, int aTore1, int aTore2);
 
+    // Each store is one transaction: on an error nothing of it is stored and the model's IDs stay.
     void SaveTeam(TTeam *aTeam, bool asNewTeam);
     // A result without a row is stored under aMatch, or the current match when none is given.
-    void SaveErgebnis(TErgebnis *Ergebnis, int TeamId, TMatch *aMatch = nullptr);
-    void DeleteTeam(int aTeamId);
+    void SaveErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch = nullptr);
+    // Both teams' results of aMatch (a correction in the archive).
+    void SaveErgebnisse(TMatch *aMatch);
+    void DeleteTeam(qint64 aTeamId);
     void LoadMatches(int Year);
 
 private:
     void SaveMatch();
+    // Runs store in one transaction; on an error the match's and its results' IDs are put back.
+    void StoreAtomically(TMatch *m, const std::function<void()> &store);
+    void StoreMatchRow(TMatch *m);
+    void StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch);
     std::unique_ptr<TAerokickDBManager> fDBManager;
     std::unique_ptr<TListOfTeams> fTeams;
     std::unique_ptr<TListOfMatch> fMatches;

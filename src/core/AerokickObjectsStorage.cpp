@@ -7,6 +7,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+#include <unordered_map>
+
 using namespace AerokickSql;
 
 namespace {
@@ -26,34 +29,42 @@ QString CutName(const QString &name)
     return name.isNull() ? QStringLiteral("") : name.left(i);
 }
 
-int InsertedId(QSqlQuery &q)
-{
-    bool ok = false;
-    int id = q.lastInsertId().toInt(&ok);
-    if (!ok)
-        throw EAerokickDBError(-1, "Die neue Zeilen-ID konnte nicht gelesen werden");
-    return id;
-}
+struct PairHash {
+    size_t operator()(const std::pair<qint64, qint64> &k) const noexcept
+    {
+        return qHashMulti(0, k.first, k.second);
+    }
+};
 
-qint64 PairKey(int a, int b) { return (static_cast<qint64>(a) << 32) | static_cast<quint32>(b); }
+// The row IDs a store may hand out, so a rolled-back store leaves the model as it was.
+struct ErgebnisIds {
+    qint64 id, matchId, teamId;
+};
 
 } // namespace
 
 void TSoccerManager::SaveTeam(TTeam *aTeam, bool asNewTeam)
 {
     QSqlDatabase db = Connextion();
-    if (aTeam->fId == -1 || asNewTeam) {
-        QSqlQuery ins(db);
-        Prepare(ins, "INSERT INTO Teams DEFAULT VALUES");
-        Exec(ins);
-        aTeam->fId = InsertedId(ins);
+    const qint64 oldId = aTeam->fId;
+    try {
+        TAerokickTransaction tx(db);
+        if (aTeam->fId == -1 || asNewTeam) {
+            QSqlQuery ins(db);
+            Prepare(ins, "INSERT INTO Teams DEFAULT VALUES");
+            aTeam->fId = ExecInsert(db, ins, TAerokickDBManager::TeamTable());
+        }
+        QSqlQuery upd(db);
+        Prepare(upd, "UPDATE Teams SET TeamName = ?, TeamFarbe = ? WHERE ID = ?");
+        upd.addBindValue(CutName(aTeam->TeamName()));
+        upd.addBindValue(static_cast<qint64>(aTeam->TeamFarbe()));
+        upd.addBindValue(aTeam->fId);
+        ExecOneRow(upd);
+        tx.Commit();
+    } catch (...) {
+        aTeam->fId = oldId;
+        throw;
     }
-    QSqlQuery upd(db);
-    Prepare(upd, "UPDATE Teams SET TeamName = ?, TeamFarbe = ? WHERE ID = ?");
-    upd.addBindValue(CutName(aTeam->TeamName()));
-    upd.addBindValue(static_cast<qint64>(aTeam->TeamFarbe()));
-    upd.addBindValue(aTeam->fId);
-    Exec(upd);
 }
 
 void TSoccerManager::SaveMatch()
@@ -61,6 +72,39 @@ void TSoccerManager::SaveMatch()
     if (!fAktMatch)
         return;
     TMatch *m = fAktMatch;
+    StoreAtomically(m, [&] {
+        StoreMatchRow(m);
+        StoreErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
+        StoreErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
+    });
+}
+
+void TSoccerManager::StoreAtomically(TMatch *m, const std::function<void()> &store)
+{
+    const qint64 matchIdBefore = m->fId;
+    ErgebnisIds before[2];
+    for (int i = 0; i < 2; ++i) {
+        const TErgebnis *e = m->Ergebnisse().Items(i);
+        before[i] = {e->fId, e->fMatchId, e->fTeamId};
+    }
+    try {
+        TAerokickTransaction tx(Connextion());
+        store();
+        tx.Commit();
+    } catch (...) {
+        m->fId = matchIdBefore;
+        for (int i = 0; i < 2; ++i) {
+            TErgebnis *e = m->Ergebnisse().Items(i);
+            e->fId = before[i].id;
+            e->fMatchId = before[i].matchId;
+            e->fTeamId = before[i].teamId;
+        }
+        throw;
+    }
+}
+
+void TSoccerManager::StoreMatchRow(TMatch *m)
+{
     QSqlDatabase db = Connextion();
     if (m->fId == -1) {
         QSqlQuery ins(db);
@@ -70,8 +114,7 @@ void TSoccerManager::SaveMatch()
         ins.addBindValue(m->GetTeam(1)->Id());
         ins.addBindValue(m->GetTeam(2)->Id());
         ins.addBindValue(m->Fertig() ? 1 : 0);
-        Exec(ins);
-        m->fId = InsertedId(ins);
+        m->fId = ExecInsert(db, ins, TAerokickDBManager::MatchTable());
     } else if (m->Fertig()) {
         QSqlQuery sel(db);
         Prepare(sel, "SELECT Fertig FROM Match WHERE ID = ?");
@@ -82,28 +125,40 @@ void TSoccerManager::SaveMatch()
             Prepare(upd, "UPDATE Match SET Fertig = ? WHERE ID = ?");
             upd.addBindValue(m->Fertig() ? 1 : 0);
             upd.addBindValue(m->fId);
-            Exec(upd);
+            ExecOneRow(upd);
         }
     }
-    SaveErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id());
-    SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id());
 }
 
-void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, int TeamId, TMatch *aMatch)
+void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch)
 {
     if (!aMatch)
         aMatch = fAktMatch;
     if (!aMatch)
         return;
+    StoreAtomically(aMatch, [&] { StoreErgebnis(Ergebnis, TeamId, aMatch); });
+}
+
+void TSoccerManager::SaveErgebnisse(TMatch *aMatch)
+{
+    if (!aMatch)
+        return;
+    StoreAtomically(aMatch, [&] {
+        StoreErgebnis(aMatch->Ergebnisse().Items(0), aMatch->GetTeam(1)->Id(), aMatch);
+        StoreErgebnis(aMatch->Ergebnisse().Items(1), aMatch->GetTeam(2)->Id(), aMatch);
+    });
+}
+
+void TSoccerManager::StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch)
+{
     QSqlDatabase db = Connextion();
     if (Ergebnis->fId == -1) {
-        const int matchId = aMatch->fId;
+        const qint64 matchId = aMatch->fId;
         QSqlQuery ins(db);
         Prepare(ins, "INSERT INTO MatchErgebnisse (MatchID, TeamID) VALUES (?, ?)");
         ins.addBindValue(matchId);
         ins.addBindValue(TeamId);
-        Exec(ins);
-        Ergebnis->fId = InsertedId(ins);
+        Ergebnis->fId = ExecInsert(db, ins, TAerokickDBManager::ErgebnisTable());
         Ergebnis->fMatchId = matchId;
         Ergebnis->fTeamId = TeamId;
     }
@@ -114,10 +169,10 @@ void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, int TeamId, TMatch *aMatc
     upd.addBindValue(Ergebnis->Runde3());
     upd.addBindValue(Ergebnis->Runde4());
     upd.addBindValue(Ergebnis->fId);
-    Exec(upd);
+    ExecOneRow(upd);
 }
 
-void TSoccerManager::DeleteTeam(int aTeamId)
+void TSoccerManager::DeleteTeam(qint64 aTeamId)
 {
     QSqlQuery del(Connextion());
     Prepare(del, "DELETE FROM Teams WHERE ID = ?");
@@ -150,10 +205,10 @@ void TSoccerManager::LoadMatches(int Year)
                            " UNION SELECT Team2ID FROM Match WHERE " + yearFilter + ") ORDER BY ID");
     teamQuery.setForwardOnly(true);
     Exec(teamQuery);
-    QHash<int, QSqlRecord> teamRows;
+    QHash<qint64, QSqlRecord> teamRows;
     while (Next(teamQuery)) {
         const QSqlRecord r = teamQuery.record();
-        const int id = AerokickRow::ReadInt32(r.value("ID"));
+        const qint64 id = AerokickRow::ReadInt64(r.value("ID"));
         if (!teamRows.contains(id))
             teamRows.insert(id, r);
     }
@@ -163,18 +218,18 @@ void TSoccerManager::LoadMatches(int Year)
                              yearFilter + ") ORDER BY ID");
     resultQuery.setForwardOnly(true);
     Exec(resultQuery);
-    QHash<qint64, QSqlRecord> resultRows;
+    std::unordered_map<std::pair<qint64, qint64>, QSqlRecord, PairHash> resultRows;
     while (Next(resultQuery)) {
         const QSqlRecord r = resultQuery.record();
-        const qint64 key = PairKey(AerokickRow::ReadInt32(r.value("MatchID")), AerokickRow::ReadInt32(r.value("TeamID")));
-        if (!resultRows.contains(key))
-            resultRows.insert(key, r);
+        const std::pair<qint64, qint64> key{AerokickRow::ReadInt64(r.value("MatchID")),
+                                            AerokickRow::ReadInt64(r.value("TeamID"))};
+        resultRows.try_emplace(key, r);
     }
 
     // The prefetch compares Team1ID/Team2ID as SQLite holds them; a value that reads as a team's
     // ID only once converted (3.5, the text " 3", a blob) is located by that ID itself, once.
-    QSet<int> missingTeams;
-    auto TeamRow = [&](int teamId, QSqlRecord &row) {
+    QSet<qint64> missingTeams;
+    auto TeamRow = [&](qint64 teamId, QSqlRecord &row) {
         auto it = teamRows.constFind(teamId);
         if (it != teamRows.constEnd()) {
             row = *it;
@@ -195,10 +250,10 @@ void TSoccerManager::LoadMatches(int Year)
         return true;
     };
 
-    QSet<int> known;
+    QSet<qint64> known;
     for (const auto &m : *fMatches)
         known.insert(m->Id());
-    QHash<int, TTeam *> cache;
+    QHash<qint64, TTeam *> cache;
     for (const auto &t : *fTeams)
         if (!cache.contains(t->Id()))
             cache.insert(t->Id(), t.get());
@@ -209,7 +264,7 @@ void TSoccerManager::LoadMatches(int Year)
     Exec(q);
     while (Next(q)) {
         const QSqlRecord row = q.record();
-        const int aMatchId = AerokickRow::ReadInt32(row.value("ID"));
+        const qint64 aMatchId = AerokickRow::ReadInt64(row.value("ID"));
         if (known.contains(aMatchId))
             continue;
         known.insert(aMatchId);
@@ -217,7 +272,7 @@ void TSoccerManager::LoadMatches(int Year)
         m->AssignDS(row);
         for (int side = 1; side <= 2; ++side) {
             TTeam *slot = m->GetTeam(side);
-            const int teamId = slot->Id();
+            const qint64 teamId = slot->Id();
             TTeam *found = cache.value(teamId, nullptr);
             QSqlRecord teamRow;
             if (!found && TeamRow(teamId, teamRow)) {
@@ -235,9 +290,9 @@ void TSoccerManager::LoadMatches(int Year)
             }
         }
         for (int idx = 0; idx < 2; ++idx) {
-            auto it = resultRows.constFind(PairKey(m->Id(), m->GetTeam(idx + 1)->Id()));
-            if (it != resultRows.constEnd())
-                m->AssignErgebnis(idx, *it);
+            auto it = resultRows.find({m->Id(), m->GetTeam(idx + 1)->Id()});
+            if (it != resultRows.end())
+                m->AssignErgebnis(idx, it->second);
         }
     }
 }
