@@ -1,11 +1,14 @@
 // Program block: the toolkit, the one main window, the message loop.
 #include "AerokickApplication.h"
+#include "AerokickCommandLine.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
 #include "AerokickStartupProbe.h"
 
 int main(int argc, char **argv)
 {
+    if (const auto exported = RunCommandLineExport(argc, argv))
+        return *exported;
     TAerokickApplication app(argc, argv);
     AerokickLoadGermanTranslation(app);
     app.setWindowIcon(AerokickPictures::AppIcon());

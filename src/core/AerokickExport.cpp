@@ -1,0 +1,89 @@
+// CSV export of a year's finished matches.
+#include "AerokickExport.h"
+#include "AerokickObjects.h"
+
+#include <QSaveFile>
+
+namespace AerokickExport {
+
+namespace {
+
+QString Field(const QString &text)
+{
+    QString t = text;
+    // A leading =, +, -, @ (or a tab or CR before them) makes a spreadsheet evaluate the cell.
+    if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.at(0)))
+        t.prepend(QLatin1Char('\''));
+    if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+        t.contains(QLatin1Char('\r')) || t != text)
+        return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return t;
+}
+
+} // namespace
+
+TSetsWon SetsWon(TMatch &m)
+{
+    TSetsWon won;
+    for (int runde = 1; runde <= 4; ++runde) {
+        const int a = *m.Ergebnisse().Items(0)->RundePtr(runde);
+        const int b = *m.Ergebnisse().Items(1)->RundePtr(runde);
+        if (a > b)
+            ++won.team1;
+        else if (b > a)
+            ++won.team2;
+    }
+    return won;
+}
+
+QString Winner(TMatch &m)
+{
+    const TSetsWon won = SetsWon(m);
+    if (won.team1 == won.team2)
+        return QStringLiteral("Unentschieden");
+    return m.GetTeam(won.team1 > won.team2 ? 1 : 2)->TeamName();
+}
+
+std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year)
+{
+    std::vector<TMatch *> out;
+    for (const auto &m : matches)
+        if (m->Fertig() && AerokickTime::DaysToDate(m->Datum()).year() == year)
+            out.push_back(m.get());
+    return out;
+}
+
+QByteArray MatchesCsv(const std::vector<TMatch *> &matches)
+{
+    QStringList lines;
+    lines << QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
+                               "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
+                               "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
+                               "Sätze Team 1;Sätze Team 2;Sieger");
+    for (TMatch *m : matches) {
+        QStringList f;
+        f << AerokickTime::DaysToDate(m->Datum()).toString("dd.MM.yyyy")
+          << AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss") << Field(m->GetTeam(1)->TeamName())
+          << Field(m->GetTeam(2)->TeamName());
+        for (int team = 0; team < 2; ++team)
+            for (int runde = 1; runde <= 4; ++runde)
+                f << QString::number(*m->Ergebnisse().Items(team)->RundePtr(runde));
+        const TSetsWon won = SetsWon(*m);
+        f << QString::number(won.team1) << QString::number(won.team2) << Field(Winner(*m));
+        lines << f.join(QLatin1Char(';'));
+    }
+    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+void WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName)
+{
+    s.LoadMatches(year);
+    const QByteArray csv = MatchesCsv(FinishedMatchesOfYear(s.Matches(), year));
+    // Through a temporary file renamed at the end: a failure leaves no half file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+        throw EAerokickExportError(QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                       .arg(fileName, file.errorString()));
+}
+
+} // namespace AerokickExport
