@@ -21,6 +21,7 @@
 #include <vector>
 #include <cstdlib>
 #include <map>
+#include <sqlite3.h>
 #include <memory>
 
 namespace {
@@ -106,26 +107,89 @@ const QString &DatabaseFolder(int matches)
     return paths[matches] = dir->path();
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double MicrosSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The anchor: the same three statements on the same file with the same settings through
+// SQLite's C interface, every column of every row read in its stored type.
+double RawScanMicros(const QString &file)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    const QByteArray year = QByteArray::number(cYear);
+    const QByteArray filter = "strftime('%Y', Datum) = '" + year + "'";
+    const QByteArray statements[] = {
+        "PRAGMA cache_size = 10000", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = FULL",
+        "PRAGMA journal_mode = DELETE",
+        "SELECT * FROM Teams WHERE ID IN (SELECT Team1ID FROM Match WHERE " + filter +
+            " UNION SELECT Team2ID FROM Match WHERE " + filter + ") ORDER BY ID",
+        "SELECT * FROM MatchErgebnisse WHERE MatchID IN (SELECT ID FROM Match WHERE " + filter + ") ORDER BY ID",
+        "SELECT * FROM Match WHERE " + filter};
+    qint64 sink = 0;
+    for (const QByteArray &sql : statements) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            std::abort();
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: sink += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: sink += static_cast<qint64>(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT: sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr); break;
+                default: break;
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            std::abort();
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(sink);
+    return MicrosSince(t0);
+}
+
+// LoadMatches and the raw scan in turns, so both see the same machine; reports both medians,
+// their ratio and the time per match.
 void BM_LoadMatches(benchmark::State &state)
 {
     const int matches = static_cast<int>(state.range(0));
     CwdScope cwd(DatabaseFolder(matches));
+    const QString file = QDir(DatabaseFolder(matches)).filePath(cDatabaseName);
+    std::vector<double> loads, raws;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<TSoccerManager>(); // a fresh manager: empty team cache and match list
-        if (!s->HasConnection())
-            state.SkipWithError("no connection");
-        state.ResumeTiming();
-        s->LoadMatches(cYear);
-        state.PauseTiming();
-        if (s->Matches().Count() != matches)
-            state.SkipWithError("wrong number of matches loaded");
-        s.reset();
-        state.ResumeTiming();
+        double us = 0;
+        {
+            auto s = std::make_unique<TSoccerManager>(); // a fresh manager: empty team cache and match list
+            if (!s->HasConnection())
+                state.SkipWithError("no connection");
+            const auto t0 = std::chrono::steady_clock::now();
+            s->LoadMatches(cYear);
+            us = MicrosSince(t0);
+            if (s->Matches().Count() != matches)
+                state.SkipWithError("wrong number of matches loaded");
+        }
+        state.SetIterationTime(us / 1e6);
+        loads.push_back(us);
+        raws.push_back(RawScanMicros(file));
     }
-    state.SetItemsProcessed(state.iterations() * matches);
+    state.counters["load_median_ms"] = Median(loads) / 1000;
+    state.counters["raw_scan_median_ms"] = Median(raws) / 1000;
+    state.counters["ratio"] = Median(loads) / Median(raws);
+    state.counters["us_per_match"] = Median(loads) / matches;
 }
-BENCHMARK(BM_LoadMatches)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadMatches)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A working copy of the 10,000-match database, so the stores do not land in an empty file.
 class StoreFolder {
@@ -185,12 +249,6 @@ private:
     std::unique_ptr<QSqlQuery> fInsert;
     int fValue = 0;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Times store() against the bare commit, alternating, and reports both medians and their ratio.
 template <typename Setup, typename Store>

@@ -86,8 +86,9 @@ void ExecOneRow(QSqlQuery &q)
                                        .arg(q.lastQuery().left(200)));
 }
 
-qint64 ExecInsert(QSqlDatabase &db, QSqlQuery &q, const QString &table)
+qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table)
 {
+    QSqlDatabase db = dbm.Connection();
     if (!q.exec()) {
         // SQLite answers "database or disk is full" when AUTOINCREMENT has used the last ID; say so.
         if ((NativeCode(q.lastError()) & 0xFF) == 13) {
@@ -114,11 +115,12 @@ qint64 ExecInsert(QSqlDatabase &db, QSqlQuery &q, const QString &table)
     if (!ok)
         throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeilen-ID konnte nicht gelesen werden"));
     // An AFTER INSERT trigger may have removed the row again.
-    QSqlQuery check(db);
-    Prepare(check, QString("SELECT count(*) FROM %1 WHERE ID = ?").arg(table));
-    check.addBindValue(id);
+    QSqlQuery &check = dbm.Statement(QString("SELECT count(*) FROM %1 WHERE ID = ?").arg(table));
+    check.bindValue(0, id);
     Exec(check);
-    if (!Next(check) || check.value(0).toLongLong() != 1)
+    const bool there = Next(check) && check.value(0).toLongLong() == 1;
+    check.finish();
+    if (!there)
         throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
                                                      "der Datenbank hat sie entfernt)")
                                        .arg(table));
@@ -136,9 +138,9 @@ void Exec(QSqlDatabase &db, const QString &sql)
 
 } // namespace AerokickSql
 
-TAerokickTransaction::TAerokickTransaction(QSqlDatabase db) : fDb(db)
+TAerokickTransaction::TAerokickTransaction(TAerokickDBManager &dbm) : fDbm(dbm)
 {
-    AerokickSql::Exec(fDb, "BEGIN IMMEDIATE");
+    AerokickSql::Exec(fDbm.Statement("BEGIN IMMEDIATE"));
     fOpen = true;
 }
 
@@ -146,15 +148,26 @@ TAerokickTransaction::~TAerokickTransaction()
 {
     if (fOpen) {
         // The error that got us here is the one to report; a failed rollback leaves SQLite's own.
-        QSqlQuery rollback(fDb);
+        QSqlQuery rollback(fDbm.Connection());
         rollback.exec("ROLLBACK");
     }
 }
 
 void TAerokickTransaction::Commit()
 {
-    AerokickSql::Exec(fDb, "COMMIT");
+    AerokickSql::Exec(fDbm.Statement("COMMIT"));
     fOpen = false;
+}
+
+QSqlQuery &TAerokickDBManager::Statement(const QString &sql)
+{
+    auto it = fStatements.constFind(sql);
+    if (it != fStatements.constEnd())
+        return **it;
+    auto q = std::make_shared<QSqlQuery>(Connection());
+    AerokickSql::Prepare(*q, sql);
+    fStatements.insert(sql, q);
+    return *q;
 }
 
 QString TAerokickDBManager::GetDatabaseFile()
@@ -191,6 +204,7 @@ TAerokickDBManager::TAerokickDBManager()
 
 TAerokickDBManager::~TAerokickDBManager()
 {
+    fStatements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(fConnectionName, false);
         if (db.isValid())

@@ -3,7 +3,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
+#include <memory>
 
 extern const char *const cDatabaseName;
 
@@ -19,22 +21,27 @@ int NativeCode(const QSqlError &e);
 // An INSERT or UPDATE that must change exactly one row: a trigger that ignores or swallows the
 // change, or a missing row, is an error instead of a silent loss.
 void ExecOneRow(QSqlQuery &q);
+} // namespace AerokickSql
+
+class TAerokickDBManager;
+
+namespace AerokickSql {
 // Runs a prepared INSERT into table (one of the three, never outside text) and returns the new
 // row's ID, checked to exist; a used-up ID sequence gets a message that says so.
-qint64 ExecInsert(QSqlDatabase &db, QSqlQuery &q, const QString &table);
+qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table);
 } // namespace AerokickSql
 
 // One store as one transaction: BEGIN IMMEDIATE here, everything rolled back unless Commit() ran.
 class TAerokickTransaction {
 public:
-    explicit TAerokickTransaction(QSqlDatabase db);
+    explicit TAerokickTransaction(TAerokickDBManager &dbm);
     ~TAerokickTransaction();
     TAerokickTransaction(const TAerokickTransaction &) = delete;
     TAerokickTransaction &operator=(const TAerokickTransaction &) = delete;
     void Commit();
 
 private:
-    QSqlDatabase fDb;
+    TAerokickDBManager &fDbm;
     bool fOpen = false;
 };
 
@@ -59,6 +66,10 @@ public:
     static const char *const cCreateMatch;
     static const char *const cCreateErgebnisse;
 
+    // A statement prepared once for the connection's life (stores run often and are short);
+    // its bound values are the caller's to set before each exec.
+    QSqlQuery &Statement(const QString &sql);
+
     // Why the last opening failed, for the panel; empty when connected.
     QString OpenError() const { return fOpenError; }
 
@@ -72,4 +83,5 @@ private:
     QString fConnectionName;
     QString fDatabaseFile;
     QString fOpenError;
+    QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
 };

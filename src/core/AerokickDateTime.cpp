@@ -61,14 +61,40 @@ QString TimeText(TDateTime uhrzeit)
     return FractionToTime(uhrzeit).toString("HH:mm:ss.zzz");
 }
 
+namespace {
+// Digits at the given positions of s, as a number; -1 when one is not an ASCII digit.
+int DigitsAt(const QString &s, int from, int count)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+} // namespace
+
 TDateTime ParseDateText(const QString &s)
 {
+    // The form this program stores, read without a format parser (a year of matches is read often).
+    if (s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+        const int y = DigitsAt(s, 0, 4), m = DigitsAt(s, 5, 2), d = DigitsAt(s, 8, 2);
+        if (y >= 0 && m >= 0 && d >= 0)
+            return DateToDays(QDate(y, m, d));
+    }
     QDate d = QDate::fromString(s.trimmed().left(10), "yyyy-MM-dd");
     return DateToDays(d);
 }
 
 TDateTime ParseTimeText(const QString &s)
 {
+    if (s.size() == 12 && s.at(2) == u':' && s.at(5) == u':' && s.at(8) == u'.') {
+        const QTime fast(DigitsAt(s, 0, 2), DigitsAt(s, 3, 2), DigitsAt(s, 6, 2), DigitsAt(s, 9, 3));
+        if (fast.isValid())
+            return TimeToFraction(fast);
+    }
     const QString t = s.trimmed();
     for (const char *fmt : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
         QTime time = QTime::fromString(t, fmt);

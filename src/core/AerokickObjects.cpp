@@ -74,9 +74,14 @@ void TTeam::AssignObj(const TTeam &aTeam)
 
 void TTeam::AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor)
 {
-    const TAlphaColor color = static_cast<TAlphaColor>(static_cast<quint64>(ReadInt64(ds.value("TeamFarbe"))) & 0xFFFFFFFFu);
-    fId = ReadInt64(ds.value("ID"));
-    fTeamName = ReadText(ds.value("TeamName"));
+    AssignValues(ds.value("ID"), ds.value("TeamName"), ds.value("TeamFarbe"), DefaultColor);
+}
+
+void TTeam::AssignValues(const QVariant &id, const QVariant &name, const QVariant &farbe, TAlphaColor DefaultColor)
+{
+    const TAlphaColor color = static_cast<TAlphaColor>(static_cast<quint64>(ReadInt64(farbe)) & 0xFFFFFFFFu);
+    fId = ReadInt64(id);
+    fTeamName = ReadText(name);
     fTeamFarbe = color != 0 ? color : DefaultColor;
 }
 
@@ -106,11 +111,15 @@ int TErgebnis::Summe() const
 
 // ---- TMatch ----
 
-TMatch::TMatch()
+TMatch::TMatch() : TMatch(FromRow{})
 {
     const QDateTime now = AerokickTime::Now();
     fDatum = AerokickTime::DateToDays(now.date());
     fUhrzeit = AerokickTime::TimeToFraction(now.time());
+}
+
+TMatch::TMatch(FromRow)
+{
     fErgebnisse = std::make_unique<TListOfErgebnisse>();
     fErgebnisse->Add(std::make_unique<TErgebnis>());
     fErgebnisse->Add(std::make_unique<TErgebnis>());
@@ -177,29 +186,43 @@ void TMatch::ResetToreFromRound()
 
 void TMatch::AssignDS(const QSqlRecord &ds)
 {
-    fId = ReadInt64(ds.value("Id"));
-    fDatum = std::trunc(AerokickTime::ParseDateText(ReadText(ds.value("Datum"))));
-    const TDateTime t = AerokickTime::ParseTimeText(ReadText(ds.value("Uhrzeit")));
+    const QVariant columns[] = {ds.value("Id"), ds.value("Datum"), ds.value("Uhrzeit"),
+                                ds.value("Team1ID"), ds.value("Team2ID"), ds.value("Fertig")};
+    AssignValues(columns);
+}
+
+void TMatch::AssignValues(const QVariant *c)
+{
+    fId = ReadInt64(c[0]);
+    fDatum = std::trunc(AerokickTime::ParseDateText(ReadText(c[1])));
+    const TDateTime t = AerokickTime::ParseTimeText(ReadText(c[2]));
     fUhrzeit = t - std::trunc(t);
     if (!fTeam1)
         fTeam1 = std::make_unique<TTeam>();
     if (!fTeam2)
         fTeam2 = std::make_unique<TTeam>();
-    fTeam1->fId = ReadInt64(ds.value("Team1ID"));
-    fTeam2->fId = ReadInt64(ds.value("Team2ID"));
-    fFertig = ReadBool(ds.value("Fertig"));
+    fTeam1->fId = ReadInt64(c[3]);
+    fTeam2->fId = ReadInt64(c[4]);
+    fFertig = ReadBool(c[5]);
 }
 
 void TMatch::AssignErgebnis(int Index, const QSqlRecord &ds)
 {
+    const QVariant columns[] = {ds.value("ID"), ds.value("TeamID"), ds.value("Runde1"),
+                                ds.value("Runde2"), ds.value("Runde3"), ds.value("Runde4")};
+    AssignErgebnisValues(Index, columns);
+}
+
+void TMatch::AssignErgebnisValues(int Index, const QVariant *c)
+{
     TErgebnis *e = fErgebnisse->Items(Index);
-    e->fId = ReadInt64(ds.value("ID"));
+    e->fId = ReadInt64(c[0]);
     e->fMatchId = fId;
-    e->fTeamId = ReadInt64(ds.value("TeamID"));
-    e->fRunde1 = ReadInt32(ds.value("Runde1"));
-    e->fRunde2 = ReadInt32(ds.value("Runde2"));
-    e->fRunde3 = ReadInt32(ds.value("Runde3"));
-    e->fRunde4 = ReadInt32(ds.value("Runde4"));
+    e->fTeamId = ReadInt64(c[1]);
+    e->fRunde1 = ReadInt32(c[2]);
+    e->fRunde2 = ReadInt32(c[3]);
+    e->fRunde3 = ReadInt32(c[4]);
+    e->fRunde4 = ReadInt32(c[5]);
 }
 
 // ---- Lists ----
@@ -222,22 +245,30 @@ TMatch *TListOfMatch::GetMatchById(qint64 MatchId) const
 
 void TListOfMatch::SortByDateTime()
 {
-    struct Key {
+    struct Keyed {
         qint64 day;
         qint64 ms;
         qint64 id;
+        std::unique_ptr<TMatch> match;
     };
-    auto key = [](const TMatch &m) {
-        return Key{static_cast<qint64>(std::trunc(m.Datum())), AerokickTime::FractionToMillis(m.Uhrzeit()), m.Id()};
-    };
-    std::stable_sort(fItems.begin(), fItems.end(), [&](const auto &a, const auto &b) {
-        const Key ka = key(*a), kb = key(*b);
-        if (ka.day != kb.day)
-            return ka.day < kb.day;
-        if (ka.ms != kb.ms)
-            return ka.ms < kb.ms;
-        return ka.id < kb.id;
+    // The keys once per match, not once per comparison.
+    std::vector<Keyed> keyed;
+    keyed.reserve(fItems.size());
+    for (auto &m : fItems) {
+        const qint64 day = static_cast<qint64>(std::trunc(m->Datum()));
+        const qint64 ms = AerokickTime::FractionToMillis(m->Uhrzeit());
+        const qint64 id = m->Id();
+        keyed.push_back({day, ms, id, std::move(m)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        if (a.day != b.day)
+            return a.day < b.day;
+        if (a.ms != b.ms)
+            return a.ms < b.ms;
+        return a.id < b.id;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        fItems[i] = std::move(keyed[i].match);
 }
 
 // ---- TSoccerManager ----

@@ -79,6 +79,8 @@ public:
 
     void AssignObj(const TTeam &aTeam);
     void AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor);
+    // The same from the column values (a missing column is an invalid QVariant).
+    void AssignValues(const QVariant &id, const QVariant &name, const QVariant &farbe, TAlphaColor DefaultColor);
 
 private:
     friend class TSoccerManager;
@@ -120,6 +122,9 @@ class TListOfErgebnisse : public TObjectList<TErgebnis> {};
 class TMatch {
 public:
     TMatch();
+    // A match read from the file: no need to ask the clock for a date the row overwrites.
+    struct FromRow {};
+    explicit TMatch(FromRow);
     virtual ~TMatch();
 
     qint64 Id() const { return fId; }
@@ -141,6 +146,10 @@ public:
 
     void AssignDS(const QSqlRecord &ds);
     void AssignErgebnis(int Index, const QSqlRecord &ds);
+    // The same from column values, in the order ID, Datum, Uhrzeit, Team1ID, Team2ID, Fertig and
+    // ID, TeamID, Runde1..Runde4.
+    void AssignValues(const QVariant *matchColumns);
+    void AssignErgebnisValues(int Index, const QVariant *ergebnisColumns);
 
 private:
     friend class TSoccerManager;

@@ -7,8 +7,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <QScopeGuard>
+
+#include <array>
 #include <functional>
-#include <unordered_map>
 
 using namespace AerokickSql;
 
@@ -29,12 +31,6 @@ QString CutName(const QString &name)
     return name.isNull() ? QStringLiteral("") : name.left(i);
 }
 
-struct PairHash {
-    size_t operator()(const std::pair<qint64, qint64> &k) const noexcept
-    {
-        return qHashMulti(0, k.first, k.second);
-    }
-};
 
 // The row IDs a store may hand out, so a rolled-back store leaves the model as it was.
 struct ErgebnisIds {
@@ -45,20 +41,17 @@ struct ErgebnisIds {
 
 void TSoccerManager::SaveTeam(TTeam *aTeam, bool asNewTeam)
 {
-    QSqlDatabase db = Connextion();
     const qint64 oldId = aTeam->fId;
     try {
-        TAerokickTransaction tx(db);
+        TAerokickTransaction tx(*fDBManager);
         if (aTeam->fId == -1 || asNewTeam) {
-            QSqlQuery ins(db);
-            Prepare(ins, "INSERT INTO Teams DEFAULT VALUES");
-            aTeam->fId = ExecInsert(db, ins, TAerokickDBManager::TeamTable());
+            QSqlQuery &ins = fDBManager->Statement("INSERT INTO Teams DEFAULT VALUES");
+            aTeam->fId = ExecInsert(*fDBManager, ins, TAerokickDBManager::TeamTable());
         }
-        QSqlQuery upd(db);
-        Prepare(upd, "UPDATE Teams SET TeamName = ?, TeamFarbe = ? WHERE ID = ?");
-        upd.addBindValue(CutName(aTeam->TeamName()));
-        upd.addBindValue(static_cast<qint64>(aTeam->TeamFarbe()));
-        upd.addBindValue(aTeam->fId);
+        QSqlQuery &upd = fDBManager->Statement("UPDATE Teams SET TeamName = ?, TeamFarbe = ? WHERE ID = ?");
+        upd.bindValue(0, CutName(aTeam->TeamName()));
+        upd.bindValue(1, static_cast<qint64>(aTeam->TeamFarbe()));
+        upd.bindValue(2, aTeam->fId);
         ExecOneRow(upd);
         tx.Commit();
     } catch (...) {
@@ -88,7 +81,7 @@ void TSoccerManager::StoreAtomically(TMatch *m, const std::function<void()> &sto
         before[i] = {e->fId, e->fMatchId, e->fTeamId};
     }
     try {
-        TAerokickTransaction tx(Connextion());
+        TAerokickTransaction tx(*fDBManager);
         store();
         tx.Commit();
     } catch (...) {
@@ -105,26 +98,25 @@ void TSoccerManager::StoreAtomically(TMatch *m, const std::function<void()> &sto
 
 void TSoccerManager::StoreMatchRow(TMatch *m)
 {
-    QSqlDatabase db = Connextion();
+    TAerokickDBManager &dbm = *fDBManager;
     if (m->fId == -1) {
-        QSqlQuery ins(db);
-        Prepare(ins, "INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, ?, ?, ?, ?)");
-        ins.addBindValue(AerokickTime::DateText(m->Datum()));
-        ins.addBindValue(AerokickTime::TimeText(m->Uhrzeit()));
-        ins.addBindValue(m->GetTeam(1)->Id());
-        ins.addBindValue(m->GetTeam(2)->Id());
-        ins.addBindValue(m->Fertig() ? 1 : 0);
-        m->fId = ExecInsert(db, ins, TAerokickDBManager::MatchTable());
+        QSqlQuery &ins = dbm.Statement("INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, ?, ?, ?, ?)");
+        ins.bindValue(0, AerokickTime::DateText(m->Datum()));
+        ins.bindValue(1, AerokickTime::TimeText(m->Uhrzeit()));
+        ins.bindValue(2, m->GetTeam(1)->Id());
+        ins.bindValue(3, m->GetTeam(2)->Id());
+        ins.bindValue(4, m->Fertig() ? 1 : 0);
+        m->fId = ExecInsert(dbm, ins, TAerokickDBManager::MatchTable());
     } else if (m->Fertig()) {
-        QSqlQuery sel(db);
-        Prepare(sel, "SELECT Fertig FROM Match WHERE ID = ?");
-        sel.addBindValue(m->fId);
+        QSqlQuery &sel = dbm.Statement("SELECT Fertig FROM Match WHERE ID = ?");
+        sel.bindValue(0, m->fId);
         Exec(sel);
-        if (Next(sel) && AerokickRow::ReadBool(sel.value(0)) != m->Fertig()) {
-            QSqlQuery upd(db);
-            Prepare(upd, "UPDATE Match SET Fertig = ? WHERE ID = ?");
-            upd.addBindValue(m->Fertig() ? 1 : 0);
-            upd.addBindValue(m->fId);
+        const bool differs = Next(sel) && AerokickRow::ReadBool(sel.value(0)) != m->Fertig();
+        sel.finish();
+        if (differs) {
+            QSqlQuery &upd = dbm.Statement("UPDATE Match SET Fertig = ? WHERE ID = ?");
+            upd.bindValue(0, m->Fertig() ? 1 : 0);
+            upd.bindValue(1, m->fId);
             ExecOneRow(upd);
         }
     }
@@ -151,24 +143,22 @@ void TSoccerManager::SaveErgebnisse(TMatch *aMatch)
 
 void TSoccerManager::StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch)
 {
-    QSqlDatabase db = Connextion();
+    TAerokickDBManager &dbm = *fDBManager;
     if (Ergebnis->fId == -1) {
         const qint64 matchId = aMatch->fId;
-        QSqlQuery ins(db);
-        Prepare(ins, "INSERT INTO MatchErgebnisse (MatchID, TeamID) VALUES (?, ?)");
-        ins.addBindValue(matchId);
-        ins.addBindValue(TeamId);
-        Ergebnis->fId = ExecInsert(db, ins, TAerokickDBManager::ErgebnisTable());
+        QSqlQuery &ins = dbm.Statement("INSERT INTO MatchErgebnisse (MatchID, TeamID) VALUES (?, ?)");
+        ins.bindValue(0, matchId);
+        ins.bindValue(1, TeamId);
+        Ergebnis->fId = ExecInsert(dbm, ins, TAerokickDBManager::ErgebnisTable());
         Ergebnis->fMatchId = matchId;
         Ergebnis->fTeamId = TeamId;
     }
-    QSqlQuery upd(db);
-    Prepare(upd, "UPDATE MatchErgebnisse SET Runde1 = ?, Runde2 = ?, Runde3 = ?, Runde4 = ? WHERE ID = ?");
-    upd.addBindValue(Ergebnis->Runde1());
-    upd.addBindValue(Ergebnis->Runde2());
-    upd.addBindValue(Ergebnis->Runde3());
-    upd.addBindValue(Ergebnis->Runde4());
-    upd.addBindValue(Ergebnis->fId);
+    QSqlQuery &upd = dbm.Statement("UPDATE MatchErgebnisse SET Runde1 = ?, Runde2 = ?, Runde3 = ?, Runde4 = ? WHERE ID = ?");
+    upd.bindValue(0, Ergebnis->Runde1());
+    upd.bindValue(1, Ergebnis->Runde2());
+    upd.bindValue(2, Ergebnis->Runde3());
+    upd.bindValue(3, Ergebnis->Runde4());
+    upd.bindValue(4, Ergebnis->fId);
     ExecOneRow(upd);
 }
 
@@ -188,13 +178,42 @@ void TSoccerManager::DeleteTeam(qint64 aTeamId)
         fTeams->Delete(fTeams->IndexOf(t));
 }
 
+namespace {
+
+// Column positions looked up once per statement, the way QSqlRecord::value(name) finds them (any
+// case, first match); a column the table lacks reads as an invalid QVariant, as before.
+class TColumns {
+public:
+    TColumns(const QSqlQuery &q, std::initializer_list<const char *> names)
+    {
+        const QSqlRecord rec = q.record();
+        for (const char *n : names)
+            fIndex.push_back(rec.indexOf(QLatin1String(n)));
+        fValues.resize(fIndex.size());
+    }
+    // The current row's values in the order of the names.
+    const QVariant *Read(const QSqlQuery &q)
+    {
+        for (size_t i = 0; i < fIndex.size(); ++i)
+            fValues[i] = fIndex[i] < 0 ? QVariant() : q.value(fIndex[i]);
+        return fValues.data();
+    }
+
+private:
+    std::vector<int> fIndex;
+    std::vector<QVariant> fValues;
+};
+
+struct TeamValues {
+    QVariant id, name, farbe;
+};
+
+} // namespace
+
 void TSoccerManager::LoadMatches(int Year)
 {
     // Sorted in every case, also when an error ends the load early.
-    struct SortOnExit {
-        TListOfMatch &list;
-        ~SortOnExit() { list.SortByDateTime(); }
-    } sortOnExit{*fMatches};
+    const auto sortOnExit = qScopeGuard([this] { fMatches->SortByDateTime(); });
 
     QSqlDatabase db = Connextion();
     // Only the year, an integer, goes into the text; everything else is bound.
@@ -205,12 +224,15 @@ void TSoccerManager::LoadMatches(int Year)
                            " UNION SELECT Team2ID FROM Match WHERE " + yearFilter + ") ORDER BY ID");
     teamQuery.setForwardOnly(true);
     Exec(teamQuery);
-    QHash<qint64, QSqlRecord> teamRows;
-    while (Next(teamQuery)) {
-        const QSqlRecord r = teamQuery.record();
-        const qint64 id = AerokickRow::ReadInt64(r.value("ID"));
-        if (!teamRows.contains(id))
-            teamRows.insert(id, r);
+    QHash<qint64, TeamValues> teamRows;
+    {
+        TColumns cols(teamQuery, {"ID", "TeamName", "TeamFarbe"});
+        while (Next(teamQuery)) {
+            const QVariant *v = cols.Read(teamQuery);
+            const qint64 id = AerokickRow::ReadInt64(v[0]);
+            if (!teamRows.contains(id))
+                teamRows.insert(id, {v[0], v[1], v[2]});
+        }
     }
 
     QSqlQuery resultQuery(db);
@@ -218,18 +240,25 @@ void TSoccerManager::LoadMatches(int Year)
                              yearFilter + ") ORDER BY ID");
     resultQuery.setForwardOnly(true);
     Exec(resultQuery);
-    std::unordered_map<std::pair<qint64, qint64>, QSqlRecord, PairHash> resultRows;
-    while (Next(resultQuery)) {
-        const QSqlRecord r = resultQuery.record();
-        const std::pair<qint64, qint64> key{AerokickRow::ReadInt64(r.value("MatchID")),
-                                            AerokickRow::ReadInt64(r.value("TeamID"))};
-        resultRows.try_emplace(key, r);
+    // Read into a result of its own at once: a year holds two result rows a match.
+    QHash<std::pair<qint64, qint64>, TErgebnis> resultRows;
+    {
+        TColumns cols(resultQuery, {"ID", "TeamID", "Runde1", "Runde2", "Runde3", "Runde4", "MatchID"});
+        TMatch reader(TMatch::FromRow{});
+        while (Next(resultQuery)) {
+            const QVariant *v = cols.Read(resultQuery);
+            const std::pair<qint64, qint64> key{AerokickRow::ReadInt64(v[6]), AerokickRow::ReadInt64(v[1])};
+            if (resultRows.contains(key))
+                continue;
+            reader.AssignErgebnisValues(0, v);
+            resultRows.insert(key, *reader.Ergebnisse().Items(0));
+        }
     }
 
     // The prefetch compares Team1ID/Team2ID as SQLite holds them; a value that reads as a team's
     // ID only once converted (3.5, the text " 3", a blob) is located by that ID itself, once.
     QSet<qint64> missingTeams;
-    auto TeamRow = [&](qint64 teamId, QSqlRecord &row) {
+    auto TeamRow = [&](qint64 teamId, TeamValues &row) {
         auto it = teamRows.constFind(teamId);
         if (it != teamRows.constEnd()) {
             row = *it;
@@ -245,7 +274,9 @@ void TSoccerManager::LoadMatches(int Year)
             missingTeams.insert(teamId);
             return false;
         }
-        row = one.record();
+        TColumns cols(one, {"ID", "TeamName", "TeamFarbe"});
+        const QVariant *v = cols.Read(one);
+        row = {v[0], v[1], v[2]};
         teamRows.insert(teamId, row);
         return true;
     };
@@ -262,22 +293,23 @@ void TSoccerManager::LoadMatches(int Year)
     Prepare(q, "SELECT * FROM Match WHERE " + yearFilter);
     q.setForwardOnly(true);
     Exec(q);
+    TColumns cols(q, {"Id", "Datum", "Uhrzeit", "Team1ID", "Team2ID", "Fertig"});
     while (Next(q)) {
-        const QSqlRecord row = q.record();
-        const qint64 aMatchId = AerokickRow::ReadInt64(row.value("ID"));
+        const QVariant *row = cols.Read(q);
+        const qint64 aMatchId = AerokickRow::ReadInt64(row[0]);
         if (known.contains(aMatchId))
             continue;
         known.insert(aMatchId);
-        TMatch *m = fMatches->Add(std::make_unique<TMatch>());
-        m->AssignDS(row);
+        TMatch *m = fMatches->Add(std::make_unique<TMatch>(TMatch::FromRow{}));
+        m->AssignValues(row);
         for (int side = 1; side <= 2; ++side) {
             TTeam *slot = m->GetTeam(side);
             const qint64 teamId = slot->Id();
             TTeam *found = cache.value(teamId, nullptr);
-            QSqlRecord teamRow;
+            TeamValues teamRow;
             if (!found && TeamRow(teamId, teamRow)) {
                 auto team = std::make_unique<TTeam>();
-                team->AssignDS(teamRow, side == 1 ? cColorRed : cColorBlue);
+                team->AssignValues(teamRow.id, teamRow.name, teamRow.farbe, side == 1 ? cColorRed : cColorBlue);
                 found = fTeams->Add(std::move(team));
                 cache.insert(teamId, found);
             }
@@ -290,9 +322,12 @@ void TSoccerManager::LoadMatches(int Year)
             }
         }
         for (int idx = 0; idx < 2; ++idx) {
-            auto it = resultRows.find({m->Id(), m->GetTeam(idx + 1)->Id()});
-            if (it != resultRows.end())
-                m->AssignErgebnis(idx, it->second);
+            auto it = resultRows.constFind({m->Id(), m->GetTeam(idx + 1)->Id()});
+            if (it != resultRows.constEnd()) {
+                TErgebnis *e = m->Ergebnisse().Items(idx);
+                *e = *it;
+                e->fMatchId = m->fId;
+            }
         }
     }
 }
