@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAerokickDBManager;
@@ -175,6 +176,32 @@ public:
     void SortByDateTime();
 };
 
+// The flow of a set under way that the match does not hold; stored with it so that a restart
+// after a crash can continue the set.
+struct TLaufenderSatz {
+    enum TModus { Regulaer = 0, GoldenesTor = 1, StrafStoss = 2 };
+    int Modus = Regulaer;
+    qint64 RestMillis = 0;
+    // What giving a penalty up puts back: the set it was played on and that set's goals before it.
+    int StrafStossRunde = 0;
+    int StrafStossTore1 = 0;
+    int StrafStossTore2 = 0;
+    bool operator==(const TLaufenderSatz &) const = default;
+};
+
+// A match as the model and the file held it at one moment; putting it back also takes back the
+// rows stored since (an undone set end).
+struct TMatchSnapshot {
+    qint64 MatchId = -1;
+    qint64 ErgebnisId[2]{-1, -1};
+    int Tore[2][4]{};
+    int AktRunde = 1;
+    bool Fertig = false;
+    // What the rows held, which is less than the model while a set runs.
+    int StoredTore[2][4]{};
+    bool StoredFertig = false;
+};
+
 class TSoccerManager {
 public:
     TSoccerManager();
@@ -230,12 +257,33 @@ public:
     void DeleteTeam(qint64 aTeamId);
     void LoadMatches(int Year);
 
+    // The set under way, kept durably (one transaction); a set end's store removes it in its own
+    // transaction, so a crash never offers a set that was already stored, nor loses one.
+    void StoreLaufenderSatz(const TLaufenderSatz &satz);
+    // Reads a kept set and makes its match the current one (teams by ID); nothing when none is kept.
+    std::optional<TLaufenderSatz> RestoreLaufenderSatz();
+    // The kept set, without touching the model: for the question at start.
+    struct TLaufenderSatzInfo {
+        QString Team1, Team2;
+        int Runde = 1;
+        int Tore1 = 0, Tore2 = 0;
+        TLaufenderSatz Satz;
+    };
+    std::optional<TLaufenderSatzInfo> PeekLaufenderSatz();
+    void ClearLaufenderSatz();
+
+    TMatchSnapshot Snapshot();
+    // Puts the current match back to the snapshot, the stored rows included, in one transaction.
+    void RestoreSnapshot(const TMatchSnapshot &snap);
+
 private:
     void SaveMatch();
     // Runs store in one transaction; on an error the match's and its results' IDs are put back.
     void StoreAtomically(TMatch *m, const std::function<void()> &store);
     void StoreMatchRow(TMatch *m);
     void StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch);
+    bool LaufenderSatzTableExists();
+    int fLaufenderSatzTable = -1; // unknown, 0 no, 1 yes
     std::unique_ptr<TAerokickDBManager> fDBManager;
     std::unique_ptr<TListOfTeams> fTeams;
     std::unique_ptr<TListOfMatch> fMatches;

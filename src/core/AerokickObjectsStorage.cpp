@@ -69,6 +69,9 @@ void TSoccerManager::SaveMatch()
         StoreMatchRow(m);
         StoreErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
         StoreErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
+        // The set has ended: it is no longer one to continue after a crash.
+        if (LaufenderSatzTableExists())
+            Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
     });
 }
 

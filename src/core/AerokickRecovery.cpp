@@ -1,0 +1,241 @@
+// The set under way kept in the file for a restart after a crash, and putting a match back to an
+// earlier state with its stored rows (undo of a set end).
+#include "AerokickDB.h"
+#include "AerokickObjects.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace AerokickSql;
+
+namespace {
+
+// One row, ID 1; the three tables of matches, results and teams stay as they are.
+const char *const cCreateLaufenderSatz =
+    R"(CREATE TABLE IF NOT EXISTS LaufenderSatz ("ID" INTEGER NOT NULL PRIMARY KEY, "MatchID" Integer, "Datum" Date, "Uhrzeit" Time, "Team1ID" Integer, "Team2ID" Integer, "Runde" Integer, "Fertig" Boolean, "Ergebnis1ID" Integer, "Ergebnis2ID" Integer, "Tore1Runde1" Integer, "Tore1Runde2" Integer, "Tore1Runde3" Integer, "Tore1Runde4" Integer, "Tore2Runde1" Integer, "Tore2Runde2" Integer, "Tore2Runde3" Integer, "Tore2Runde4" Integer, "Modus" Integer, "RestMillis" Integer, "StrafStossRunde" Integer, "StrafStossTore1" Integer, "StrafStossTore2" Integer))";
+
+const char *const cSelectLaufenderSatz =
+    "SELECT MatchID, Datum, Uhrzeit, Team1ID, Team2ID, Runde, Fertig, Ergebnis1ID, Ergebnis2ID, "
+    "Tore1Runde1, Tore1Runde2, Tore1Runde3, Tore1Runde4, Tore2Runde1, Tore2Runde2, Tore2Runde3, Tore2Runde4, "
+    "Modus, RestMillis, StrafStossRunde, StrafStossTore1, StrafStossTore2 FROM LaufenderSatz WHERE ID = 1";
+
+enum Col {
+    cMatchId, cDatum, cUhrzeit, cTeam1, cTeam2, cRunde, cFertig, cErg1, cErg2, cTore, // 8 goal columns
+    cModus = cTore + 8, cRest, cStrafRunde, cStrafTore1, cStrafTore2
+};
+
+int Bounded(const QVariant &v, int lo, int hi, int fallback)
+{
+    const qint64 x = AerokickRow::ReadInt64(v);
+    return x >= lo && x <= hi ? static_cast<int>(x) : fallback;
+}
+
+} // namespace
+
+bool TSoccerManager::LaufenderSatzTableExists()
+{
+    if (fLaufenderSatzTable < 0) {
+        QSqlQuery &q = fDBManager->Statement("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'LaufenderSatz'");
+        Exec(q);
+        fLaufenderSatzTable = Next(q) && q.value(0).toInt() > 0 ? 1 : 0;
+        q.finish();
+    }
+    return fLaufenderSatzTable == 1;
+}
+
+void TSoccerManager::StoreLaufenderSatz(const TLaufenderSatz &satz)
+{
+    TMatch *m = GetMatch();
+    TAerokickTransaction tx(*fDBManager);
+    if (!LaufenderSatzTableExists()) {
+        Exec(fDBManager->Statement(cCreateLaufenderSatz));
+        fLaufenderSatzTable = 1;
+    }
+    QSqlQuery &q = fDBManager->Statement(
+        "INSERT OR REPLACE INTO LaufenderSatz VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    int i = 0;
+    q.bindValue(i++, m->fId);
+    q.bindValue(i++, AerokickTime::DateText(m->Datum()));
+    q.bindValue(i++, AerokickTime::TimeText(m->Uhrzeit()));
+    q.bindValue(i++, m->GetTeam(1)->Id());
+    q.bindValue(i++, m->GetTeam(2)->Id());
+    q.bindValue(i++, m->fAktRunde);
+    q.bindValue(i++, m->fFertig ? 1 : 0);
+    q.bindValue(i++, m->Ergebnisse().Items(0)->fId);
+    q.bindValue(i++, m->Ergebnisse().Items(1)->fId);
+    for (int team = 0; team < 2; ++team)
+        for (int runde = 1; runde <= 4; ++runde)
+            q.bindValue(i++, *m->Ergebnisse().Items(team)->RundePtr(runde));
+    q.bindValue(i++, satz.Modus);
+    q.bindValue(i++, satz.RestMillis);
+    q.bindValue(i++, satz.StrafStossRunde);
+    q.bindValue(i++, satz.StrafStossTore1);
+    q.bindValue(i++, satz.StrafStossTore2);
+    ExecOneRow(q);
+    tx.Commit();
+}
+
+void TSoccerManager::ClearLaufenderSatz()
+{
+    if (!LaufenderSatzTableExists())
+        return;
+    TAerokickTransaction tx(*fDBManager);
+    Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
+    tx.Commit();
+}
+
+std::optional<TSoccerManager::TLaufenderSatzInfo> TSoccerManager::PeekLaufenderSatz()
+{
+    if (!LaufenderSatzTableExists())
+        return std::nullopt;
+    QSqlQuery q(Connextion());
+    Prepare(q, cSelectLaufenderSatz);
+    Exec(q);
+    if (!Next(q))
+        return std::nullopt;
+    TLaufenderSatzInfo info;
+    info.Runde = Bounded(q.value(cRunde), 1, 4, 1);
+    const int runde = info.Runde;
+    info.Satz.Modus = Bounded(q.value(cModus), 0, 2, TLaufenderSatz::Regulaer);
+    info.Satz.RestMillis = std::max<qint64>(0, AerokickRow::ReadInt64(q.value(cRest)));
+    info.Satz.StrafStossRunde = Bounded(q.value(cStrafRunde), 0, 4, 0);
+    info.Satz.StrafStossTore1 = AerokickRow::ReadInt32(q.value(cStrafTore1));
+    info.Satz.StrafStossTore2 = AerokickRow::ReadInt32(q.value(cStrafTore2));
+    info.Tore1 = AerokickRow::ReadInt32(q.value(cTore + runde - 1));
+    info.Tore2 = AerokickRow::ReadInt32(q.value(cTore + 4 + runde - 1));
+    for (int side = 1; side <= 2; ++side) {
+        QSqlQuery t(Connextion());
+        Prepare(t, "SELECT TeamName FROM Teams WHERE ID = ?");
+        t.addBindValue(AerokickRow::ReadInt64(q.value(side == 1 ? cTeam1 : cTeam2)));
+        Exec(t);
+        const QString name = Next(t) ? AerokickRow::ReadText(t.value(0)) : QString::fromUtf8(cDeletedTeamName);
+        (side == 1 ? info.Team1 : info.Team2) = name;
+    }
+    return info;
+}
+
+std::optional<TLaufenderSatz> TSoccerManager::RestoreLaufenderSatz()
+{
+    const auto info = PeekLaufenderSatz();
+    if (!info)
+        return std::nullopt;
+    QSqlQuery q(Connextion());
+    Prepare(q, cSelectLaufenderSatz);
+    Exec(q);
+    if (!Next(q))
+        return std::nullopt;
+    auto restored = std::make_unique<TMatch>(TMatch::FromRow{});
+    TMatch *m = restored.get();
+    m->fId = AerokickRow::ReadInt64(q.value(cMatchId));
+    m->fDatum = std::trunc(AerokickTime::ParseDateText(AerokickRow::ReadText(q.value(cDatum))));
+    const TDateTime t = AerokickTime::ParseTimeText(AerokickRow::ReadText(q.value(cUhrzeit)));
+    m->fUhrzeit = t - std::trunc(t);
+    m->fAktRunde = info->Runde;
+    m->fFertig = AerokickRow::ReadBool(q.value(cFertig));
+    for (int side = 1; side <= 2; ++side) {
+        const qint64 teamId = AerokickRow::ReadInt64(q.value(side == 1 ? cTeam1 : cTeam2));
+        QSqlQuery tq(Connextion());
+        Prepare(tq, "SELECT * FROM Teams WHERE ID = ?");
+        tq.addBindValue(teamId);
+        Exec(tq);
+        TTeam *slot = m->GetTeam(side);
+        if (Next(tq)) {
+            slot->AssignDS(tq.record(), side == 1 ? cColorRed : cColorBlue);
+        } else {
+            slot->fId = teamId;
+            slot->SetTeamName(QString::fromUtf8(cDeletedTeamName));
+        }
+        TErgebnis *e = m->Ergebnisse().Items(side - 1);
+        e->fId = AerokickRow::ReadInt64(q.value(side == 1 ? cErg1 : cErg2));
+        if (e->fId != -1) {
+            e->fMatchId = m->fId;
+            e->fTeamId = teamId;
+        }
+        for (int runde = 1; runde <= 4; ++runde)
+            *e->RundePtr(runde) = AerokickRow::ReadInt32(q.value(cTore + (side - 1) * 4 + runde - 1));
+    }
+    fAktMatch = fMatches->Add(std::move(restored));
+    return info->Satz;
+}
+
+TMatchSnapshot TSoccerManager::Snapshot()
+{
+    TMatch *m = GetMatch();
+    TMatchSnapshot snap;
+    snap.MatchId = m->fId;
+    for (int team = 0; team < 2; ++team) {
+        TErgebnis *e = m->Ergebnisse().Items(team);
+        snap.ErgebnisId[team] = e->fId;
+        for (int runde = 1; runde <= 4; ++runde)
+            snap.Tore[team][runde - 1] = *e->RundePtr(runde);
+    }
+    snap.AktRunde = m->fAktRunde;
+    snap.Fertig = m->fFertig;
+    for (int team = 0; team < 2; ++team) {
+        if (snap.ErgebnisId[team] == -1)
+            continue;
+        QSqlQuery &q = fDBManager->Statement("SELECT Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse WHERE ID = ?");
+        q.bindValue(0, snap.ErgebnisId[team]);
+        Exec(q);
+        if (Next(q))
+            for (int k = 0; k < 4; ++k)
+                snap.StoredTore[team][k] = AerokickRow::ReadInt32(q.value(k));
+        q.finish();
+    }
+    if (snap.MatchId != -1) {
+        QSqlQuery &q = fDBManager->Statement("SELECT Fertig FROM Match WHERE ID = ?");
+        q.bindValue(0, snap.MatchId);
+        Exec(q);
+        snap.StoredFertig = Next(q) && AerokickRow::ReadBool(q.value(0));
+        q.finish();
+    }
+    return snap;
+}
+
+void TSoccerManager::RestoreSnapshot(const TMatchSnapshot &snap)
+{
+    TMatch *m = GetMatch();
+    TAerokickDBManager &dbm = *fDBManager;
+    TAerokickTransaction tx(dbm);
+    // Rows made since the snapshot go again; rows that existed get their values back.
+    for (int team = 0; team < 2; ++team) {
+        TErgebnis *e = m->Ergebnisse().Items(team);
+        if (snap.ErgebnisId[team] == -1 && e->fId != -1) {
+            QSqlQuery &del = dbm.Statement("DELETE FROM MatchErgebnisse WHERE ID = ?");
+            del.bindValue(0, e->fId);
+            ExecOneRow(del);
+        } else if (snap.ErgebnisId[team] != -1) {
+            QSqlQuery &upd = dbm.Statement(
+                "UPDATE MatchErgebnisse SET Runde1 = ?, Runde2 = ?, Runde3 = ?, Runde4 = ? WHERE ID = ?");
+            for (int k = 0; k < 4; ++k)
+                upd.bindValue(k, snap.StoredTore[team][k]);
+            upd.bindValue(4, snap.ErgebnisId[team]);
+            ExecOneRow(upd);
+        }
+    }
+    if (snap.MatchId == -1 && m->fId != -1) {
+        QSqlQuery &del = dbm.Statement("DELETE FROM Match WHERE ID = ?");
+        del.bindValue(0, m->fId);
+        ExecOneRow(del);
+    } else if (snap.MatchId != -1) {
+        QSqlQuery &upd = dbm.Statement("UPDATE Match SET Fertig = ? WHERE ID = ?");
+        upd.bindValue(0, snap.StoredFertig ? 1 : 0);
+        upd.bindValue(1, snap.MatchId);
+        ExecOneRow(upd);
+    }
+    tx.Commit();
+    m->fId = snap.MatchId;
+    for (int team = 0; team < 2; ++team) {
+        TErgebnis *e = m->Ergebnisse().Items(team);
+        e->fId = snap.ErgebnisId[team];
+        if (e->fId == -1)
+            e->fMatchId = e->fTeamId = -1;
+        for (int runde = 1; runde <= 4; ++runde)
+            *e->RundePtr(runde) = snap.Tore[team][runde - 1];
+    }
+    m->fAktRunde = snap.AktRunde;
+    m->fFertig = snap.Fertig;
+}
