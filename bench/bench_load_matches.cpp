@@ -317,6 +317,25 @@ void BM_SaveTeamAsNew(benchmark::State &state)
 }
 BENCHMARK(BM_SaveTeamAsNew)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
+// A goal during a set: the set under way written durably for a restart after a crash.
+void BM_StoreLaufenderSatzAfterAGoal(benchmark::State &state)
+{
+    StoreFolder folder;
+    CwdScope cwd(folder.Path());
+    TSoccerManager s;
+    PrepareTeams(s);
+    s.incRunde(false); // set 2 under way: the match row exists
+    TLaufenderSatz satz;
+    TimeAgainstBareCommit(
+        state, folder.Path(),
+        [&] {
+            s.IncErgebnisTeam1();
+            satz.RestMillis -= 1000;
+        },
+        [&] { s.StoreLaufenderSatz(satz); });
+}
+BENCHMARK(BM_StoreLaufenderSatzAfterAGoal)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+
 } // namespace
 
 int main(int argc, char **argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }
