@@ -1,0 +1,80 @@
+// What the operator chose, kept between runs (QSettings): set length, keys, sound, windows,
+// language and the network feed. Nonsense read back falls to the defaults of those entries.
+#pragma once
+
+#include <QByteArray>
+#include <QKeySequence>
+#include <QString>
+#include <array>
+#include <memory>
+
+class QSettings;
+
+enum class TAerokickAction { StartAbbruch = 0, TorTeam1, TorTeam2, PauseWeiter, Rueckgaengig };
+constexpr int cAerokickActionCount = 5;
+
+class TAerokickSettings {
+public:
+    // The platform's usual place for the user's settings.
+    TAerokickSettings();
+    // A file of its own (tests, or a settings file chosen on the command line).
+    explicit TAerokickSettings(const QString &iniFile);
+    ~TAerokickSettings();
+
+    // Set length in milliseconds: one of 180000, 120000, 60000, 10000.
+    int SetLengthMillis() const { return fSetLengthMillis; }
+    void SetSetLengthMillis(int ms);
+    static bool IsSetLength(int ms);
+
+    // The key of each action; never empty, never one key for two actions.
+    QKeySequence Key(TAerokickAction a) const { return fKeys[static_cast<size_t>(a)]; }
+    static QKeySequence DefaultKey(TAerokickAction a);
+    // Refused (false, with a German message) when the key is empty, more than one key, or in use.
+    bool SetKey(TAerokickAction a, const QKeySequence &key, QString *why = nullptr);
+    static QString ActionName(TAerokickAction a);
+
+    bool Muted() const { return fMuted; }
+    void SetMuted(bool m);
+    int Volume() const { return fVolume; } // 0..100
+    void SetVolume(int v);
+
+    // -1: the screen that is not the operator's.
+    int AudienceScreen() const { return fAudienceScreen; }
+    void SetAudienceScreen(int n);
+    bool AudienceOpen() const { return fAudienceOpen; }
+    void SetAudienceOpen(bool open);
+    QByteArray WindowGeometry() const { return fWindowGeometry; }
+    bool FullScreen() const { return fFullScreen; }
+    void SetWindow(const QByteArray &geometry, bool fullScreen);
+
+    // "" follows the system, or "de" / "en".
+    QString Language() const { return fLanguage; }
+    void SetLanguage(const QString &lang);
+
+    bool LiveFeed() const { return fLiveFeed; }
+    int LivePort() const { return fLivePort; }
+    bool LiveShared() const { return fLiveShared; }
+    // Made on first use; asked for by every request of a shared feed.
+    QString LiveToken();
+    void SetLiveFeed(bool on, int port, bool shared);
+
+    // False when the settings could not be written (the program goes on with them in memory).
+    bool Sync();
+
+private:
+    void Load();
+    std::unique_ptr<QSettings> fStore;
+    int fSetLengthMillis = 180000;
+    std::array<QKeySequence, cAerokickActionCount> fKeys;
+    bool fMuted = false;
+    int fVolume = 100;
+    int fAudienceScreen = -1;
+    bool fAudienceOpen = false;
+    QByteArray fWindowGeometry;
+    bool fFullScreen = false;
+    QString fLanguage;
+    bool fLiveFeed = false;
+    int fLivePort = 8765;
+    bool fLiveShared = false;
+    QString fLiveToken;
+};
