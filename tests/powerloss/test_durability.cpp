@@ -1,0 +1,165 @@
+// Power loss around stores. The driver plays matches through TSoccerManager in a child process
+// under the power-loss library, which logs every write and sync of the database and its journal.
+// Copies of the files as a crash at many points could leave them must pass the integrity check and
+// hold everything stored before.
+#include "powerloss_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+#include <set>
+
+using namespace powerloss;
+
+namespace {
+
+// tmpfs when there is one: the replay decides what survives, so the real syncs need not be slow.
+QString ScratchTemplate()
+{
+    const QDir shm("/dev/shm");
+    return (shm.exists() ? shm.path() : QDir::tempPath()) + "/aerokick-powerloss-XXXXXX";
+}
+
+struct DriverRun {
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int exitCode = -1;
+    QString errors;
+    std::vector<Event> events;
+};
+
+// Runs the driver in `dir` under the power-loss library; `env` adds kill settings.
+DriverRun RunDriver(const QString &dir, const QStringList &args, const QMap<QString, QString> &env = {})
+{
+    DriverRun run;
+    const QString log = dir + ".log";
+    QFile::remove(log);
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("LD_PRELOAD", AEROKICK_POWERLOSS_PRELOAD);
+    e.insert("AEROKICK_POWERLOSS_LOG", log);
+    // In a sanitizer build the library comes before the sanitizer's runtime.
+    e.insert("ASAN_OPTIONS", e.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    for (auto it = env.begin(); it != env.end(); ++it)
+        e.insert(it.key(), it.value());
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(AEROKICK_POWERLOSS_DRIVER, QStringList{"--dir", dir} + args);
+    if (!p.waitForStarted(10000) || !p.waitForFinished(120000)) {
+        run.errors = "driver did not run: " + p.errorString();
+        p.kill();
+        p.waitForFinished(5000);
+        return run;
+    }
+    run.status = p.exitStatus();
+    run.exitCode = p.exitCode();
+    run.errors = QString::fromUtf8(p.readAllStandardError());
+    QString error;
+    if (!ReadLog(log, &run.events, &error))
+        run.errors += "\n" + error;
+    QFile::remove(log);
+    return run;
+}
+
+// ---- power loss ----
+
+struct PowerLossFigures {
+    int cuts = 0;
+    int copies = 0;
+    int corrupt = 0;
+    int lost = 0; // copies with at least one stored item missing or changed
+    QStringList examples;
+};
+
+constexpr int kMatches = 120;
+constexpr int kCuts = 50;
+constexpr uint32_t kOrders[] = {1, 2, 3, 4};
+
+// Plays the matches, then checks copies at kCuts points, each in every write-back order. The cut
+// points are chosen at random (fixed seed) among the log events from the start, or with
+// `afterFirstStore` from the end of the first store on.
+PowerLossFigures PowerLoss(const QString &synchronous, bool afterFirstStore = false)
+{
+    PowerLossFigures f;
+    QTemporaryDir scratch(ScratchTemplate());
+    const QString playDir = scratch.filePath("play"), copyDir = scratch.filePath("copy");
+    QDir().mkpath(playDir);
+    QDir().mkpath(copyDir);
+    QStringList args{"--matches", QString::number(kMatches)};
+    if (!synchronous.isEmpty())
+        args << "--synchronous" << synchronous;
+    const DriverRun run = RunDriver(playDir, args);
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const std::vector<StoreMarks> stores = StoresOf(run.events);
+    if (stores.empty()) {
+        ADD_FAILURE() << "the driver marked no store: " << run.errors.toStdString();
+        return f;
+    }
+    const size_t first = afterFirstStore ? stores.front().endEvent + 1 : 1;
+    std::mt19937 pick(20261216u);
+    std::uniform_int_distribution<size_t> where(first, run.events.size());
+    std::set<size_t> cuts;
+    while (cuts.size() < static_cast<size_t>(kCuts) && cuts.size() < run.events.size() - first + 1)
+        cuts.insert(where(pick));
+    for (size_t cut : cuts) {
+        ++f.cuts;
+        const Expectation expected = ExpectationAt(stores, cut);
+        for (uint32_t order : kOrders) {
+            ++f.copies;
+            QString error;
+            if (!WriteImage(BuildImage(run.events, cut, order * 7919u + static_cast<uint32_t>(cut)), copyDir, &error)) {
+                ADD_FAILURE() << error.toStdString();
+                continue;
+            }
+            const Verdict v = CheckCopy(copyDir, expected);
+            const QString where = QString("cut after event %1 of %2, order %3").arg(cut).arg(run.events.size()).arg(order);
+            if (v.corrupt) {
+                ++f.corrupt;
+                f.examples << where + ": corrupt: " + v.why;
+            } else if (!v.lost.isEmpty()) {
+                ++f.lost;
+                f.examples << where + QString(": %1 items lost, first: ").arg(v.lost.size()) + v.lost.first();
+            }
+        }
+    }
+    std::printf("[power loss, synchronous %s] %d matches, %zu stores, %zu log events: %d cut points x %zu orders "
+                "= %d copies, %d corrupt, %d with lost results\n",
+                synchronous.isEmpty() ? "as the program sets it" : qPrintable(synchronous), kMatches, stores.size(),
+                run.events.size(), f.cuts, std::size(kOrders), f.copies, f.corrupt, f.lost);
+    for (const QString &ex : f.examples.mid(0, 5))
+        std::printf("  %s\n", qPrintable(ex));
+    return f;
+}
+
+TEST(PowerLoss, NothingStoredIsCorruptOrLostAtAnyCut)
+{
+    const PowerLossFigures f = PowerLoss({});
+    EXPECT_EQ(f.cuts, kCuts);
+    EXPECT_EQ(f.corrupt, 0);
+    EXPECT_EQ(f.lost, 0);
+}
+
+// The same harness must find the fault it is there for, or its zero above means nothing.
+TEST(PowerLoss, FindsCorruptionWithSynchronousOff)
+{
+    const PowerLossFigures f = PowerLoss("OFF");
+    EXPECT_EQ(f.cuts, kCuts);
+    EXPECT_GT(f.corrupt, 0);
+}
+
+// And it must not cry wolf: with syncs every completed store survives every cut, even when a
+// store is several commits. The forced setting comes after the tables were created unsynced, so
+// the cuts start once a store has been synced.
+TEST(PowerLoss, FindsNothingWithSynchronousFull)
+{
+    const PowerLossFigures f = PowerLoss("FULL", true);
+    EXPECT_EQ(f.cuts, kCuts);
+    EXPECT_EQ(f.corrupt, 0);
+    EXPECT_EQ(f.lost, 0);
+}
+
+} // namespace
