@@ -1,15 +1,21 @@
-// Power loss around stores. The driver plays matches through TSoccerManager in a child process
-// under the power-loss library, which logs every write and sync of the database and its journal.
-// Copies of the files as a crash at many points could leave them must pass the integrity check and
-// hold everything stored before.
+// Power loss and kills around stores. The driver plays matches through TSoccerManager in a child
+// process under the power-loss library, which logs every write and sync of the database and its
+// journal. Power loss: copies of the files as a crash at many points could leave them must pass
+// the integrity check and hold everything stored before. Kills: after a kill before or after any
+// write of a store, the reopened file holds the state before the store or after it, nothing between.
 #include "powerloss_replay.h"
+
+#include "AerokickDB.h"
+#include "AerokickObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -161,5 +167,119 @@ TEST(PowerLoss, FindsNothingWithSynchronousFull)
     EXPECT_EQ(f.corrupt, 0);
     EXPECT_EQ(f.lost, 0);
 }
+
+// ---- kills ----
+
+// What a half store of each kind looks like; the only states allowed are before and after it.
+struct KillCase {
+    const char *store;
+    const char *half;
+};
+void PrintTo(const KillCase &c, std::ostream *os) { *os << c.store; }
+const KillCase kKillCases[] = {
+    {"set-end 1.1", "match row without its results, or one team's set stored and the other's not"},
+    {"team-save 2", "a new team row with a NULL name"},
+    {"set-end 1.3", "a match marked finished with set 3 not stored"},
+    {"correction 1", "one team's result corrected and the other's not"},
+};
+
+// Named checks that no complete store can fail: each query counts the offending rows.
+struct Invariant {
+    const char *what;
+    const char *countSql;
+};
+const Invariant kInvariants[] = {
+    {"team row with NULL name", "SELECT COUNT(*) FROM Teams WHERE TeamName IS NULL"},
+    {"match without exactly one result row per team",
+     "SELECT COUNT(*) FROM Match m WHERE (SELECT COUNT(*) FROM MatchErgebnisse e WHERE e.MatchID = m.ID AND "
+     "e.TeamID = m.Team1ID) <> 1 OR (SELECT COUNT(*) FROM MatchErgebnisse e WHERE e.MatchID = m.ID AND "
+     "e.TeamID = m.Team2ID) <> 1"},
+};
+
+// Reopens the folder the way the program starts: the manager's own connection rolls back a hot journal.
+QString ReopenedState(const QString &dir, QStringList *broken)
+{
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir);
+    QString state;
+    {
+        TSoccerManager mgr;
+        if (!mgr.HasConnection()) {
+            broken->append("no connection after the kill");
+        } else {
+            QSqlDatabase db = mgr.Connextion();
+            state = StateDump(db);
+            for (const Invariant &inv : kInvariants) {
+                QSqlQuery q(db);
+                if (!q.exec(inv.countSql) || !q.next())
+                    broken->append(QString(inv.what) + ": query failed: " + q.lastError().text());
+                else if (q.value(0).toLongLong() != 0)
+                    broken->append(inv.what);
+            }
+        }
+    }
+    QDir::setCurrent(old);
+    return state;
+}
+
+class KillAroundStore : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillAroundStore, LeavesTheStateBeforeOrAfterNeverBetween)
+{
+    const KillCase kase = GetParam();
+    const QStringList script{"--matches", "2", "--dump-state"};
+    QTemporaryDir scratch(ScratchTemplate());
+    const QString refDir = scratch.filePath("reference");
+    QDir().mkpath(refDir);
+    const DriverRun ref = RunDriver(refDir, script);
+    ASSERT_EQ(ref.exitCode, 0) << ref.errors.toStdString();
+    const std::vector<StoreMarks> stores = StoresOf(ref.events);
+    auto it = std::find_if(stores.begin(), stores.end(), [&](const StoreMarks &s) { return s.label == kase.store; });
+    ASSERT_NE(it, stores.end()) << "the script has no store " << kase.store;
+    const StoreMarks store = *it;
+    ASSERT_LT(store.writesBefore, store.writesAfter) << "the store wrote nothing";
+    ASSERT_NE(store.stateBefore, store.stateAfter) << "the store changed nothing";
+
+    int kills = 0, before = 0, after = 0;
+    QStringList half;
+    for (quint64 n = store.writesBefore + 1; n <= store.writesAfter; ++n) {
+        for (const char *when : {"before", "after"}) {
+            const QString dir = scratch.filePath(QString("kill-%1-%2").arg(n).arg(when));
+            QDir().mkpath(dir);
+            const DriverRun run = RunDriver(dir, script, {{"KILL_AT_WRITE", QString::number(n)}, {"KILL_WHEN", when}});
+            ASSERT_EQ(run.status, QProcess::CrashExit) << "not killed at write " << n << " " << when << ": exit "
+                                                       << run.exitCode << " " << run.errors.toStdString();
+            ++kills;
+            QStringList broken;
+            const QString state = ReopenedState(dir, &broken);
+            const QString where = QString("killed %1 write %2 (store writes %3..%4)")
+                                      .arg(when)
+                                      .arg(n)
+                                      .arg(store.writesBefore + 1)
+                                      .arg(store.writesAfter);
+            if (!broken.isEmpty() || (state != store.stateBefore && state != store.stateAfter))
+                half << where + ": " + (broken.isEmpty() ? QString("neither before nor after") : broken.join(", ")) +
+                            "\n    found:\n" + state + "\n    before the store:\n" + store.stateBefore +
+                            "\n    after the store:\n" + store.stateAfter;
+            else if (state == store.stateBefore)
+                ++before;
+            else
+                ++after;
+            QDir(dir).removeRecursively();
+        }
+    }
+    std::printf("[kill around %s] %d kills: %d before the store, %d after it, %zd half (%s)\n", kase.store, kills,
+                before, after, half.size(), kase.half);
+    EXPECT_TRUE(half.isEmpty()) << half.size() << " half stores (" << kase.half << "), first:\n"
+                                << half.first().toStdString();
+    EXPECT_GT(after, 0) << "no kill came after the store's commit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, KillAroundStore, ::testing::ValuesIn(kKillCases),
+                         [](const ::testing::TestParamInfo<KillCase> &info) {
+                             QString name = QString(info.param.store);
+                             name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+                             return name.toStdString();
+                         });
 
 } // namespace
