@@ -82,12 +82,15 @@ struct PowerLossFigures {
 
 constexpr int kMatches = 120;
 constexpr int kCuts = 50;
-constexpr uint32_t kOrders[] = {1, 2, 3, 4};
+constexpr int kOrders = 4;
+// One store is one commit once stores are transactions: OFF then leaves fewer half-written files,
+// about 1 in 100 copies, so the fault search looks at more orders.
+constexpr int kOrdersToFindTheFault = 16;
 
 // Plays the matches, then checks copies at kCuts points, each in every write-back order. The cut
 // points are chosen at random (fixed seed) among the log events from the start, or with
 // `afterFirstStore` from the end of the first store on.
-PowerLossFigures PowerLoss(const QString &synchronous, bool afterFirstStore = false)
+PowerLossFigures PowerLoss(const QString &synchronous, int orders, bool afterFirstStore = false)
 {
     PowerLossFigures f;
     QTemporaryDir scratch(ScratchTemplate());
@@ -114,7 +117,7 @@ PowerLossFigures PowerLoss(const QString &synchronous, bool afterFirstStore = fa
     for (size_t cut : cuts) {
         ++f.cuts;
         const Expectation expected = ExpectationAt(stores, cut);
-        for (uint32_t order : kOrders) {
+        for (uint32_t order = 1; order <= static_cast<uint32_t>(orders); ++order) {
             ++f.copies;
             QString error;
             if (!WriteImage(BuildImage(run.events, cut, order * 7919u + static_cast<uint32_t>(cut)), copyDir, &error)) {
@@ -132,10 +135,10 @@ PowerLossFigures PowerLoss(const QString &synchronous, bool afterFirstStore = fa
             }
         }
     }
-    std::printf("[power loss, synchronous %s] %d matches, %zu stores, %zu log events: %d cut points x %zu orders "
+    std::printf("[power loss, synchronous %s] %d matches, %zu stores, %zu log events: %d cut points x %d orders "
                 "= %d copies, %d corrupt, %d with lost results\n",
                 synchronous.isEmpty() ? "as the program sets it" : qPrintable(synchronous), kMatches, stores.size(),
-                run.events.size(), f.cuts, std::size(kOrders), f.copies, f.corrupt, f.lost);
+                run.events.size(), f.cuts, orders, f.copies, f.corrupt, f.lost);
     for (const QString &ex : f.examples.mid(0, 5))
         std::printf("  %s\n", qPrintable(ex));
     return f;
@@ -143,7 +146,7 @@ PowerLossFigures PowerLoss(const QString &synchronous, bool afterFirstStore = fa
 
 TEST(PowerLoss, NothingStoredIsCorruptOrLostAtAnyCut)
 {
-    const PowerLossFigures f = PowerLoss({});
+    const PowerLossFigures f = PowerLoss({}, kOrders);
     EXPECT_EQ(f.cuts, kCuts);
     EXPECT_EQ(f.corrupt, 0);
     EXPECT_EQ(f.lost, 0);
@@ -152,7 +155,7 @@ TEST(PowerLoss, NothingStoredIsCorruptOrLostAtAnyCut)
 // The same harness must find the fault it is there for, or its zero above means nothing.
 TEST(PowerLoss, FindsCorruptionWithSynchronousOff)
 {
-    const PowerLossFigures f = PowerLoss("OFF");
+    const PowerLossFigures f = PowerLoss("OFF", kOrdersToFindTheFault);
     EXPECT_EQ(f.cuts, kCuts);
     EXPECT_GT(f.corrupt, 0);
 }
@@ -162,7 +165,7 @@ TEST(PowerLoss, FindsCorruptionWithSynchronousOff)
 // the cuts start once a store has been synced.
 TEST(PowerLoss, FindsNothingWithSynchronousFull)
 {
-    const PowerLossFigures f = PowerLoss("FULL", true);
+    const PowerLossFigures f = PowerLoss("FULL", kOrders, true);
     EXPECT_EQ(f.cuts, kCuts);
     EXPECT_EQ(f.corrupt, 0);
     EXPECT_EQ(f.lost, 0);
