@@ -70,6 +70,96 @@ DriverRun RunDriver(const QString &dir, const QStringList &args, const QMap<QStr
     return run;
 }
 
+// A case's text as a test name.
+std::string Identifier(const char *text)
+{
+    return QString(text).replace(QRegularExpression("[^A-Za-z0-9]"), "_").toStdString();
+}
+
+// ---- the crash model of the replay ----
+
+Event Ev(PowerlossEvent type, qint64 offset = 0, const char *data = "")
+{
+    return Event{type, kPowerlossDb, offset, 0, QByteArray(data)};
+}
+
+// A file image in short: "absent", or its length and each run of non-zero bytes with its offset.
+std::string Describe(const FileImage &f)
+{
+    if (!f.exists)
+        return "absent";
+    QString out = QString("len %1").arg(f.bytes.size());
+    for (qsizetype i = 0; i < f.bytes.size();) {
+        if (f.bytes[i] == '\0') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < f.bytes.size() && f.bytes[end] != '\0')
+            ++end;
+        out += QString(" [%1:%2]").arg(i).arg(QString::fromLatin1(f.bytes.mid(i, end - i)));
+        i = end;
+    }
+    return out.toStdString();
+}
+
+struct ReplayCase {
+    const char *name;
+    std::vector<Event> events;
+    size_t cut; // events before the power loss
+    std::set<std::string> outcomes; // every state the database file may be left in, over all orders
+};
+
+const ReplayCase kReplayCases[] = {
+    {"synced write stays", {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync)}, 3, {"len 2 [0:AB]"}},
+    {"unsynced write may be lost",
+     {Ev(kPowerlossCreate), Ev(kPowerlossSync), Ev(kPowerlossWrite, 0, "AB")}, 3, {"len 0", "len 2 [0:AB]"}},
+    {"unsynced overwrite leaves old or new",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync), Ev(kPowerlossWrite, 0, "CD")}, 4,
+     {"len 2 [0:AB]", "len 2 [0:CD]"}},
+    {"a sync after the cut does not count",
+     {Ev(kPowerlossCreate), Ev(kPowerlossSync), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync)}, 3,
+     {"len 0", "len 2 [0:AB]"}},
+    {"a write across a page boundary lands in two pieces",
+     {Ev(kPowerlossCreate), Ev(kPowerlossSync), Ev(kPowerlossWrite, 4094, "WXYZ")}, 3,
+     {"len 0", "len 4096 [4094:WX]", "len 4098 [4096:YZ]", "len 4098 [4094:WXYZ]"}},
+    {"unsynced writes land in any order",
+     {Ev(kPowerlossCreate), Ev(kPowerlossSync), Ev(kPowerlossWrite, 0, "A"), Ev(kPowerlossWrite, 0, "BC")}, 4,
+     {"len 0", "len 1 [0:A]", "len 2 [0:BC]", "len 2 [0:AC]"}},
+    {"synced truncate stays",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "ABCD"), Ev(kPowerlossTruncate, 2), Ev(kPowerlossSync)}, 4,
+     {"len 2 [0:AB]"}},
+    {"an unsynced creation may be missing",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB")}, 2, {"absent", "len 0", "len 2 [0:AB]"}},
+    {"an unlink without a folder sync may be missing",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync), Ev(kPowerlossUnlink)}, 4,
+     {"absent", "len 2 [0:AB]"}},
+    {"an unlink with a folder sync stays",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync), Ev(kPowerlossUnlink),
+      Ev(kPowerlossDirSync)},
+     5, {"absent"}},
+    {"a file created anew after an unlink starts empty",
+     {Ev(kPowerlossCreate), Ev(kPowerlossWrite, 0, "AB"), Ev(kPowerlossSync), Ev(kPowerlossUnlink),
+      Ev(kPowerlossDirSync), Ev(kPowerlossCreate), Ev(kPowerlossWrite, 1, "C"), Ev(kPowerlossSync)},
+     8, {"len 2 [1:C]"}},
+};
+
+void PrintTo(const ReplayCase &c, std::ostream *os) { *os << c.name; }
+
+class CrashModel : public ::testing::TestWithParam<ReplayCase> {};
+
+TEST_P(CrashModel, LeavesExactlyThePossibleStates)
+{
+    const ReplayCase &c = GetParam();
+    std::set<std::string> seen;
+    for (uint32_t seed = 1; seed <= 64; ++seed)
+        seen.insert(Describe(BuildImage(c.events, c.cut, seed).db));
+    EXPECT_EQ(seen, c.outcomes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replay, CrashModel, ::testing::ValuesIn(kReplayCases),
+                         [](const ::testing::TestParamInfo<ReplayCase> &info) { return Identifier(info.param.name); });
+
 // ---- power loss ----
 
 struct PowerLossFigures {
@@ -279,10 +369,6 @@ TEST_P(KillAroundStore, LeavesTheStateBeforeOrAfterNeverBetween)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, KillAroundStore, ::testing::ValuesIn(kKillCases),
-                         [](const ::testing::TestParamInfo<KillCase> &info) {
-                             QString name = QString(info.param.store);
-                             name.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
-                             return name.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<KillCase> &info) { return Identifier(info.param.store); });
 
 } // namespace
