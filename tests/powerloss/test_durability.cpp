@@ -3,6 +3,7 @@
 // journal. Power loss: copies of the files as a crash at many points could leave them must pass
 // the integrity check and hold everything stored before. Kills: after a kill before or after any
 // write of a store, the reopened file holds the state before the store or after it, nothing between.
+// The replay's crash model has small cases of its own.
 #include "powerloss_replay.h"
 
 #include "AerokickDB.h"
