@@ -87,12 +87,8 @@ powerloss::Items MatchItems(TMatch *m)
 }
 
 // The goal correction of a stored match from the archive.
-// TODO(issue 11): switch to mgr.SaveErgebnisse(m) once the core has it (one transaction for both).
-void StoreCorrection(TSoccerManager &mgr, TMatch *m)
-{
-    mgr.SaveErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
-    mgr.SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
-}
+// As the archive stores a correction: both results in one store.
+void StoreCorrection(TSoccerManager &mgr, TMatch *m) { mgr.SaveErgebnisse(m); }
 
 // Small fixed pseudo-random numbers: every run of the script stores the same rows.
 class Dice {
