@@ -331,7 +331,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
 // Started where "Aerokick.db" cannot be a database file: the window opens with the panel.
 TEST_F(ShellTest, NoDatabasePanelCoversTheWindowAndClosesNormally)
 {
-    dlg.reset();
+    Close();
     ASSERT_TRUE(QFile::remove(cwd.Db()));
     ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db")); // a folder where the file belongs
     Open();

@@ -571,7 +571,7 @@ TEST_F(TeamsTest, RefillKeepsTheChosenTeamsAndTakesNoOtherOne)
 // Without a database the lists are disabled and empty, and a failed store is reported.
 TEST_F(TeamsTest, WithoutDatabaseStoringFailsWithAMessage)
 {
-    dlg.reset();
+    Close();
     ASSERT_TRUE(QFile::remove(cwd.Db()));
     ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db"));
     Open();

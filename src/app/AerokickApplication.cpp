@@ -1,7 +1,7 @@
 // Catches errors where events are delivered: an exception must not cross Qt's event loop.
 #include "AerokickApplication.h"
 
-#include "AerokickErrors.h"
+#include "AerokickErrorText.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -48,12 +48,8 @@ bool TAerokickApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const EAerokickDBError &e) {
-        ShowError(e.Message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Unbekannter Fehler"));
+        ShowError(AerokickErrorText(std::current_exception()));
     }
     return false;
 }

@@ -3,7 +3,6 @@
 
 #include "AerokickPictures.h"
 #include "Kavro_Funktionen.h"
-#include "AerokickSound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +11,24 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
-TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
+TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
     : QMainWindow(parent), fServices(std::move(services))
 {
+    if (!match) {
+        fOwnMatch = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), fServices.ticks,
+                                                       fServices.sound);
+        match = fOwnMatch.get();
+    }
+    fMatch = match;
+    fSoccer = &fMatch->Soccer();
+
     setObjectName("AerokickMainDlg");
     setWindowTitle("KAVRO AEROKICK");
     setFocusPolicy(Qt::StrongFocus);
@@ -67,11 +75,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
     tabEinstellung = addPage("tabEinstellung", "tabEinstellung");
     tabTorkorrektur = addPage("tabTorkorrektur", "tabTorkorrektur");
 
-    TimerCountDown = new QTimer(this);
-    TimerCountDown->setObjectName("TimerCountDown");
-    TimerCountDown->setInterval(1000);
-    TimerCountDown->setTimerType(Qt::PreciseTimer);
-    connect(TimerCountDown, &QTimer::timeout, this, Guard(&TAerokickMainDlg::TimerCountDownTimer));
+    TimerCountDown = fMatch->Timer();
+    connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
+    connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
 
     // Main menu, in order; no shortcuts, every item always enabled.
     QMenuBar *bar = menuBar();
@@ -119,7 +125,6 @@ void TAerokickMainDlg::FormCreate()
     lbAppVersion->setText(GetAppVersion());
     TabControl1->setCurrentWidget(tabMain);
     TabControl1->tabBar()->hide();
-    fSoccer = std::make_unique<TSoccerManager>();
     fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
     FDQueryTeams->SetConnection(fSoccer->Connextion());
     FDQueryTeams->SetIndexFieldNames(QString());
@@ -134,14 +139,16 @@ void TAerokickMainDlg::FormCreate()
     }
     cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
     cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
+    for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
+        connect(b, &QRadioButton::toggled, this, [this] { fMatch->SetSetLength(ChosenSetLength()); });
+    fMatch->SetSetLength(ChosenSetLength());
     Reset();
-    fBeepStream = AerokickSoundData("Resource_Beep");
-    fHornStream = AerokickSoundData("Resource_Horn");
     rectTeam1->SetStroke(0xFFFF0000);
     rectTeam2->SetStroke(0xFF0000FF);
     if (!fSoccer->HasConnection())
         CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
     ShowTorUebersicht(-1);
+    RenderState();
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
 }
@@ -156,9 +163,9 @@ void TAerokickMainDlg::FormDestroy()
         FDQueryTeams->SetConnection(QSqlDatabase());
     }
     fTreeDict.reset();
-    fSoccer.reset();
-    fBeepStream.clear();
-    fHornStream.clear();
+    disconnect(fMatch, nullptr, this, nullptr);
+    fSoccer = nullptr;
+    fOwnMatch.reset();
 }
 
 void TAerokickMainDlg::CloseApplication()
@@ -179,12 +186,8 @@ void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
 {
     try {
         fn();
-    } catch (const EAerokickDBError &e) {
-        fServices.dialogs->ShowMessage(e.Message());
-    } catch (const std::exception &e) {
-        fServices.dialogs->ShowMessage(QString::fromUtf8(e.what()));
     } catch (...) {
-        fServices.dialogs->ShowMessage(QStringLiteral("Unbekannter Fehler"));
+        fServices.dialogs->ShowMessage(AerokickErrorText(std::current_exception()));
     }
 }
 

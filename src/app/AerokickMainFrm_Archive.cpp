@@ -267,19 +267,7 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
     fSoccer->SaveErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
     fSoccer->SaveErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
 
-    TErgebnis *e1 = fSoccer->Ergebnis1();
-    TErgebnis *e2 = fSoccer->Ergebnis2();
-    for (int k = 0; k < 3; ++k) {
-        lbErgTor[0][k]->setText(QString::number(*e1->RundePtr(k + 1)));
-        lbErgTor[1][k]->setText(QString::number(*e2->RundePtr(k + 1)));
-    }
-    if (e1->Runde4() > e2->Runde4())
-        lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
-    else if (e1->Runde4() < e2->Runde4())
-        lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
-    for (auto &row : recTor)
-        for (TRectangleShape *r : row)
-            r->SetFill(0xFFD3D3D3);
+    fMatch->ShowCorrectedResults();
     ShowPage(tabMain);
 }
 

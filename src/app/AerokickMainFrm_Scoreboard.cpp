@@ -269,46 +269,33 @@ void TAerokickMainDlg::ResizeControls()
         SetFontSize(o.label, CalcFontSize(o.label, o.sample, o.label->font()));
 }
 
-void TAerokickMainDlg::ShowTorUebersicht(int runde)
-{
-    const int t1 = fSoccer->GetRundenErgebnis(1);
-    const int t2 = fSoccer->GetRundenErgebnis(2);
-    TAlphaColorW c1 = 0xFFFFFFE0, c2 = 0xFFFFFFE0;
-    if (t1 > t2)
-        c1 = 0xFF90EE90, c2 = 0xFFF08080;
-    else if (t1 < t2)
-        c1 = 0xFFF08080, c2 = 0xFF90EE90;
-    if (runde >= 1 && runde <= 3) {
-        recTor[0][runde - 1]->SetFill(c1);
-        recTor[1][runde - 1]->SetFill(c2);
-        lbErgTor[0][runde - 1]->setText(QString::number(t1));
-        lbErgTor[1][runde - 1]->setText(QString::number(t2));
-    } else if (runde == 4) {
-        recTor[0][2]->SetFill(c1);
-        recTor[1][2]->SetFill(c2);
-        const int g1 = fSoccer->GetErgebnis(1)->Runde4();
-        const int g2 = fSoccer->GetErgebnis(2)->Runde4();
-        if (g1 > g2)
-            lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
-        else if (g2 > g1)
-            lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
-    } else {
-        for (int team = 0; team < 2; ++team)
-            for (int set = 0; set < 3; ++set) {
-                recTor[team][set]->SetFill(0xFFD3D3D3);
-                lbErgTor[team][set]->setText(QString());
-            }
-    }
-}
+void TAerokickMainDlg::ShowTorUebersicht(int runde) { fMatch->ShowTorUebersicht(runde); }
+void TAerokickMainDlg::RundeFertig() { fMatch->RundeFertig(); }
 
-void TAerokickMainDlg::RundeFertig()
+void TAerokickMainDlg::RenderState()
 {
-    const bool strafStoss = fEndedStrafStoss;
-    fEndedStrafStoss = false;
-    ShowTorUebersicht(fSoccer->GetAktRunde());
-    fSoccer->incRunde(false);
-    // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
-    if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
-        fSoccer->CloseMatch();
-    btStart->setText("Start Match");
+    const TScoreboardState &s = fMatch->State();
+    QLabel *names[] = {lbNameTeam1, lbNameTeam2};
+    TCircleShape *circles[] = {CircleTeam1, CircleTeam2};
+    QLabel *goals[] = {lbTeam1Tore, lbTeam2Tore};
+    for (int t = 0; t < 2; ++t) {
+        names[t]->setText(s.teamName[t]);
+        circles[t]->SetFill(s.teamColor[t]);
+        goals[t]->setText(QString::number(s.goals[t]));
+        for (int set = 0; set < 3; ++set) {
+            recTor[t][set]->SetFill(s.cells[t][set].fill);
+            lbErgTor[t][set]->setText(s.cells[t][set].text);
+        }
+    }
+    lbTimer->setText(s.clock);
+    // The set box is refitted whenever its text changes (" Strafstoß " is wider than a digit).
+    if (lbRunde->text() != s.set) {
+        lbRunde->setText(s.set);
+        SetFontSize(lbRunde, CalcFontSize(lbRunde, lbRunde->text(), lbRunde->font()));
+    }
+    TCircleShape *lights[] = {Circle1, Circle2, Circle3, Circle4};
+    for (int i = 0; i < 4; ++i)
+        lights[i]->SetFill(s.lights[i]);
+    rectPause->setVisible(s.pauseShown);
+    btStart->setText(s.startText);
 }

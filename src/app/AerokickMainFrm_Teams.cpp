@@ -215,10 +215,8 @@ void TAerokickMainDlg::mnuTeamsAnlegenClick()
 TAerokickMainDlg::TTeamSide TAerokickMainDlg::Side(int n)
 {
     if (n == 1)
-        return {fSoccer->GetTeam1(), cbAuswahlTeam1, edTeamName1, rectTeamFarbe1, ColorComboBoxTeam1, CircleTeam1,
-                lbNameTeam1, cColorRed};
-    return {fSoccer->GetTeam2(), cbAuswahlTeam2, edTeamName2, rectTeamFarbe2, ColorComboBoxTeam2, CircleTeam2,
-            lbNameTeam2, cColorBlue};
+        return {fSoccer->GetTeam1(), cbAuswahlTeam1, edTeamName1, rectTeamFarbe1, ColorComboBoxTeam1, cColorRed};
+    return {fSoccer->GetTeam2(), cbAuswahlTeam2, edTeamName2, rectTeamFarbe2, ColorComboBoxTeam2, cColorBlue};
 }
 
 void TAerokickMainDlg::SetTeamControls(int n)
@@ -241,8 +239,7 @@ void TAerokickMainDlg::SetTeamByEdits(int n)
     const TTeamSide s = Side(n);
     s.team->SetTeamName(s.edit->text());
     s.team->SetTeamFarbe(s.swatch->Fill());
-    s.circle->SetFill(s.team->TeamFarbe());
-    s.nameLabel->setText(s.team->TeamName());
+    fMatch->ShowTeam(n);
 }
 
 void TAerokickMainDlg::AuswahlTeamChange(int n)

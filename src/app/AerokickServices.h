@@ -1,35 +1,11 @@
-// The seams between the window and the outside world: tick source, sound output and dialogs.
+// The window's set of seams, with their production forms.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <functional>
+#include "AerokickSeams.h"
+
 #include <memory>
 
 class QWidget;
-
-// Monotonic milliseconds; only differences are used.
-class ITickSource {
-public:
-    virtual ~ITickSource() = default;
-    virtual qint64 Ticks() = 0;
-};
-
-// Plays an in-memory WAV image at once, replacing any sound still playing; never blocks.
-class ISoundPlayer {
-public:
-    virtual ~ISoundPlayer() = default;
-    virtual void Play(const QByteArray &wavImage) = 0;
-};
-
-class IDialogService {
-public:
-    virtual ~IDialogService() = default;
-    // Message box with one OK button.
-    virtual void ShowMessage(const QString &text) = 0;
-    // Warning with Yes and No, Yes the default; onYes runs only on Yes.
-    virtual void AskWarning(const QString &text, const std::function<void()> &onYes) = 0;
-};
 
 struct TAerokickServices {
     std::shared_ptr<ITickSource> ticks;
