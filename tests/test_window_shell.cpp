@@ -68,7 +68,7 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
     QStringList top;
     for (QAction *a : D().menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Hilfe", "Info"}));
+    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Ansicht", "Hilfe", "Info"}));
     QStringList sub;
     for (QAction *a : D().mnuMatch->actions())
         sub << a->text() + "|" + a->objectName();
@@ -78,6 +78,11 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
                                 QString::fromUtf8("Tor Übersicht|mnuToruebersicht"),
                                 QString::fromUtf8("Match beenden|mnuMatchFertig"),
                                 QString::fromUtf8("Tor Archiv|mnuTorArchiv")}));
+    // The two views: check items with their keys.
+    QStringList view;
+    for (QAction *a : D().mnuAnsicht->actions())
+        view << a->text() + "|" + a->objectName() + "|" + a->shortcut().toString() + "|" + (a->isCheckable() ? "check" : "");
+    EXPECT_EQ(view, QStringList({"Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "Vollbild|mnuVollbild|F11|check"}));
 }
 
 // Every way to another page, and every way back.

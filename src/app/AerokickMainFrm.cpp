@@ -1,6 +1,7 @@
 // The window frame: creation and destruction, menu, page switching and the keyboard entry point.
 #include "AerokickMainFrm.h"
 
+#include "AerokickAudience.h"
 #include "AerokickPictures.h"
 #include "Kavro_Funktionen.h"
 
@@ -79,7 +80,7 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
     connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
 
-    // Main menu, in order; no shortcuts, every item always enabled.
+    // Main menu, in order; every item always enabled; shortcuts only for the two views.
     QMenuBar *bar = menuBar();
     bar->setObjectName("MainMenu1");
     bar->setNativeMenuBar(false);
@@ -100,6 +101,15 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Übersicht", &TAerokickMainDlg::mnuToruebersichtClick);
     mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match beenden", &TAerokickMainDlg::mnuMatchFertigClick);
     mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuAnsicht = bar->addMenu("Ansicht");
+    mnuAnsicht->setObjectName("mnuAnsicht");
+    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "Zuschauer-Anzeige",
+                               &TAerokickMainDlg::mnuZuschauerAnzeigeClick);
+    mnuZuschauerAnzeige->setCheckable(true);
+    mnuZuschauerAnzeige->setShortcut(Qt::Key_F2);
+    mnuVollbild = item(mnuAnsicht, "mnuVollbild", "Vollbild", &TAerokickMainDlg::mnuVollbildClick);
+    mnuVollbild->setCheckable(true);
+    mnuVollbild->setShortcut(Qt::Key_F11);
     mnuHilfe = item(bar, "mnuHilfe", "Hilfe", &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
 
@@ -163,6 +173,7 @@ void TAerokickMainDlg::FormDestroy()
         FDQueryTeams->SetConnection(QSqlDatabase());
     }
     fTreeDict.reset();
+    fAudience.reset();
     disconnect(fMatch, nullptr, this, nullptr);
     fSoccer = nullptr;
     fOwnMatch.reset();
@@ -189,6 +200,33 @@ void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
     } catch (...) {
         fServices.dialogs->ShowMessage(AerokickErrorText(std::current_exception()));
     }
+}
+
+void TAerokickMainDlg::ShowAudience(int screen)
+{
+    fAudienceScreen = screen;
+    if (!fAudience) {
+        fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
+        connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] { mnuZuschauerAnzeige->setChecked(false); });
+    }
+    fAudience->ShowOnScreen(screen);
+    mnuZuschauerAnzeige->setChecked(true);
+}
+
+void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
+{
+    if (mnuZuschauerAnzeige->isChecked())
+        ShowAudience(fAudienceScreen);
+    else if (fAudience)
+        fAudience->hide();
+}
+
+void TAerokickMainDlg::mnuVollbildClick()
+{
+    if (mnuVollbild->isChecked())
+        showFullScreen();
+    else
+        showNormal();
 }
 
 void TAerokickMainDlg::mnuEinstellungClick() { ShowPage(tabEinstellung); }

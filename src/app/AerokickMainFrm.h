@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class TAudienceWindow;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -38,6 +39,11 @@ public:
     TSoccerManager &Soccer() { return *fSoccer; }
     TMatchController &Match() { return *fMatch; }
     IDialogService &Dialogs() { return *fServices.dialogs; }
+    // The audience window, once it was opened.
+    TAudienceWindow *Audience() const { return fAudience.get(); }
+    // Opens the audience window: on the chosen screen (index into the screen list), or on one that
+    // is not this window's.
+    void ShowAudience(int screen = -1);
 
     // ---- shell ----
     QWidget *ToolBar1 = nullptr;
@@ -47,6 +53,8 @@ public:
             *mnuGoldenRound = nullptr, *mnuStrafStoss = nullptr, *mnuToruebersicht = nullptr,
             *mnuMatchFertig = nullptr, *mnuTorArchiv = nullptr, *mnuHilfe = nullptr, *mnuInfo = nullptr;
     QMenu *mnuMatch = nullptr;
+    QMenu *mnuAnsicht = nullptr;
+    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr;
     QTimer *TimerCountDown = nullptr;
     QTabWidget *TabControl1 = nullptr;
     QWidget *tabMain = nullptr, *tabTeams = nullptr, *tabHilfe = nullptr, *tabInfo = nullptr,
@@ -186,6 +194,8 @@ public slots:
     void CornerButtonSpeicherToreClick();
     void btScreenShotClick();
     void CornerButton2Click();
+    void mnuZuschauerAnzeigeClick();
+    void mnuVollbildClick();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -238,6 +248,8 @@ private:
     TAerokickServices fServices;
     std::unique_ptr<TMatchController> fOwnMatch;
     TMatchController *fMatch = nullptr;
+    std::unique_ptr<TAudienceWindow> fAudience;
+    int fAudienceScreen = -1;
     TSoccerManager *fSoccer = nullptr;
     bool fTeam1Changed = false;
     bool fTeam2Changed = false;

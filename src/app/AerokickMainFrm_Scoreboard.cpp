@@ -15,21 +15,8 @@ namespace {
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, float size, bool bold,
                   Qt::Alignment align = Qt::AlignCenter)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    SetFontSize(l, size);
-    l->setAlignment(align);
-    l->setWordWrap(false);
-    // Names are typed by the operator: shown as they are, never as markup.
-    l->setTextFormat(Qt::PlainText);
     // Black on the white boxes whatever the desktop's colour scheme.
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    l->setPalette(pal);
-    return l;
+    return MakeBoardLabel(parent, name, text, size, bold, QColor(0, 0, 0), align);
 }
 
 TRectangleShape *MakeRect(QWidget *parent, const char *name, TAlphaColorW fill, TAlign align, QMargins m = {})
@@ -207,48 +194,7 @@ void TAerokickMainDlg::CreateMainPage()
 
 float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const
 {
-    const double W = aControl->width();
-    const double H = aControl->height();
-    struct TMeasure {
-        bool fits;
-        double ratio; // how much larger the text could be in both directions
-    };
-    auto measure = [&](float size) {
-        const QFontMetricsF fm(FontWithSize(font, size));
-        const double w = fm.horizontalAdvance(text), h = fm.height();
-        return TMeasure{w < W && h < H, std::min(w > 0 ? W / w : 1e9, h > 0 ? H / h : 1e9)};
-    };
-    auto fits = [&](float size) { return measure(size).fits; };
-    const float start = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
-    const TMeasure first = measure(start);
-    // Text extent grows in proportion to the size, so one measurement points close to the answer;
-    // whole steps from there give what stepping from the start would give, in a few measurements.
-    const float guess = start + std::floor(start * static_cast<float>(first.ratio) - start);
-    if (first.fits) {
-        // Growing stops at the largest size fonts can take.
-        float size = std::clamp(guess, start, 512.f);
-        while (size > start && !fits(size))
-            size -= 1;
-        while (size + 1 <= 512 && fits(size + 1))
-            size += 1;
-        return size;
-    }
-    // Shrinking: the first size going down that fits, or the first one below 8.
-    if (start - 1 < 8)
-        return start - 1;
-    // The guess is only close: rounded glyph widths can let a size fit that straight scaling puts
-    // just out of reach, so the search never starts below the smallest step of 8 or more.
-    const float lowest = start - std::floor(start - 8);
-    float size = std::clamp(guess, lowest, start - 1);
-    if (fits(size)) {
-        while (size + 1 < start && fits(size + 1))
-            size += 1;
-        return size;
-    }
-    for (size -= 1; size >= lowest; size -= 1)
-        if (fits(size))
-            return size;
-    return lowest - 1;
+    return FitFontSize(aControl, text, font);
 }
 
 void TAerokickMainDlg::ResizeControls()

@@ -2,6 +2,7 @@
 #include "AerokickWidgets.h"
 
 #include <QChildEvent>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -145,12 +146,17 @@ TRectangleShape::TRectangleShape(QWidget *parent, TAlphaColorW fill) : TAlignPan
 
 void TRectangleShape::SetFill(TAlphaColorW c)
 {
+    // Every view is redrawn from the whole state: an unchanged colour costs no repaint.
+    if (fFill == c)
+        return;
     fFill = c;
     update();
 }
 
 void TRectangleShape::SetStroke(TAlphaColorW c)
 {
+    if (fStroke == c)
+        return;
     fStroke = c;
     update();
 }
@@ -190,6 +196,8 @@ TCircleShape::TCircleShape(QWidget *parent, TAlphaColorW fill) : QWidget(parent)
 
 void TCircleShape::SetFill(TAlphaColorW c)
 {
+    if (fFill == c)
+        return;
     fFill = c;
     update();
 }
@@ -291,18 +299,18 @@ void TImageBox::paintEvent(QPaintEvent *)
 
 // ---- fonts ----
 
-QFont FontWithSize(const QFont &f, float size)
+QFont FontWithSize(const QFont &f, float size, float largest)
 {
     QFont r(f);
-    r.setPixelSize(std::clamp(static_cast<int>(std::lround(size)), 1, 512));
+    r.setPixelSize(std::clamp(static_cast<int>(std::lround(size)), 1, static_cast<int>(largest)));
     return r;
 }
 
-void SetFontSize(QWidget *w, float size)
+void SetFontSize(QWidget *w, float size, float largest)
 {
-    size = std::clamp(size, 1.0f, 512.0f);
+    size = std::clamp(size, 1.0f, largest);
     w->setProperty(kFontSize, size);
-    w->setFont(FontWithSize(w->font(), size));
+    w->setFont(FontWithSize(w->font(), size, largest));
 }
 
 float FontSizeOf(const QWidget *w)
@@ -386,4 +394,70 @@ void TColorComboBox::SetColor(TAlphaColorW c)
             return;
         }
     }
+}
+
+float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest)
+{
+    const double W = aControl->width();
+    const double H = aControl->height();
+    struct TMeasure {
+        bool fits;
+        double ratio; // how much larger the text could be in both directions
+    };
+    auto measure = [&](float size) {
+        const QFontMetricsF fm(FontWithSize(font, size, largest));
+        const double w = fm.horizontalAdvance(text), h = fm.height();
+        return TMeasure{w < W && h < H, std::min(w > 0 ? W / w : 1e9, h > 0 ? H / h : 1e9)};
+    };
+    auto fits = [&](float size) { return measure(size).fits; };
+    const float start = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
+    const TMeasure first = measure(start);
+    // Text extent grows in proportion to the size, so one measurement points close to the answer;
+    // whole steps from there give what stepping from the start would give, in a few measurements.
+    const float guess = start + std::floor(start * static_cast<float>(first.ratio) - start);
+    if (first.fits) {
+        // Growing stops at the largest size fonts can take.
+        float size = std::clamp(guess, start, std::max(start, largest));
+        while (size > start && !fits(size))
+            size -= 1;
+        while (size + 1 <= largest && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    // Shrinking: the first size going down that fits, or the first one below 8.
+    if (start - 1 < 8)
+        return start - 1;
+    // The guess is only close: rounded glyph widths can let a size fit that straight scaling puts
+    // just out of reach, so the search never starts below the smallest step of 8 or more.
+    const float lowest = start - std::floor(start - 8);
+    float size = std::clamp(guess, lowest, start - 1);
+    if (fits(size)) {
+        while (size + 1 < start && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    for (size -= 1; size >= lowest; size -= 1)
+        if (fits(size))
+            return size;
+    return lowest - 1;
+}
+
+
+QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
+                       const QColor &color, Qt::Alignment align)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    SetFontSize(l, size);
+    l->setAlignment(align);
+    l->setWordWrap(false);
+    // Names are typed by the operator: shown as they are, never as markup.
+    l->setTextFormat(Qt::PlainText);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
 }

@@ -119,10 +119,17 @@ private:
     double fOpacity;
 };
 
-// Font size as a single-precision value in logical pixels, kept within 1..512.
-void SetFontSize(QWidget *w, float size);
+// Font size as a single-precision value in logical pixels, kept within 1..512 (1..largest).
+constexpr float cLargestFontSize = 512;
+void SetFontSize(QWidget *w, float size, float largest = cLargestFontSize);
 float FontSizeOf(const QWidget *w);
-QFont FontWithSize(const QFont &f, float size);
+QFont FontWithSize(const QFont &f, float size, float largest = cLargestFontSize);
+// The font size at which text fits the control in both directions, searched from the font's own
+// size in whole steps: growing up to largest, shrinking to the first size that fits (or below 8).
+float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest = cLargestFontSize);
+// A scoreboard label: plain text, no word wrap, in the given colour whatever the palette.
+QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
+                       const QColor &color, Qt::Alignment align = Qt::AlignCenter);
 QColor ToQColor(TAlphaColorW c);
 
 // Drop-down of the 147 named colours in alphabetical order, then the null colour at index 147.

@@ -4,17 +4,32 @@
 #include "AerokickPictures.h"
 #include "AerokickStartupProbe.h"
 
+#include <QCommandLineParser>
+
 int main(int argc, char **argv)
 {
     TAerokickApplication app(argc, argv);
     AerokickLoadGermanTranslation(app);
     app.setWindowIcon(AerokickPictures::AppIcon());
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption audienceScreen(
+        "audience-screen", QString::fromUtf8("Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."), "N");
+    options.addOption(audienceScreen);
+    options.process(app);
+
     TAerokickServices services = TAerokickServices::Production();
     TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
     TAerokickMainDlg AerokickMainDlg(services, &match);
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
     AerokickMainDlg.show();
+    if (options.isSet(audienceScreen)) {
+        bool ok = false;
+        const int n = options.value(audienceScreen).toInt(&ok);
+        // A number that names no screen still opens the window, where it would open by F2.
+        AerokickMainDlg.ShowAudience(ok && n >= 1 ? n - 1 : -1);
+    }
     const int rc = app.exec();
     TAerokickApplication::SetErrorHandler({});
     return rc;
