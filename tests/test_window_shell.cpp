@@ -6,7 +6,9 @@
 #include "Kavro_Funktionen.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenuBar>
+#include <QScreen>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -302,7 +304,9 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     EXPECT_EQ(sizes, again);
 
     // A lower window: the goal counters shrink with the height; a large one brings them back
-    // only up to what their fixed width of 329 allows.
+    // only up to what their fixed width of 329 allows. The fitting itself is checked here, also
+    // below the window's minimum size.
+    D().setMinimumSize(0, 0);
     const QSize design = D().size();
     D().resize(1046, 400);
     QCoreApplication::processEvents();
@@ -462,4 +466,97 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
     });
     dialogs->ShowMessage("Teamdaten wurden gespeichert.");
     EXPECT_TRUE(seen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operator's window at other sizes
+
+TEST_F(ShellTest, FullScreenItemTogglesTheWindow)
+{
+    const QSize before = D().size();
+    D().mnuVollbild->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(D().isFullScreen());
+    EXPECT_TRUE(D().mnuVollbild->isChecked());
+    EXPECT_EQ(D().geometry(), D().screen()->geometry());
+    D().mnuVollbild->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(D().isFullScreen());
+    EXPECT_EQ(D().size(), before);
+}
+
+// Made as small as it goes, every scoreboard control keeps a box its text fits in.
+TEST_F(ShellTest, MinimumSizeKeepsEveryScoreboardControl)
+{
+    D().resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(D().size(), D().minimumSize());
+    EXPECT_EQ(D().minimumSize(), QSize(800, 560));
+    const QRect page = D().tabMain->rect();
+    const QList<QWidget *> controls = {D().lbNameTeam1, D().lbNameTeam2, D().CircleTeam1, D().CircleTeam2,
+                                       D().rectTeam1,    D().rectTeam2,    D().lbTimer,     D().lbRundeTxt,
+                                       D().lbRunde,      D().btStart,      D().Circle1,     D().Circle4,
+                                       D().lbERgTeam1Tor1, D().lbERgTeam2Tor3, D().lbToreTeam1, D().lbTeamtore2};
+    for (QWidget *w : controls) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisibleTo(&D()));
+        const QRect r(w->mapTo(D().tabMain, QPoint(0, 0)), w->size());
+        EXPECT_GE(r.width(), 20);
+        EXPECT_GE(r.height(), 20);
+        EXPECT_TRUE(page.contains(r));
+    }
+    // The fitted texts stay readable, not just present.
+    for (QLabel *l : {D().lbTimer, D().lbRunde, D().lbTeam1Tore}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_GE(FontSizeOf(l), 24);
+        EXPECT_LT(QFontMetricsF(l->font()).height(), l->height());
+    }
+    // The goal label keeps its width of 329 and is cut by its narrower box; a one-digit count
+    // stays whole in what is shown.
+    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("0"), D().rectTeam1->width());
+}
+
+// A name too long for its box ends in "…" and shows the whole name as a tooltip, on the
+// scoreboard and in the archive; a name that fits is shown as it is, without a tooltip.
+TEST_F(ShellTest, LongNamesEndInAnEllipsisWithTheWholeNameAsTooltip)
+{
+    const QString longName = QString::fromUtf8("Falken Wiesental-Süd Sportfreunde 1923 e.V.");
+    struct Case {
+        const char *where;
+        QString name;
+        bool cut;
+    };
+    const Case cases[] = {{"short", "Adler", false}, {"long", longName, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        TTeam *t1 = S().GetTeam1();
+        t1->SetTeamName(c.name);
+        D().Match().ShowTeam(1);
+        S().MakeNewMatch(); // the archive's current match carries the name
+        D().mnuToruebersicht->trigger();
+        for (QLabel *label : {D().lbNameTeam1, D().lbTeamNameTore1}) {
+            auto *l = qobject_cast<TElidedLabel *>(label);
+            ASSERT_NE(l, nullptr) << label->objectName().toStdString();
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_EQ(l->text(), c.name);
+            if (c.cut) {
+                EXPECT_TRUE(l->ShownText().endsWith(QString::fromUtf8("…")));
+                EXPECT_TRUE(c.name.startsWith(l->ShownText().chopped(1)));
+                EXPECT_EQ(l->toolTip(), c.name);
+            } else {
+                EXPECT_EQ(l->ShownText(), c.name);
+                EXPECT_EQ(l->toolTip(), QString());
+            }
+            EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(l->ShownText()), l->contentsRect().width());
+        }
+        D().CornerButton2->click();
+    }
+    // Wider, the cut name gets longer again.
+    D().resize(1046, 665);
+    QCoreApplication::processEvents();
+    auto *name = qobject_cast<TElidedLabel *>(D().lbNameTeam1);
+    const QString narrow = name->ShownText();
+    D().resize(1900, 665);
+    QCoreApplication::processEvents();
+    EXPECT_GT(name->ShownText().size(), narrow.size());
 }

@@ -120,6 +120,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
 
     // Client size 1046 x 643 below the menu bar.
     resize(1046, 643 + bar->sizeHint().height());
+    // Smaller, the set number and then the clock lose their boxes (measured: set box 46 px high,
+    // clock 79 px here).
+    setMinimumSize(800, 560);
 
     FormCreate();
 }

@@ -123,8 +123,14 @@ void TAerokickMainDlg::CreateArchivPage()
         l->setTextFormat(Qt::PlainText); // team names as typed
         return l;
     };
-    lbTeamNameTore1 = centred("lbTeamNameTore1", "Team1");
-    lbTeamNameTore2 = centred("lbTeamNameTore2", "Team2");
+    // Team names too long for the first column end in "…", with the whole name as tooltip.
+    lbTeamNameTore1 = new TElidedLabel("Team1");
+    lbTeamNameTore2 = new TElidedLabel("Team2");
+    for (QLabel *l : {lbTeamNameTore1, lbTeamNameTore2}) {
+        l->setObjectName(l == lbTeamNameTore1 ? "lbTeamNameTore1" : "lbTeamNameTore2");
+        l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
+    }
     SetFontSize(lbTeamNameTore1, 18);
     SetFontSize(lbTeamNameTore2, 18);
     GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore1, 1, 0);
@@ -189,6 +195,8 @@ void TAerokickMainDlg::InitTreeViewSpiele()
         auto *item = new QTreeWidgetItem(node, QStringList(QString("%1 %2 / %3")
                                                                .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
                                                                     m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
+        // The list cuts a long entry with "…"; the whole entry is its tooltip.
+        item->setToolTip(0, item->text(0));
         fTreeDict->insert(item, m);
     }
     TreeView1->addTopLevelItems(topLevel);
@@ -214,8 +222,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     fShownMatch = aMatch;
     if (!aMatch) {
         lbShowMatchDetails->setText("Match vom \r\nTeam 1: \r\nTeam 2: ");
-        lbTeamNameTore1->clear();
-        lbTeamNameTore2->clear();
+        SetElidedText(lbTeamNameTore1, QString());
+        SetElidedText(lbTeamNameTore2, QString());
         for (auto &row : SpinBoxTore)
             for (QSpinBox *sb : row)
                 sb->setValue(0);
@@ -237,8 +245,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     lbShowMatchDetails->setText(QString(current ? "aktuelles " : "") + "Match vom " + date.toString("dd.MM.yyyy") +
                                 "\r\nTeam 1: " + aMatch->GetTeam(1)->TeamName() + "\r\nTeam 2: " +
                                 aMatch->GetTeam(2)->TeamName());
-    lbTeamNameTore1->setText(aMatch->GetTeam(1)->TeamName());
-    lbTeamNameTore2->setText(aMatch->GetTeam(2)->TeamName());
+    SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
+    SetElidedText(lbTeamNameTore2, aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {
         TErgebnis *e = aMatch->Ergebnisse().Items(team);
         for (int k = 0; k < 4; ++k) {

@@ -13,10 +13,10 @@
 namespace {
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, float size, bool bold,
-                  Qt::Alignment align = Qt::AlignCenter)
+                  Qt::Alignment align = Qt::AlignCenter, bool elided = false)
 {
     // Black on the white boxes whatever the desktop's colour scheme.
-    return MakeBoardLabel(parent, name, text, size, bold, QColor(0, 0, 0), align);
+    return MakeBoardLabel(parent, name, text, size, bold, QColor(0, 0, 0), align, elided);
 }
 
 TRectangleShape *MakeRect(QWidget *parent, const char *name, TAlphaColorW fill, TAlign align, QMargins m = {})
@@ -56,7 +56,7 @@ void TAerokickMainDlg::CreateMainPage()
     CircleTeam1->resize(84, 84);
     SetAlign(CircleTeam1, TAlign::Right, QMargins(10, 10, 10, 10));
     auto *Rectangle2 = MakeRect(Rectangle1, "Rectangle2", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
-    lbNameTeam1 = MakeLabel(Rectangle2, "lbNameTeam1", "Team1", 32, true);
+    lbNameTeam1 = MakeLabel(Rectangle2, "lbNameTeam1", "Team1", 32, true, Qt::AlignCenter, true);
     SetAlign(lbNameTeam1, TAlign::Client);
 
     auto *LayoutTeam2 = MakeLayout("LayoutTeam2", QMargins(3, 3, 3, 3));
@@ -66,7 +66,7 @@ void TAerokickMainDlg::CreateMainPage()
     CircleTeam2->resize(84, 84);
     SetAlign(CircleTeam2, TAlign::Left, QMargins(10, 10, 10, 10));
     auto *Rectangle4 = MakeRect(Rectangle3, "Rectangle4", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
-    lbNameTeam2 = MakeLabel(Rectangle4, "lbNameTeam2", "Team2", 32, true);
+    lbNameTeam2 = MakeLabel(Rectangle4, "lbNameTeam2", "Team2", 32, true, Qt::AlignCenter, true);
     SetAlign(lbNameTeam2, TAlign::Client);
 
     // The large goal counters keep their own width of 329.
@@ -225,7 +225,7 @@ void TAerokickMainDlg::RenderState()
     TCircleShape *circles[] = {CircleTeam1, CircleTeam2};
     QLabel *goals[] = {lbTeam1Tore, lbTeam2Tore};
     for (int t = 0; t < 2; ++t) {
-        names[t]->setText(s.teamName[t]);
+        SetElidedText(names[t], s.teamName[t]);
         circles[t]->SetFill(s.teamColor[t]);
         goals[t]->setText(QString::number(s.goals[t]));
         for (int set = 0; set < 3; ++set) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +16,45 @@ const char *const kAlign = "aerokickAlign";
 const char *const kMargins = "aerokickMargins";
 const char *const kFontSize = "aerokickFontSize";
 } // namespace
+
+// ---- TElidedLabel ----
+
+QString TElidedLabel::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
+}
+
+void TElidedLabel::UpdateTip()
+{
+    setToolTip(ShownText() == text() ? QString() : text());
+}
+
+void TElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    UpdateTip();
+}
+
+void TElidedLabel::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        UpdateTip();
+}
+
+void SetElidedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    if (auto *l = qobject_cast<TElidedLabel *>(label))
+        l->UpdateTip();
+}
 
 QColor ToQColor(TAlphaColorW c)
 {
@@ -444,9 +484,9 @@ float FitFontSize(const QWidget *aControl, const QString &text, const QFont &fon
 
 
 QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
-                       const QColor &color, Qt::Alignment align)
+                       const QColor &color, Qt::Alignment align, bool elided)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = elided ? new TElidedLabel(text, parent) : new QLabel(text, parent);
     l->setObjectName(name);
     QFont f = l->font();
     f.setBold(bold);

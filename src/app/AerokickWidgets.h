@@ -127,9 +127,27 @@ QFont FontWithSize(const QFont &f, float size, float largest = cLargestFontSize)
 // The font size at which text fits the control in both directions, searched from the font's own
 // size in whole steps: growing up to largest, shrinking to the first size that fits (or below 8).
 float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest = cLargestFontSize);
+// A label that keeps its whole text but paints it cut with "…" when it does not fit its width;
+// the whole text is then its tooltip.
+class TElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // The text as painted.
+    QString ShownText() const;
+    void UpdateTip();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+};
+// Sets the text of a label and, for a TElidedLabel, its tooltip.
+void SetElidedText(QLabel *label, const QString &text);
+
 // A scoreboard label: plain text, no word wrap, in the given colour whatever the palette.
 QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
-                       const QColor &color, Qt::Alignment align = Qt::AlignCenter);
+                       const QColor &color, Qt::Alignment align = Qt::AlignCenter, bool elided = false);
 QColor ToQColor(TAlphaColorW c);
 
 // Drop-down of the 147 named colours in alphabetical order, then the null colour at index 147.
