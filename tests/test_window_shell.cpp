@@ -436,7 +436,8 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
         {"Escape", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
         {"closed by the window", [](QMessageBox *b) { b->close(); }, false},
     };
-    auto dialogs = TAerokickServices::Production().dialogs;
+    QWidget owner;
+    auto dialogs = TAerokickServices::Production([&owner] { return &owner; }).dialogs;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool seen = false, effect = false;
@@ -448,6 +449,7 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
             EXPECT_EQ(box->text(), "Match beenden?");
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            EXPECT_EQ(box->parentWidget(), &owner);
             c.answer(box);
         });
         dialogs->AskWarning("Match beenden?", [&] { effect = true; });
@@ -462,6 +464,7 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
         seen = true;
         EXPECT_EQ(box->text(), "Teamdaten wurden gespeichert.");
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->parentWidget(), &owner);
         QTest::keyClick(box, Qt::Key_Return);
     });
     dialogs->ShowMessage("Teamdaten wurden gespeichert.");

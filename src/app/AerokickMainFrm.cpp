@@ -127,6 +127,11 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     FormCreate();
 }
 
+TAerokickMainDlg::TAerokickMainDlg()
+    : TAerokickMainDlg(TAerokickServices::Production([this] { return static_cast<QWidget *>(this); }))
+{
+}
+
 TAerokickMainDlg::~TAerokickMainDlg()
 {
     FormDestroy();

@@ -33,7 +33,8 @@ class TAerokickMainDlg : public QMainWindow {
 public:
     // Without a controller the window makes its own, with a manager of its own.
     explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr);
-    TAerokickMainDlg() : TAerokickMainDlg(TAerokickServices::Production()) {}
+    // The production seams, with message boxes that belong to this window.
+    TAerokickMainDlg();
     ~TAerokickMainDlg() override;
 
     TSoccerManager &Soccer() { return *fSoccer; }

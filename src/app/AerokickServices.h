@@ -3,6 +3,7 @@
 
 #include "AerokickSeams.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -12,6 +13,7 @@ struct TAerokickServices {
     std::shared_ptr<ISoundPlayer> sound;
     std::shared_ptr<IDialogService> dialogs;
 
-    // The real ones: QElapsedTimer, an audio sink on a thread of its own, QMessageBox.
-    static TAerokickServices Production(QWidget *dialogParent = nullptr);
+    // The real ones: QElapsedTimer, an audio sink on a thread of its own, QMessageBox. The message
+    // boxes belong to the window dialogParent names when they open (none while it names none).
+    static TAerokickServices Production(std::function<QWidget *()> dialogParent = {});
 };

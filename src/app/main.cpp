@@ -5,6 +5,7 @@
 #include "AerokickStartupProbe.h"
 
 #include <QCommandLineParser>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -18,9 +19,12 @@ int main(int argc, char **argv)
     options.addOption(audienceScreen);
     options.process(app);
 
-    TAerokickServices services = TAerokickServices::Production();
+    // Message boxes belong to the main window, so they open over it and not on the audience's screen.
+    QPointer<QWidget> dialogParent;
+    TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
     TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
     TAerokickMainDlg AerokickMainDlg(services, &match);
+    dialogParent = &AerokickMainDlg;
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
     AerokickMainDlg.show();
