@@ -354,6 +354,7 @@ class CoreDbUnprivileged : public ::testing::TestWithParam<PermCase> {};
 
 TEST_P(CoreDbUnprivileged, OpeningAsUid65534)
 {
+    AEROKICK_SKIP_UNLESS_ROOT();
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         FAIL() << "setpriv is missing (scripts/setup.sh installs util-linux)";
     const PermCase c = GetParam();
