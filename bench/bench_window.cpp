@@ -1,4 +1,4 @@
-// The window's own work: one ResizeControls at the design size and at 4K, and the archive
+// The window's own work: one ResizeControls at the initial size and at 4K, and the archive
 // (mnuTorArchivClick) for a year of 10,000 finished matches, first and second click.
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
@@ -42,7 +42,7 @@ std::unique_ptr<TAerokickMainDlg> MakeWindow()
     return d;
 }
 
-// Each call starts from the design font sizes, as after the window has just been resized.
+// Each call starts from the initial font sizes, as after the window has just been resized.
 void BM_ResizeControls(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -51,11 +51,11 @@ void BM_ResizeControls(benchmark::State &state)
     d->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     QCoreApplication::processEvents();
     const QList<QLabel *> five = {d->lbTeam1Tore, d->lbTeam2Tore, d->lbTimer, d->lbRundeTxt, d->lbRunde};
-    const float design[] = {72, 72, 72, 32, 72};
+    const float initial[] = {72, 72, 72, 32, 72};
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < five.size(); ++i)
-            SetFontSize(five[i], design[i]);
+            SetFontSize(five[i], initial[i]);
         state.ResumeTiming();
         d->ResizeControls();
     }

@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(CoreDb, SchemaStatementsAreTheSpecText)
+TEST_F(CoreDb, SchemaStatementsAreTheStoredSchema)
 {
     EXPECT_STREQ(TAerokickDBManager::cCreateTeams, SchemaCreateTeams());
     EXPECT_STREQ(TAerokickDBManager::cCreateMatch, SchemaCreateMatch());

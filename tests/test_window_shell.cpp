@@ -26,7 +26,7 @@ using namespace wintest;
 
 using ShellTest = WindowTest;
 
-TEST_F(ShellTest, StartsOnTheScoreboardWithTheDesignState)
+TEST_F(ShellTest, StartsOnTheScoreboardWithTheInitialState)
 {
     EXPECT_EQ(D().windowTitle(), "KAVRO AEROKICK");
     EXPECT_EQ(QApplication::applicationDisplayName(), "KAVRO AEROKICK");
@@ -47,8 +47,8 @@ TEST_F(ShellTest, StartsOnTheScoreboardWithTheDesignState)
     EXPECT_TRUE(D().cbAuswahlTeam2->isEnabled());
     EXPECT_EQ(D().findChild<QWidget *>("pnlNoConnection"), nullptr);
     EXPECT_EQ(D().btStart->focusPolicy(), Qt::NoFocus);
-    // Without the tab strip the page is 26 higher than in the form design; with the window made
-    // that much lower the grid has the design size 1026 x 540.
+    // Without the tab strip the page is 26 higher than at its initial layout; with the window made
+    // that much lower the grid has its initial size 1026 x 540.
     EXPECT_EQ(D().GridPanelLayout1->size(), QSize(1026, 566));
     D().resize(D().width(), D().height() - 26);
     QCoreApplication::processEvents();
@@ -307,7 +307,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     // only up to what their fixed width of 329 allows. The fitting itself is checked here, also
     // below the window's minimum size.
     D().setMinimumSize(0, 0);
-    const QSize design = D().size();
+    const QSize initial = D().size();
     D().resize(1046, 400);
     QCoreApplication::processEvents();
     EXPECT_LT(FontSizeOf(D().lbTeam1Tore), sizes[0]);
@@ -321,7 +321,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     EXPECT_EQ(FontSizeOf(D().lbToreTeam1), 16);
 
     // A tiny window: below 8 but within the toolkit's 1..512, and the fitting ends; back at the
-    // design size every label grows back to its size.
+    // initial size every label grows back to its size.
     D().resize(120, 90);
     QCoreApplication::processEvents();
     for (QLabel *l : five) {
@@ -329,7 +329,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
             EXPECT_LT(FontSizeOf(l), 8) << l->objectName().toStdString();
         EXPECT_GE(FontSizeOf(l), 1) << l->objectName().toStdString();
     }
-    D().resize(design);
+    D().resize(initial);
     QCoreApplication::processEvents();
     QList<int> back;
     for (QLabel *l : five)
