@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTranslator>
 #include <exception>
@@ -34,14 +35,15 @@ void TAerokickApplication::ShowError(const QString &text)
     if (gShowing)
         return;
     gShowing = true;
+    const auto done = qScopeGuard([] { gShowing = false; });
     try {
         if (handler())
             handler()(text);
         else
             QMessageBox::critical(nullptr, "KAVRO AEROKICK", text);
     } catch (...) {
+        // Showing an error must not raise another.
     }
-    gShowing = false;
 }
 
 bool TAerokickApplication::notify(QObject *receiver, QEvent *event)

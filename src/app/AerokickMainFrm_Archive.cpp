@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -165,13 +166,8 @@ void TAerokickMainDlg::mnuTorArchivClick()
 void TAerokickMainDlg::btRefreshArchivClick()
 {
     btRefreshArchiv->setEnabled(false);
-    try {
-        mnuTorArchivClick();
-    } catch (...) {
-        btRefreshArchiv->setEnabled(true);
-        throw;
-    }
-    btRefreshArchiv->setEnabled(true);
+    const auto enableAgain = qScopeGuard([this] { btRefreshArchiv->setEnabled(true); });
+    mnuTorArchivClick();
 }
 
 void TAerokickMainDlg::InitTreeViewSpiele()
