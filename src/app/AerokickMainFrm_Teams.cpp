@@ -1,6 +1,8 @@
 // Teams page: choosing, creating, colouring and deleting the two teams of the current match.
 #include "AerokickMainFrm.h"
 
+#include "AerokickNames.h"
+
 #include "AerokickPictures.h"
 
 #include <QCheckBox>
@@ -38,11 +40,10 @@ QString FoldAsciiCase(const QString &s)
 class TTeamNameValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    static constexpr int cMaxChars = 100;
 
     State validate(QString &input, int &pos) const override
     {
-        int excess = CodePoints(input) - cMaxChars;
+        int excess = CodePointCount(input) - cMaxNameChars;
         if (excess <= 0)
             return Acceptable;
         int start = qBound(0, pos, int(input.size()));
@@ -54,23 +55,11 @@ public:
         input.remove(start, end - start);
         pos = start;
         if (excess > 0) {
-            int keep = 0;
-            for (int chars = 0; keep < input.size() && chars < cMaxChars; ++chars)
-                keep += input.at(keep).isHighSurrogate() && keep + 1 < input.size() && input.at(keep + 1).isLowSurrogate() ? 2 : 1;
+            const int keep = int(CodePointPrefix(input, cMaxNameChars));
             input.truncate(keep);
             pos = qMin(pos, keep);
         }
         return Acceptable;
-    }
-
-private:
-    static int CodePoints(const QString &s)
-    {
-        int n = 0;
-        for (int i = 0; i < s.size(); ++i, ++n)
-            if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-                ++i;
-        return n;
     }
 };
 

@@ -311,10 +311,8 @@ void TMatchController::ShowTorUebersicht(int runde)
         const int g1 = fSoccer->GetErgebnis(1)->Runde4();
         const int g2 = fSoccer->GetErgebnis(2)->Runde4();
         // The mark goes behind what the cell shows.
-        if (g1 > g2)
-            cells[0][2].text += "+";
-        else if (g2 > g1)
-            cells[1][2].text += "+";
+        cells[0][2].text = WithGoldenGoalMark(cells[0][2].text, g1, g2);
+        cells[1][2].text = WithGoldenGoalMark(cells[1][2].text, g2, g1);
     } else {
         for (auto &row : cells)
             for (auto &cell : row)
@@ -412,8 +410,8 @@ void TMatchController::ShowCorrectedResults()
         fState.cells[0][k] = {QString::number(*e1->RundePtr(k + 1)), cCellCleared};
         fState.cells[1][k] = {QString::number(*e2->RundePtr(k + 1)), cCellCleared};
     }
-    fState.cells[0][2].text = GoalsWithGoldenMark(e1->Runde3(), e1->Runde4(), e2->Runde4());
-    fState.cells[1][2].text = GoalsWithGoldenMark(e2->Runde3(), e2->Runde4(), e1->Runde4());
+    fState.cells[0][2].text = WithGoldenGoalMark(fState.cells[0][2].text, e1->Runde4(), e2->Runde4());
+    fState.cells[1][2].text = WithGoldenGoalMark(fState.cells[1][2].text, e2->Runde4(), e1->Runde4());
 }
 
 void TMatchController::ShowTeam(int n)

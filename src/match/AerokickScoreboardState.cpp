@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-QString GoalsWithGoldenMark(int goals, int goldenOwn, int goldenOther)
+QString WithGoldenGoalMark(const QString &shown, int goldenOwn, int goldenOther)
 {
-    return QString::number(goals) + (goldenOwn > goldenOther ? QStringLiteral("+") : QString());
+    return goldenOwn > goldenOther ? shown + QStringLiteral("+") : shown;
 }
 
 QString TScoreboardState::StatusText() const

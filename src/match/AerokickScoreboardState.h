@@ -19,8 +19,8 @@ constexpr TAlphaColor cCellCleared = 0xFFD3D3D3;
 constexpr TAlphaColor cCellInitial = 0xFFE0E0E0;
 } // namespace AerokickColors
 
-// The set's goal count with the golden goal's mark: "+" behind the count of the team that scored it.
-QString GoalsWithGoldenMark(int goals, int goldenOwn, int goldenOther);
+// A set-3 cell's text with the golden goal's mark: "+" behind it for the team that scored it.
+QString WithGoldenGoalMark(const QString &shown, int goldenOwn, int goldenOther);
 
 struct TScoreboardState {
     enum class TMode { Regular, GoldenGoal, Penalty, Paused, Finished };
