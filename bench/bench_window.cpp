@@ -3,6 +3,7 @@
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
 
+#include "bench_seams.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -18,20 +19,6 @@
 #include <memory>
 
 namespace {
-
-class NoTicks : public ITickSource {
-public:
-    qint64 Ticks() override { return 0; }
-};
-class NoSound : public ISoundPlayer {
-public:
-    void Play(const QByteArray &) override {}
-};
-class NoDialogs : public IDialogService {
-public:
-    void ShowMessage(const QString &) override {}
-    void AskWarning(const QString &, const std::function<void()> &) override {}
-};
 
 std::unique_ptr<TAerokickMainDlg> MakeWindow()
 {
