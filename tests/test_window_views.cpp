@@ -297,6 +297,8 @@ TEST_P(AudienceWindowLayout, LongNamesShrinkAndStayWhole)
     EXPECT_TRUE(FitsWhole(A().lbNameTeam[0]));
     EXPECT_EQ(A().lbUebersichtTeam[0]->text(), longName);
     EXPECT_TRUE(FitsWhole(A().lbUebersichtTeam[0]));
+    // The overview's two names share one size.
+    EXPECT_EQ(FontSizeOf(A().lbUebersichtTeam[1]), FontSizeOf(A().lbUebersichtTeam[0]));
     // Back to a short name, it grows back.
     S().GetTeam1()->SetTeamName("Adler");
     D().Match().ShowTeam(1);

@@ -163,6 +163,18 @@ void TAudienceWindow::Fit(QLabel *label, const QString &sample)
     SetFontSize(label, FitFontSize(label, sample, label->font(), cLargestFont), cLargestFont);
 }
 
+void TAudienceWindow::FitOverviewNames()
+{
+    // The two rows of the overview read as a table: both names take the size the longer allows.
+    float size = cLargestFont;
+    for (QLabel *l : lbUebersichtTeam) {
+        Fit(l, l->text());
+        size = std::min(size, FontSizeOf(l));
+    }
+    for (QLabel *l : lbUebersichtTeam)
+        SetFontSize(l, size, cLargestFont);
+}
+
 void TAudienceWindow::LayoutControls()
 {
     const double W = width(), H = height();
@@ -221,10 +233,10 @@ void TAudienceWindow::LayoutControls()
     Fit(lbRunde, lbRunde->text());
     for (int t = 0; t < 2; ++t) {
         Fit(lbNameTeam[t], lbNameTeam[t]->text());
-        Fit(lbUebersichtTeam[t], lbUebersichtTeam[t]->text());
         for (int s = 0; s < 3; ++s)
             Fit(lbErgTor[t][s], "00+");
     }
+    FitOverviewNames();
     Fit(lbStatus, lbStatus->text());
 }
 
@@ -237,7 +249,7 @@ void TAudienceWindow::RenderState()
             lbNameTeam[t]->setText(s.teamName[t]);
             Fit(lbNameTeam[t], s.teamName[t]);
             lbUebersichtTeam[t]->setText(s.teamName[t]);
-            Fit(lbUebersichtTeam[t], s.teamName[t]);
+            FitOverviewNames();
         }
         CircleTeam[t]->SetFill(s.teamColor[t]);
         rectTeam[t]->SetStroke(s.teamColor[t]);

@@ -63,6 +63,7 @@ private:
     QScreen *OperatorScreen() const;
     // Fits a label's font to its text (or to a sample that stands for every text it can show).
     void Fit(QLabel *label, const QString &sample);
+    void FitOverviewNames();
 
     TMatchController &fMatch;
     QPointer<QWidget> fOperator;
