@@ -1,5 +1,6 @@
 // Archive page: the year tree of finished matches, the goal overview, goal correction and screenshots.
 #include "AerokickMainFrm.h"
+#include "AerokickTexts.h"
 
 #include <algorithm>
 
@@ -286,7 +287,7 @@ void TAerokickMainDlg::btScreenShotClick()
         throw std::runtime_error(QString("Der Screenshot konnte nicht gespeichert werden: %1 (%2)")
                                      .arg(fScreenShotFile, file.errorString())
                                      .toStdString());
-    Dialogs().ShowMessage("Screenshot gespeichert!");
+    Dialogs().ShowMessage(AerokickTexts::cScreenshotSaved);
 }
 
 void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }

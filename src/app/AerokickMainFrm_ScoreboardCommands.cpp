@@ -1,6 +1,8 @@
 // Scoreboard screen: the Start button, the match keys and the "Match" menu commands.
 #include "AerokickMainFrm.h"
 
+#include "AerokickTexts.h"
+
 
 bool TAerokickMainDlg::TeamsAssigned()
 {
@@ -41,7 +43,7 @@ void TAerokickMainDlg::GoalForTeam(int team, quint16 &Key)
 void TAerokickMainDlg::btStartClick()
 {
     if (fSoccer->GetMatchFertig()) {
-        Dialogs().AskWarning(QString::fromUtf8("Match ist aktuell beendet! Ein neues Match starten?"), [this] {
+        Dialogs().AskWarning(AerokickTexts::cAskNewMatch, [this] {
             mnuNeuesMatchClick();
             btStartClick();
         });
@@ -54,7 +56,7 @@ void TAerokickMainDlg::btStartClick()
             StartMatch();
     } else {
         mnuTeamsAnlegenClick();
-        Dialogs().ShowMessage("Bitte zuerst die Teams zuweisen!");
+        Dialogs().ShowMessage(AerokickTexts::cTeamsMissing);
     }
 }
 
@@ -65,7 +67,7 @@ void TAerokickMainDlg::mnuNeuesMatchClick()
 {
     if (!TeamsAssigned()) {
         mnuTeamsAnlegenClick();
-        Dialogs().ShowMessage("Bitte zuerst die Teams zuweisen!");
+        Dialogs().ShowMessage(AerokickTexts::cTeamsMissing);
         return;
     }
     ShowPage(tabMain);
@@ -76,14 +78,14 @@ void TAerokickMainDlg::mnuGoldenRoundClick()
 {
     ShowPage(tabMain);
     if (!fMatch->StartGoldenGoal())
-        Dialogs().ShowMessage("Es wurden noch keine 3 Runden gespielt!");
+        Dialogs().ShowMessage(AerokickTexts::cNoThreeSets);
 }
 
 void TAerokickMainDlg::mnuStrafStossClick()
 {
     ShowPage(tabMain);
     if (!fMatch->StartPenalty())
-        Dialogs().ShowMessage("Das Match wurde noch nicht begonnen!");
+        Dialogs().ShowMessage(AerokickTexts::cNotBegun);
 }
 
 void TAerokickMainDlg::mnuMatchFertigClick()
@@ -91,6 +93,5 @@ void TAerokickMainDlg::mnuMatchFertigClick()
     ShowPage(tabMain);
     if (fSoccer->GetAktRunde() != 3)
         return;
-    Dialogs().AskWarning(QString::fromUtf8("Soll das aktuelle Match wirklich beendet werden weil der Sieger feststeht?"),
-                         [this] { fMatch->FinishMatch(); });
+    Dialogs().AskWarning(AerokickTexts::cAskFinish, [this] { fMatch->FinishMatch(); });
 }

@@ -2,6 +2,7 @@
 #include "AerokickMainFrm.h"
 
 #include "AerokickNames.h"
+#include "AerokickTexts.h"
 
 #include "AerokickPictures.h"
 
@@ -306,13 +307,13 @@ void TAerokickMainDlg::imAppendTeamClick()
     const TTeamSide s = Side(side);
     RefillTeamListsAfter([&] {
         if (TrimControl(s.edit->text()).isEmpty()) {
-            Dialogs().ShowMessage("Geben Sie mindestens einen Teamnamen an!");
+            Dialogs().ShowMessage(AerokickTexts::cNoTeamName);
             s.edit->setFocus();
             return;
         }
         SetTeamByEdits(side);
         fSoccer->SaveTeam(s.team, true);
-        Dialogs().ShowMessage("Teamdaten wurden gespeichert.");
+        Dialogs().ShowMessage(AerokickTexts::cTeamSaved);
     });
 }
 
@@ -333,7 +334,7 @@ void TAerokickMainDlg::imDeleteTeamClick()
 
 void TAerokickMainDlg::AskForDelete(const QString &name, int teamId)
 {
-    Dialogs().AskWarning(QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name), [this, teamId] {
+    Dialogs().AskWarning(AerokickTexts::AskDeleteTeam(name), [this, teamId] {
         FDQueryTeams->Close();
         RefillTeamListsAfter([&] { fSoccer->DeleteTeam(teamId); });
     });
@@ -350,8 +351,7 @@ void TAerokickMainDlg::btTeamZurueckClick()
     if (!same)
         same = FoldAsciiCase(edTeamName1->text()) == FoldAsciiCase(edTeamName2->text());
     if (same) {
-        Dialogs().ShowMessage(QString::fromUtf8(
-            "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!"));
+        Dialogs().ShowMessage(AerokickTexts::cSameTeams);
         return;
     }
     SetTeam1ByEdits();

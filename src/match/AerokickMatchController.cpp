@@ -1,5 +1,6 @@
 // The match flow without widgets: clock, start signal, commands, set end and the published state.
 #include "AerokickMatchController.h"
+#include "AerokickTexts.h"
 
 #include "AerokickSound.h"
 
@@ -253,7 +254,7 @@ void TMatchController::StartMatch()
     ResetTimer();
     fCountDownCounter = 0;
     if (fIsStrafStoss) {
-        fState.set = QString::fromUtf8(" Strafstoß ");
+        fState.set = AerokickTexts::cPenaltySet;
         ShowGoals();
     } else {
         fState.set = QString::number(fSoccer->GetAktRunde());
