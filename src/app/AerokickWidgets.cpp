@@ -207,12 +207,6 @@ void TRectangleShape::SetStrokeThickness(double t)
     update();
 }
 
-void TRectangleShape::SetRadius(double r)
-{
-    fRadius = r;
-    update();
-}
-
 void TRectangleShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -224,10 +218,7 @@ void TRectangleShape::paintEvent(QPaintEvent *)
         p.setPen(QPen(ToQColor(fStroke), fStrokeThickness));
     else
         p.setPen(Qt::NoPen);
-    if (fRadius > 0)
-        p.drawRoundedRect(r, fRadius, fRadius);
-    else
-        p.drawRect(r);
+    p.drawRect(r);
 }
 
 // ---- TCircleShape ----
@@ -318,12 +309,6 @@ TImageBox::TImageBox(QWidget *parent, const QPixmap &pixmap, double opacity)
     : QWidget(parent), fPixmap(pixmap), fOpacity(opacity)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TImageBox::SetPixmap(const QPixmap &p)
-{
-    fPixmap = p;
-    update();
 }
 
 void TImageBox::paintEvent(QPaintEvent *)

@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 };
 
-// Rectangle with a fill, an outline and an optional corner radius; children are aligned inside.
+// Rectangle with a fill and an outline; children are aligned inside.
 class TRectangleShape : public TAlignPanel {
     Q_OBJECT
     Q_PROPERTY(quint32 fill READ Fill WRITE SetFill)
@@ -43,7 +43,6 @@ public:
     void SetStroke(TAlphaColorW c);
     double StrokeThickness() const { return fStrokeThickness; }
     void SetStrokeThickness(double t);
-    void SetRadius(double r);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -52,7 +51,6 @@ private:
     TAlphaColorW fFill;
     TAlphaColorW fStroke = 0xFF000000;
     double fStrokeThickness = 1;
-    double fRadius = 0;
 };
 
 // Circle inscribed in its rectangle.
@@ -108,8 +106,6 @@ class TImageBox : public QWidget {
     Q_OBJECT
 public:
     explicit TImageBox(QWidget *parent = nullptr, const QPixmap &pixmap = {}, double opacity = 1.0);
-    void SetPixmap(const QPixmap &p);
-    QPixmap Pixmap() const { return fPixmap; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;

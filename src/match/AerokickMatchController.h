@@ -27,7 +27,6 @@ public:
 
     // Set length chosen in the settings: 180000, 120000, 60000 or 10000 ms.
     void SetSetLength(qint64 millis);
-    qint64 SetLength() const { return fSetLength; }
 
     bool ClockActive() const;
     bool MatchRunning() const { return fMatchRunnung; }
