@@ -1,8 +1,9 @@
-// The window's own work: one ResizeControls at the design size and at 4K, and the archive
+// The window's own work: one ResizeControls at the initial size and at 4K, and the archive
 // (mnuTorArchivClick) for a year of 10,000 finished matches, first and second click.
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
 
+#include "bench_seams.h"
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -19,20 +20,6 @@
 
 namespace {
 
-class NoTicks : public ITickSource {
-public:
-    qint64 Ticks() override { return 0; }
-};
-class NoSound : public ISoundPlayer {
-public:
-    void Play(const QByteArray &) override {}
-};
-class NoDialogs : public IDialogService {
-public:
-    void ShowMessage(const QString &) override {}
-    void AskWarning(const QString &, const std::function<void()> &) override {}
-};
-
 std::unique_ptr<TAerokickMainDlg> MakeWindow()
 {
     auto d = std::make_unique<TAerokickMainDlg>(TAerokickServices{
@@ -42,7 +29,7 @@ std::unique_ptr<TAerokickMainDlg> MakeWindow()
     return d;
 }
 
-// Each call starts from the design font sizes, as after the window has just been resized.
+// Each call starts from the initial font sizes, as after the window has just been resized.
 void BM_ResizeControls(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -51,11 +38,11 @@ void BM_ResizeControls(benchmark::State &state)
     d->resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     QCoreApplication::processEvents();
     const QList<QLabel *> five = {d->lbTeam1Tore, d->lbTeam2Tore, d->lbTimer, d->lbRundeTxt, d->lbRunde};
-    const float design[] = {72, 72, 72, 32, 72};
+    const float initial[] = {72, 72, 72, 32, 72};
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < five.size(); ++i)
-            SetFontSize(five[i], design[i]);
+            SetFontSize(five[i], initial[i]);
         state.ResumeTiming();
         d->ResizeControls();
     }

@@ -16,7 +16,13 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <atomic>
+#include <unistd.h>
 #include <vector>
+
+// Running code as another user (setpriv) needs root: elsewhere such a test skips and says why.
+#define AEROKICK_SKIP_UNLESS_ROOT()                                                                      \
+    if (::geteuid() != 0)                                                                                \
+    GTEST_SKIP() << "needs root: it runs the code as the unprivileged uid 65534 through setpriv"
 
 namespace coretest {
 

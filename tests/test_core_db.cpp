@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(CoreDb, SchemaStatementsAreTheSpecText)
+TEST_F(CoreDb, SchemaStatementsAreTheStoredSchema)
 {
     EXPECT_STREQ(TAerokickDBManager::cCreateTeams, SchemaCreateTeams());
     EXPECT_STREQ(TAerokickDBManager::cCreateMatch, SchemaCreateMatch());
@@ -354,6 +354,7 @@ class CoreDbUnprivileged : public ::testing::TestWithParam<PermCase> {};
 
 TEST_P(CoreDbUnprivileged, OpeningAsUid65534)
 {
+    AEROKICK_SKIP_UNLESS_ROOT();
     if (QStandardPaths::findExecutable("setpriv").isEmpty())
         FAIL() << "setpriv is missing (scripts/setup.sh installs util-linux)";
     const PermCase c = GetParam();

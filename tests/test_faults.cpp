@@ -257,6 +257,7 @@ TEST_F(Faults, DiskFullAtASetEndIsReportedAndTheNextSetEndStoresAll)
 // Root ignores permissions: these run the program as the unprivileged user "nobody".
 TEST_F(Faults, UnwritableFileOrFolderIsAFailedOpening)
 {
+    AEROKICK_SKIP_UNLESS_ROOT();
     struct Case {
         const char *name;
         int fileMode;   // 0: no file before the start
@@ -305,6 +306,7 @@ TEST_F(Faults, UnwritableFileOrFolderIsAFailedOpening)
 
 TEST_F(Faults, ScreenshotThatCannotBeWrittenIsReportedAndNothingElseChanges)
 {
+    AEROKICK_SKIP_UNLESS_ROOT();
     struct Case {
         const char *name;
         std::function<void(const QString &)> prepare;

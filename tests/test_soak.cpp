@@ -4,6 +4,8 @@
 // per match beyond the matches the manager holds.
 #include "window_test_support.h"
 
+#include "AerokickTexts.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -25,10 +27,9 @@ constexpr int kSetSeconds = 10;
 // A match object, its results, a tree node and a few rows of SQLite page cache stay far below this.
 constexpr qint64 kMaxGrowthPerMatch = 20 * 1024;
 
-const QString kPenaltyLabel = QString::fromUtf8(" Strafstoß ");
-const QString kAskNewMatch = QString::fromUtf8("Match ist aktuell beendet! Ein neues Match starten?");
-const QString kAskFinish =
-    QString::fromUtf8("Soll das aktuelle Match wirklich beendet werden weil der Sieger feststeht?");
+const QString kPenaltyLabel = AerokickTexts::cPenaltySet;
+const QString kAskNewMatch = AerokickTexts::cAskNewMatch;
+const QString kAskFinish = AerokickTexts::cAskFinish;
 
 using Goals = std::array<std::array<int, 4>, 2>; // [team][set]
 

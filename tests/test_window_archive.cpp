@@ -2,6 +2,8 @@
 // play, and screenshots of the overview.
 #include "window_test_support.h"
 
+#include "AerokickTexts.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QtEndian>
@@ -363,7 +365,7 @@ TEST_F(ArchiveTest, ScreenshotFileNameAndPicture)
         if (round == 1)
             coretest::WriteAll(file.filePath(), "not a picture");
         AsEvent(&D(), *dialogs, [this] { D().btScreenShot->click(); });
-        EXPECT_EQ(dialogs->messages, std::vector<QString>(round + 1, "Screenshot gespeichert!"));
+        EXPECT_EQ(dialogs->messages, std::vector<QString>(round + 1, AerokickTexts::cScreenshotSaved));
         const QByteArray bmp = coretest::ReadAll(file.filePath());
         ASSERT_GT(bmp.size(), 54);
         EXPECT_EQ(bmp.left(2), "BM");
@@ -420,7 +422,7 @@ TEST_F(ArchiveTest, FailedScreenshotIsReportedAndWritesNothing)
         }
         AsEvent(&D(), *dialogs, [this] { D().btScreenShot->click(); });
         ASSERT_EQ(dialogs->messages.size(), 1u);
-        EXPECT_NE(dialogs->messages[0], "Screenshot gespeichert!");
+        EXPECT_NE(dialogs->messages[0], AerokickTexts::cScreenshotSaved);
         EXPECT_FALSE(dialogs->messages[0].isEmpty());
         EXPECT_TRUE(PictureFiles().isEmpty());
         if (c.folderIsAFile)

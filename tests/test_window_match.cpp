@@ -2,6 +2,8 @@
 // "Match" menu commands, the end of a set with its overview cells, and what reaches the database.
 #include "window_test_support.h"
 
+#include "AerokickTexts.h"
+
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -14,13 +16,12 @@ namespace {
 constexpr TAlphaColorW kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF90EE90, kYellow = 0xFFFFFF00;
 constexpr TAlphaColorW kWinner = 0xFF90EE90, kLoser = 0xFFF08080, kDraw = 0xFFFFFFE0, kCleared = 0xFFD3D3D3;
 
-const QString kTeamsMissing = QString::fromUtf8("Bitte zuerst die Teams zuweisen!");
-const QString kNoThreeSets = QString::fromUtf8("Es wurden noch keine 3 Runden gespielt!");
-const QString kNotBegun = QString::fromUtf8("Das Match wurde noch nicht begonnen!");
-const QString kAskNewMatch = QString::fromUtf8("Match ist aktuell beendet! Ein neues Match starten?");
-const QString kAskFinish =
-    QString::fromUtf8("Soll das aktuelle Match wirklich beendet werden weil der Sieger feststeht?");
-const QString kPenaltyLabel = QString::fromUtf8(" Strafstoß ");
+const QString kTeamsMissing = AerokickTexts::cTeamsMissing;
+const QString kNoThreeSets = AerokickTexts::cNoThreeSets;
+const QString kNotBegun = AerokickTexts::cNotBegun;
+const QString kAskNewMatch = AerokickTexts::cAskNewMatch;
+const QString kAskFinish = AerokickTexts::cAskFinish;
+const QString kPenaltyLabel = AerokickTexts::cPenaltySet;
 
 using Lights = std::array<TAlphaColorW, 4>;
 

@@ -6,7 +6,9 @@
 #include "Kavro_Funktionen.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenuBar>
+#include <QScreen>
 #include <QGraphicsOpacityEffect>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,7 +26,7 @@ using namespace wintest;
 
 using ShellTest = WindowTest;
 
-TEST_F(ShellTest, StartsOnTheScoreboardWithTheDesignState)
+TEST_F(ShellTest, StartsOnTheScoreboardWithTheInitialState)
 {
     EXPECT_EQ(D().windowTitle(), "KAVRO AEROKICK");
     EXPECT_EQ(QApplication::applicationDisplayName(), "KAVRO AEROKICK");
@@ -45,8 +47,8 @@ TEST_F(ShellTest, StartsOnTheScoreboardWithTheDesignState)
     EXPECT_TRUE(D().cbAuswahlTeam2->isEnabled());
     EXPECT_EQ(D().findChild<QWidget *>("pnlNoConnection"), nullptr);
     EXPECT_EQ(D().btStart->focusPolicy(), Qt::NoFocus);
-    // Without the tab strip the page is 26 higher than in the form design; with the window made
-    // that much lower the grid has the design size 1026 x 540.
+    // Without the tab strip the page is 26 higher than at its initial layout; with the window made
+    // that much lower the grid has its initial size 1026 x 540.
     EXPECT_EQ(D().GridPanelLayout1->size(), QSize(1026, 566));
     D().resize(D().width(), D().height() - 26);
     QCoreApplication::processEvents();
@@ -68,7 +70,7 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
     QStringList top;
     for (QAction *a : D().menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Hilfe", "Info"}));
+    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Ansicht", "Hilfe", "Info"}));
     QStringList sub;
     for (QAction *a : D().mnuMatch->actions())
         sub << a->text() + "|" + a->objectName();
@@ -78,6 +80,11 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
                                 QString::fromUtf8("Tor Übersicht|mnuToruebersicht"),
                                 QString::fromUtf8("Match beenden|mnuMatchFertig"),
                                 QString::fromUtf8("Tor Archiv|mnuTorArchiv")}));
+    // The two views: check items with their keys.
+    QStringList view;
+    for (QAction *a : D().mnuAnsicht->actions())
+        view << a->text() + "|" + a->objectName() + "|" + a->shortcut().toString() + "|" + (a->isCheckable() ? "check" : "");
+    EXPECT_EQ(view, QStringList({"Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "Vollbild|mnuVollbild|F11|check"}));
 }
 
 // Every way to another page, and every way back.
@@ -297,8 +304,10 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     EXPECT_EQ(sizes, again);
 
     // A lower window: the goal counters shrink with the height; a large one brings them back
-    // only up to what their fixed width of 329 allows.
-    const QSize design = D().size();
+    // only up to what their fixed width of 329 allows. The fitting itself is checked here, also
+    // below the window's minimum size.
+    D().setMinimumSize(0, 0);
+    const QSize initial = D().size();
     D().resize(1046, 400);
     QCoreApplication::processEvents();
     EXPECT_LT(FontSizeOf(D().lbTeam1Tore), sizes[0]);
@@ -312,7 +321,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     EXPECT_EQ(FontSizeOf(D().lbToreTeam1), 16);
 
     // A tiny window: below 8 but within the toolkit's 1..512, and the fitting ends; back at the
-    // design size every label grows back to its size.
+    // initial size every label grows back to its size.
     D().resize(120, 90);
     QCoreApplication::processEvents();
     for (QLabel *l : five) {
@@ -320,7 +329,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
             EXPECT_LT(FontSizeOf(l), 8) << l->objectName().toStdString();
         EXPECT_GE(FontSizeOf(l), 1) << l->objectName().toStdString();
     }
-    D().resize(design);
+    D().resize(initial);
     QCoreApplication::processEvents();
     QList<int> back;
     for (QLabel *l : five)
@@ -331,7 +340,7 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
 // Started where "Aerokick.db" cannot be a database file: the window opens with the panel.
 TEST_F(ShellTest, NoDatabasePanelCoversTheWindowAndClosesNormally)
 {
-    dlg.reset();
+    Close();
     ASSERT_TRUE(QFile::remove(cwd.Db()));
     ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db")); // a folder where the file belongs
     Open();
@@ -427,7 +436,8 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
         {"Escape", [](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
         {"closed by the window", [](QMessageBox *b) { b->close(); }, false},
     };
-    auto dialogs = TAerokickServices::Production().dialogs;
+    QWidget owner;
+    auto dialogs = TAerokickServices::Production([&owner] { return &owner; }).dialogs;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool seen = false, effect = false;
@@ -439,6 +449,7 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
             EXPECT_EQ(box->text(), "Match beenden?");
             EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+            EXPECT_EQ(box->parentWidget(), &owner);
             c.answer(box);
         });
         dialogs->AskWarning("Match beenden?", [&] { effect = true; });
@@ -453,8 +464,102 @@ TEST(ProductionDialogs, QuestionRunsItsEffectOnlyOnYes)
         seen = true;
         EXPECT_EQ(box->text(), "Teamdaten wurden gespeichert.");
         EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box->parentWidget(), &owner);
         QTest::keyClick(box, Qt::Key_Return);
     });
     dialogs->ShowMessage("Teamdaten wurden gespeichert.");
     EXPECT_TRUE(seen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The operator's window at other sizes
+
+TEST_F(ShellTest, FullScreenItemTogglesTheWindow)
+{
+    const QSize before = D().size();
+    D().mnuVollbild->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(D().isFullScreen());
+    EXPECT_TRUE(D().mnuVollbild->isChecked());
+    EXPECT_EQ(D().geometry(), D().screen()->geometry());
+    D().mnuVollbild->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(D().isFullScreen());
+    EXPECT_EQ(D().size(), before);
+}
+
+// Made as small as it goes, every scoreboard control keeps a box its text fits in.
+TEST_F(ShellTest, MinimumSizeKeepsEveryScoreboardControl)
+{
+    D().resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(D().size(), D().minimumSize());
+    EXPECT_EQ(D().minimumSize(), QSize(800, 560));
+    const QRect page = D().tabMain->rect();
+    const QList<QWidget *> controls = {D().lbNameTeam1, D().lbNameTeam2, D().CircleTeam1, D().CircleTeam2,
+                                       D().rectTeam1,    D().rectTeam2,    D().lbTimer,     D().lbRundeTxt,
+                                       D().lbRunde,      D().btStart,      D().Circle1,     D().Circle4,
+                                       D().lbERgTeam1Tor1, D().lbERgTeam2Tor3, D().lbToreTeam1, D().lbTeamtore2};
+    for (QWidget *w : controls) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->isVisibleTo(&D()));
+        const QRect r(w->mapTo(D().tabMain, QPoint(0, 0)), w->size());
+        EXPECT_GE(r.width(), 20);
+        EXPECT_GE(r.height(), 20);
+        EXPECT_TRUE(page.contains(r));
+    }
+    // The fitted texts stay readable, not just present.
+    for (QLabel *l : {D().lbTimer, D().lbRunde, D().lbTeam1Tore}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_GE(FontSizeOf(l), 24);
+        EXPECT_LT(QFontMetricsF(l->font()).height(), l->height());
+    }
+    // The goal label keeps its width of 329 and is cut by its narrower box; a one-digit count
+    // stays whole in what is shown.
+    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("0"), D().rectTeam1->width());
+}
+
+// A name too long for its box ends in "…" and shows the whole name as a tooltip, on the
+// scoreboard and in the archive; a name that fits is shown as it is, without a tooltip.
+TEST_F(ShellTest, LongNamesEndInAnEllipsisWithTheWholeNameAsTooltip)
+{
+    const QString longName = QString::fromUtf8("Falken Wiesental-Süd Sportfreunde 1923 e.V.");
+    struct Case {
+        const char *where;
+        QString name;
+        bool cut;
+    };
+    const Case cases[] = {{"short", "Adler", false}, {"long", longName, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        TTeam *t1 = S().GetTeam1();
+        t1->SetTeamName(c.name);
+        D().Match().ShowTeam(1);
+        S().MakeNewMatch(); // the archive's current match carries the name
+        D().mnuToruebersicht->trigger();
+        for (QLabel *label : {D().lbNameTeam1, D().lbTeamNameTore1}) {
+            auto *l = qobject_cast<TElidedLabel *>(label);
+            ASSERT_NE(l, nullptr) << label->objectName().toStdString();
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_EQ(l->text(), c.name);
+            if (c.cut) {
+                EXPECT_TRUE(l->ShownText().endsWith(QString::fromUtf8("…")));
+                EXPECT_TRUE(c.name.startsWith(l->ShownText().chopped(1)));
+                EXPECT_EQ(l->toolTip(), c.name);
+            } else {
+                EXPECT_EQ(l->ShownText(), c.name);
+                EXPECT_EQ(l->toolTip(), QString());
+            }
+            EXPECT_LE(QFontMetricsF(l->font()).horizontalAdvance(l->ShownText()), l->contentsRect().width());
+        }
+        D().CornerButton2->click();
+    }
+    // Wider, the cut name gets longer again.
+    D().resize(1046, 665);
+    QCoreApplication::processEvents();
+    auto *name = qobject_cast<TElidedLabel *>(D().lbNameTeam1);
+    const QString narrow = name->ShownText();
+    D().resize(1900, 665);
+    QCoreApplication::processEvents();
+    EXPECT_GT(name->ShownText().size(), narrow.size());
 }

@@ -2,6 +2,8 @@
 // with its same-team check, names as plain data, list refills and the window without a database.
 #include "window_test_support.h"
 
+#include "AerokickTexts.h"
+
 #include <QSignalSpy>
 
 using namespace wintest;
@@ -20,14 +22,13 @@ QStringList Texts(const QComboBox *cb)
     return out;
 }
 
-const QString cSame = QString::fromUtf8(
-    "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!");
-const QString cSaved = "Teamdaten wurden gespeichert.";
-const QString cNoName = "Geben Sie mindestens einen Teamnamen an!";
+const QString cSame = AerokickTexts::cSameTeams;
+const QString cSaved = AerokickTexts::cTeamSaved;
+const QString cNoName = AerokickTexts::cNoTeamName;
 
 QString DeleteQuestion(const QString &name)
 {
-    return QString::fromUtf8("Soll das Team \"") + name + QString::fromUtf8("\" gelöscht werden?");
+    return AerokickTexts::AskDeleteTeam(name);
 }
 
 } // namespace
@@ -571,7 +572,7 @@ TEST_F(TeamsTest, RefillKeepsTheChosenTeamsAndTakesNoOtherOne)
 // Without a database the lists are disabled and empty, and a failed store is reported.
 TEST_F(TeamsTest, WithoutDatabaseStoringFailsWithAMessage)
 {
-    dlg.reset();
+    Close();
     ASSERT_TRUE(QFile::remove(cwd.Db()));
     ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db"));
     Open();

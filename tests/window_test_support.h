@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core_test_support.h"
+#include "fake_seams.h"
 
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
@@ -28,11 +29,11 @@
 
 // Reads and sets the window's private state for checks.
 struct TAerokickMainDlgTestAccess {
-    static bool IsPause(TAerokickMainDlg &d) { return d.fIsPause; }
-    static bool MatchRunning(TAerokickMainDlg &d) { return d.fMatchRunnung; }
-    static int CountDownCounter(TAerokickMainDlg &d) { return d.fCountDownCounter; }
-    static bool IsStrafStoss(TAerokickMainDlg &d) { return d.fIsStrafStoss; }
-    static qint64 MillisToStop(TAerokickMainDlg &d) { return d.fMillisToStop; }
+    static bool IsPause(TAerokickMainDlg &d) { return d.Match().IsPause(); }
+    static bool MatchRunning(TAerokickMainDlg &d) { return d.Match().MatchRunning(); }
+    static int CountDownCounter(TAerokickMainDlg &d) { return d.Match().CountDownCounter(); }
+    static bool IsStrafStoss(TAerokickMainDlg &d) { return d.Match().IsStrafStoss(); }
+    static qint64 MillisToStop(TAerokickMainDlg &d) { return d.Match().MillisToStop(); }
     static bool Team1Changed(TAerokickMainDlg &d) { return d.fTeam1Changed; }
     static bool Team2Changed(TAerokickMainDlg &d) { return d.fTeam2Changed; }
     static TMatch *ShownMatch(TAerokickMainDlg &d) { return d.fShownMatch; }
@@ -41,61 +42,27 @@ using Access = TAerokickMainDlgTestAccess;
 
 namespace wintest {
 
-class FakeTicks : public ITickSource {
-public:
-    qint64 Ticks() override { return now; }
-    qint64 now = 5'000'000'000LL; // far from zero: only differences may matter
-};
-
-// Records each sound by name: "beep", "horn" or "other".
-class FakeSound : public ISoundPlayer {
-public:
-    void Play(const QByteArray &wav) override
-    {
-        if (wav == AerokickSoundData("Resource_Beep"))
-            played.push_back("beep");
-        else if (wav == AerokickSoundData("Resource_Horn"))
-            played.push_back("horn");
-        else
-            played.push_back("other");
-    }
-    std::vector<std::string> played;
-};
-
-// Records every message and question; questions take their answers from a script.
-class ScriptedDialogs : public IDialogService {
-public:
-    void ShowMessage(const QString &text) override { messages.push_back(text); }
-    void AskWarning(const QString &text, const std::function<void()> &onYes) override
-    {
-        questions.push_back(text);
-        if (answers.empty()) {
-            ADD_FAILURE() << "unscripted question: " << text.toStdString();
-            return;
-        }
-        const bool yes = answers.front();
-        answers.pop_front();
-        if (yes)
-            onYes();
-    }
-    std::vector<QString> messages;
-    std::vector<QString> questions;
-    std::deque<bool> answers;
-};
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }
-    void TearDown() override { dlg.reset(); }
+    void TearDown() override { Close(); }
 
-    // (Re)creates the window on the database in the test's folder.
-    void Open()
+    void Close()
     {
         dlg.reset();
+        match.reset();
+    }
+
+    // (Re)creates the controller and the window on the database in the test's folder, as the
+    // program block does.
+    void Open()
+    {
+        Close();
         ticks = std::make_shared<FakeTicks>();
         sound = std::make_shared<FakeSound>();
         dialogs = std::make_shared<ScriptedDialogs>();
-        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs});
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
+        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs}, match.get());
         dlg->show();
         QCoreApplication::processEvents();
     }
@@ -149,6 +116,7 @@ protected:
     std::shared_ptr<FakeTicks> ticks;
     std::shared_ptr<FakeSound> sound;
     std::shared_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<TMatchController> match;
     std::unique_ptr<TAerokickMainDlg> dlg;
 };
 

@@ -1,11 +1,12 @@
 // Catches errors where events are delivered: an exception must not cross Qt's event loop.
 #include "AerokickApplication.h"
 
-#include "AerokickErrors.h"
+#include "AerokickErrorText.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTranslator>
 #include <exception>
@@ -34,26 +35,23 @@ void TAerokickApplication::ShowError(const QString &text)
     if (gShowing)
         return;
     gShowing = true;
+    const auto done = qScopeGuard([] { gShowing = false; });
     try {
         if (handler())
             handler()(text);
         else
             QMessageBox::critical(nullptr, "KAVRO AEROKICK", text);
     } catch (...) {
+        // Showing an error must not raise another.
     }
-    gShowing = false;
 }
 
 bool TAerokickApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const EAerokickDBError &e) {
-        ShowError(e.Message());
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Unbekannter Fehler"));
+        ShowError(AerokickErrorText(std::current_exception()));
     }
     return false;
 }

@@ -1,9 +1,9 @@
 // The window frame: creation and destruction, menu, page switching and the keyboard entry point.
 #include "AerokickMainFrm.h"
 
+#include "AerokickAudience.h"
 #include "AerokickPictures.h"
 #include "Kavro_Funktionen.h"
-#include "AerokickSound.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +12,24 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
-TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
+TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
     : QMainWindow(parent), fServices(std::move(services))
 {
+    if (!match) {
+        fOwnMatch = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), fServices.ticks,
+                                                       fServices.sound);
+        match = fOwnMatch.get();
+    }
+    fMatch = match;
+    fSoccer = &fMatch->Soccer();
+
     setObjectName("AerokickMainDlg");
     setWindowTitle("KAVRO AEROKICK");
     setFocusPolicy(Qt::StrongFocus);
@@ -67,13 +76,11 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
     tabEinstellung = addPage("tabEinstellung", "tabEinstellung");
     tabTorkorrektur = addPage("tabTorkorrektur", "tabTorkorrektur");
 
-    TimerCountDown = new QTimer(this);
-    TimerCountDown->setObjectName("TimerCountDown");
-    TimerCountDown->setInterval(1000);
-    TimerCountDown->setTimerType(Qt::PreciseTimer);
-    connect(TimerCountDown, &QTimer::timeout, this, Guard(&TAerokickMainDlg::TimerCountDownTimer));
+    TimerCountDown = fMatch->Timer();
+    connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
+    connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
 
-    // Main menu, in order; no shortcuts, every item always enabled.
+    // Main menu, in order; every item always enabled; shortcuts only for the two views.
     QMenuBar *bar = menuBar();
     bar->setObjectName("MainMenu1");
     bar->setNativeMenuBar(false);
@@ -94,6 +101,15 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
     mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Übersicht", &TAerokickMainDlg::mnuToruebersichtClick);
     mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match beenden", &TAerokickMainDlg::mnuMatchFertigClick);
     mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuAnsicht = bar->addMenu("Ansicht");
+    mnuAnsicht->setObjectName("mnuAnsicht");
+    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "Zuschauer-Anzeige",
+                               &TAerokickMainDlg::mnuZuschauerAnzeigeClick);
+    mnuZuschauerAnzeige->setCheckable(true);
+    mnuZuschauerAnzeige->setShortcut(Qt::Key_F2);
+    mnuVollbild = item(mnuAnsicht, "mnuVollbild", "Vollbild", &TAerokickMainDlg::mnuVollbildClick);
+    mnuVollbild->setCheckable(true);
+    mnuVollbild->setShortcut(Qt::Key_F11);
     mnuHilfe = item(bar, "mnuHilfe", "Hilfe", &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
 
@@ -104,8 +120,16 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, QWidget *parent)
 
     // Client size 1046 x 643 below the menu bar.
     resize(1046, 643 + bar->sizeHint().height());
+    // Smaller, the set number and then the clock lose their boxes (measured: set box 46 px high,
+    // clock 79 px here).
+    setMinimumSize(800, 560);
 
     FormCreate();
+}
+
+TAerokickMainDlg::TAerokickMainDlg()
+    : TAerokickMainDlg(TAerokickServices::Production([this] { return static_cast<QWidget *>(this); }))
+{
 }
 
 TAerokickMainDlg::~TAerokickMainDlg()
@@ -119,7 +143,6 @@ void TAerokickMainDlg::FormCreate()
     lbAppVersion->setText(GetAppVersion());
     TabControl1->setCurrentWidget(tabMain);
     TabControl1->tabBar()->hide();
-    fSoccer = std::make_unique<TSoccerManager>();
     fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
     FDQueryTeams->SetConnection(fSoccer->Connextion());
     FDQueryTeams->SetIndexFieldNames(QString());
@@ -134,14 +157,16 @@ void TAerokickMainDlg::FormCreate()
     }
     cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
     cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
+    for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
+        connect(b, &QRadioButton::toggled, this, [this] { fMatch->SetSetLength(ChosenSetLength()); });
+    fMatch->SetSetLength(ChosenSetLength());
     Reset();
-    fBeepStream = AerokickSoundData("Resource_Beep");
-    fHornStream = AerokickSoundData("Resource_Horn");
     rectTeam1->SetStroke(0xFFFF0000);
     rectTeam2->SetStroke(0xFF0000FF);
     if (!fSoccer->HasConnection())
         CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
     ShowTorUebersicht(-1);
+    RenderState();
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
 }
@@ -156,9 +181,10 @@ void TAerokickMainDlg::FormDestroy()
         FDQueryTeams->SetConnection(QSqlDatabase());
     }
     fTreeDict.reset();
-    fSoccer.reset();
-    fBeepStream.clear();
-    fHornStream.clear();
+    fAudience.reset();
+    disconnect(fMatch, nullptr, this, nullptr);
+    fSoccer = nullptr;
+    fOwnMatch.reset();
 }
 
 void TAerokickMainDlg::CloseApplication()
@@ -179,13 +205,36 @@ void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
 {
     try {
         fn();
-    } catch (const EAerokickDBError &e) {
-        fServices.dialogs->ShowMessage(e.Message());
-    } catch (const std::exception &e) {
-        fServices.dialogs->ShowMessage(QString::fromUtf8(e.what()));
     } catch (...) {
-        fServices.dialogs->ShowMessage(QStringLiteral("Unbekannter Fehler"));
+        fServices.dialogs->ShowMessage(AerokickErrorText(std::current_exception()));
     }
+}
+
+void TAerokickMainDlg::ShowAudience(int screen)
+{
+    fAudienceScreen = screen;
+    if (!fAudience) {
+        fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
+        connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] { mnuZuschauerAnzeige->setChecked(false); });
+    }
+    fAudience->ShowOnScreen(screen);
+    mnuZuschauerAnzeige->setChecked(true);
+}
+
+void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
+{
+    if (mnuZuschauerAnzeige->isChecked())
+        ShowAudience(fAudienceScreen);
+    else if (fAudience)
+        fAudience->hide();
+}
+
+void TAerokickMainDlg::mnuVollbildClick()
+{
+    if (mnuVollbild->isChecked())
+        showFullScreen();
+    else
+        showNormal();
 }
 
 void TAerokickMainDlg::mnuEinstellungClick() { ShowPage(tabEinstellung); }

@@ -1,6 +1,7 @@
 // The main window: one class for all screens; its code is split by screen into AerokickMainFrm_*.cpp.
 #pragma once
 
+#include "AerokickMatchController.h"
 #include "AerokickObjects.h"
 #include "AerokickServices.h"
 #include "AerokickTeamQuery.h"
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class TAudienceWindow;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -29,12 +31,20 @@ class TAerokickMainDlg : public QMainWindow {
     friend struct TAerokickMainDlgTestAccess;
 
 public:
-    explicit TAerokickMainDlg(TAerokickServices services, QWidget *parent = nullptr);
-    TAerokickMainDlg() : TAerokickMainDlg(TAerokickServices::Production()) {}
+    // Without a controller the window makes its own, with a manager of its own.
+    explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr);
+    // The production seams, with message boxes that belong to this window.
+    TAerokickMainDlg();
     ~TAerokickMainDlg() override;
 
     TSoccerManager &Soccer() { return *fSoccer; }
+    TMatchController &Match() { return *fMatch; }
     IDialogService &Dialogs() { return *fServices.dialogs; }
+    // The audience window, once it was opened.
+    TAudienceWindow *Audience() const { return fAudience.get(); }
+    // Opens the audience window: on the chosen screen (index into the screen list), or on one that
+    // is not this window's.
+    void ShowAudience(int screen = -1);
 
     // ---- shell ----
     QWidget *ToolBar1 = nullptr;
@@ -44,6 +54,8 @@ public:
             *mnuGoldenRound = nullptr, *mnuStrafStoss = nullptr, *mnuToruebersicht = nullptr,
             *mnuMatchFertig = nullptr, *mnuTorArchiv = nullptr, *mnuHilfe = nullptr, *mnuInfo = nullptr;
     QMenu *mnuMatch = nullptr;
+    QMenu *mnuAnsicht = nullptr;
+    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr;
     QTimer *TimerCountDown = nullptr;
     QTabWidget *TabControl1 = nullptr;
     QWidget *tabMain = nullptr, *tabTeams = nullptr, *tabHilfe = nullptr, *tabInfo = nullptr,
@@ -125,7 +137,7 @@ public:
     // Scoreboard: fitting
     float CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const;
     void ResizeControls();
-    // Clock
+    // Clock: the controller's, forwarded
     int GetMaxCount() const;
     static TDateTime MilliSecToTime(qint64 millis);
     void ResetTimer();
@@ -183,6 +195,8 @@ public slots:
     void CornerButtonSpeicherToreClick();
     void btScreenShotClick();
     void CornerButton2Click();
+    void mnuZuschauerAnzeigeClick();
+    void mnuVollbildClick();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -210,6 +224,9 @@ private:
     void Resume();
     void GoalForTeam(int team, quint16 &Key);
     bool TeamsAssigned();
+    // The scoreboard page shows the controller's state: the one place its widgets are written.
+    void RenderState();
+    qint64 ChosenSetLength() const;
     void FillTeamLists();
     void ReopenTeamQuery();
     void RefillTeamListsAfter(const std::function<void()> &change);
@@ -219,8 +236,6 @@ private:
         QLineEdit *edit;
         TRectangleShape *swatch;
         TColorComboBox *picker;
-        TCircleShape *circle;
-        QLabel *nameLabel;
         TAlphaColor defaultColor;
     };
     TTeamSide Side(int n);
@@ -232,30 +247,15 @@ private:
     void AskForDelete(const QString &name, qint64 teamId);
 
     TAerokickServices fServices;
-    std::unique_ptr<TSoccerManager> fSoccer;
-    TDateTime fStartTime = 0;
-    qint64 fStartTicks = 0;
-    bool fIsPause = false;
-    int fCountDownCounter = 0;
-    QByteArray fBeepStream;
-    QByteArray fHornStream;
-    bool fMatchRunnung = false;
+    std::unique_ptr<TMatchController> fOwnMatch;
+    TMatchController *fMatch = nullptr;
+    std::unique_ptr<TAudienceWindow> fAudience;
+    int fAudienceScreen = -1;
+    TSoccerManager *fSoccer = nullptr;
     bool fTeam1Changed = false;
     bool fTeam2Changed = false;
-    qint64 fMillisToStop = 0;
     std::unique_ptr<QHash<QTreeWidgetItem *, TMatch *>> fTreeDict;
     QString fScreenShotFile;
-    bool fIsStrafStoss = false;
     // The match the archive shows; the manager's list owns it and never drops it.
     TMatch *fShownMatch = nullptr;
-
-    // What a penalty shot changed, so that aborting it can give the set back.
-    struct TStrafStossUndo {
-        bool active = false;
-        int aktRunde = 0;
-        int tore1 = 0;
-        int tore2 = 0;
-    } fStrafStossUndo;
-    // The phase that just ended was a penalty shot (its flag is cleared before the set end runs).
-    bool fEndedStrafStoss = false;
 };

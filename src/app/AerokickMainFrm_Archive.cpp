@@ -1,5 +1,6 @@
 // Archive page: the year tree of finished matches, the goal overview, goal correction and screenshots.
 #include "AerokickMainFrm.h"
+#include "AerokickTexts.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -123,8 +125,14 @@ void TAerokickMainDlg::CreateArchivPage()
         l->setTextFormat(Qt::PlainText); // team names as typed
         return l;
     };
-    lbTeamNameTore1 = centred("lbTeamNameTore1", "Team1");
-    lbTeamNameTore2 = centred("lbTeamNameTore2", "Team2");
+    // Team names too long for the first column end in "…", with the whole name as tooltip.
+    lbTeamNameTore1 = new TElidedLabel("Team1");
+    lbTeamNameTore2 = new TElidedLabel("Team2");
+    for (QLabel *l : {lbTeamNameTore1, lbTeamNameTore2}) {
+        l->setObjectName(l == lbTeamNameTore1 ? "lbTeamNameTore1" : "lbTeamNameTore2");
+        l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
+    }
     SetFontSize(lbTeamNameTore1, 18);
     SetFontSize(lbTeamNameTore2, 18);
     GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore1, 1, 0);
@@ -159,13 +167,8 @@ void TAerokickMainDlg::mnuTorArchivClick()
 void TAerokickMainDlg::btRefreshArchivClick()
 {
     btRefreshArchiv->setEnabled(false);
-    try {
-        mnuTorArchivClick();
-    } catch (...) {
-        btRefreshArchiv->setEnabled(true);
-        throw;
-    }
-    btRefreshArchiv->setEnabled(true);
+    const auto enableAgain = qScopeGuard([this] { btRefreshArchiv->setEnabled(true); });
+    mnuTorArchivClick();
 }
 
 void TAerokickMainDlg::InitTreeViewSpiele()
@@ -189,6 +192,8 @@ void TAerokickMainDlg::InitTreeViewSpiele()
         auto *item = new QTreeWidgetItem(node, QStringList(QString("%1 %2 / %3")
                                                                .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
                                                                     m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
+        // The list cuts a long entry with "…"; the whole entry is its tooltip.
+        item->setToolTip(0, item->text(0));
         fTreeDict->insert(item, m);
     }
     TreeView1->addTopLevelItems(topLevel);
@@ -214,8 +219,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     fShownMatch = aMatch;
     if (!aMatch) {
         lbShowMatchDetails->setText("Match vom \r\nTeam 1: \r\nTeam 2: ");
-        lbTeamNameTore1->clear();
-        lbTeamNameTore2->clear();
+        SetElidedText(lbTeamNameTore1, QString());
+        SetElidedText(lbTeamNameTore2, QString());
         for (auto &row : SpinBoxTore)
             for (QSpinBox *sb : row)
                 sb->setValue(0);
@@ -237,8 +242,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     lbShowMatchDetails->setText(QString(current ? "aktuelles " : "") + "Match vom " + date.toString("dd.MM.yyyy") +
                                 "\r\nTeam 1: " + aMatch->GetTeam(1)->TeamName() + "\r\nTeam 2: " +
                                 aMatch->GetTeam(2)->TeamName());
-    lbTeamNameTore1->setText(aMatch->GetTeam(1)->TeamName());
-    lbTeamNameTore2->setText(aMatch->GetTeam(2)->TeamName());
+    SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
+    SetElidedText(lbTeamNameTore2, aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {
         TErgebnis *e = aMatch->Ergebnisse().Items(team);
         for (int k = 0; k < 4; ++k) {
@@ -266,19 +271,7 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
     // Both teams in one store: a correction is never half written.
     fSoccer->SaveErgebnisse(m);
 
-    TErgebnis *e1 = fSoccer->Ergebnis1();
-    TErgebnis *e2 = fSoccer->Ergebnis2();
-    for (int k = 0; k < 3; ++k) {
-        lbErgTor[0][k]->setText(QString::number(*e1->RundePtr(k + 1)));
-        lbErgTor[1][k]->setText(QString::number(*e2->RundePtr(k + 1)));
-    }
-    if (e1->Runde4() > e2->Runde4())
-        lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
-    else if (e1->Runde4() < e2->Runde4())
-        lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
-    for (auto &row : recTor)
-        for (TRectangleShape *r : row)
-            r->SetFill(0xFFD3D3D3);
+    fMatch->ShowCorrectedResults();
     ShowPage(tabMain);
 }
 
@@ -293,7 +286,7 @@ void TAerokickMainDlg::btScreenShotClick()
         throw std::runtime_error(QString("Der Screenshot konnte nicht gespeichert werden: %1 (%2)")
                                      .arg(fScreenShotFile, file.errorString())
                                      .toStdString());
-    Dialogs().ShowMessage("Screenshot gespeichert!");
+    Dialogs().ShowMessage(AerokickTexts::cScreenshotSaved);
 }
 
 void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }

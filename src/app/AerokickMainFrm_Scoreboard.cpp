@@ -13,23 +13,10 @@
 namespace {
 
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, float size, bool bold,
-                  Qt::Alignment align = Qt::AlignCenter)
+                  Qt::Alignment align = Qt::AlignCenter, bool elided = false)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    SetFontSize(l, size);
-    l->setAlignment(align);
-    l->setWordWrap(false);
-    // Names are typed by the operator: shown as they are, never as markup.
-    l->setTextFormat(Qt::PlainText);
     // Black on the white boxes whatever the desktop's colour scheme.
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    l->setPalette(pal);
-    return l;
+    return MakeBoardLabel(parent, name, text, size, bold, QColor(0, 0, 0), align, elided);
 }
 
 TRectangleShape *MakeRect(QWidget *parent, const char *name, TAlphaColorW fill, TAlign align, QMargins m = {})
@@ -69,7 +56,7 @@ void TAerokickMainDlg::CreateMainPage()
     CircleTeam1->resize(84, 84);
     SetAlign(CircleTeam1, TAlign::Right, QMargins(10, 10, 10, 10));
     auto *Rectangle2 = MakeRect(Rectangle1, "Rectangle2", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
-    lbNameTeam1 = MakeLabel(Rectangle2, "lbNameTeam1", "Team1", 32, true);
+    lbNameTeam1 = MakeLabel(Rectangle2, "lbNameTeam1", "Team1", 32, true, Qt::AlignCenter, true);
     SetAlign(lbNameTeam1, TAlign::Client);
 
     auto *LayoutTeam2 = MakeLayout("LayoutTeam2", QMargins(3, 3, 3, 3));
@@ -79,7 +66,7 @@ void TAerokickMainDlg::CreateMainPage()
     CircleTeam2->resize(84, 84);
     SetAlign(CircleTeam2, TAlign::Left, QMargins(10, 10, 10, 10));
     auto *Rectangle4 = MakeRect(Rectangle3, "Rectangle4", 0xFFFFFFFF, TAlign::Client, QMargins(5, 5, 5, 5));
-    lbNameTeam2 = MakeLabel(Rectangle4, "lbNameTeam2", "Team2", 32, true);
+    lbNameTeam2 = MakeLabel(Rectangle4, "lbNameTeam2", "Team2", 32, true, Qt::AlignCenter, true);
     SetAlign(lbNameTeam2, TAlign::Client);
 
     // The large goal counters keep their own width of 329.
@@ -207,48 +194,7 @@ void TAerokickMainDlg::CreateMainPage()
 
 float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const
 {
-    const double W = aControl->width();
-    const double H = aControl->height();
-    struct TMeasure {
-        bool fits;
-        double ratio; // how much larger the text could be in both directions
-    };
-    auto measure = [&](float size) {
-        const QFontMetricsF fm(FontWithSize(font, size));
-        const double w = fm.horizontalAdvance(text), h = fm.height();
-        return TMeasure{w < W && h < H, std::min(w > 0 ? W / w : 1e9, h > 0 ? H / h : 1e9)};
-    };
-    auto fits = [&](float size) { return measure(size).fits; };
-    const float start = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
-    const TMeasure first = measure(start);
-    // Text extent grows in proportion to the size, so one measurement points close to the answer;
-    // whole steps from there give what stepping from the start would give, in a few measurements.
-    const float guess = start + std::floor(start * static_cast<float>(first.ratio) - start);
-    if (first.fits) {
-        // Growing stops at the largest size fonts can take.
-        float size = std::clamp(guess, start, 512.f);
-        while (size > start && !fits(size))
-            size -= 1;
-        while (size + 1 <= 512 && fits(size + 1))
-            size += 1;
-        return size;
-    }
-    // Shrinking: the first size going down that fits, or the first one below 8.
-    if (start - 1 < 8)
-        return start - 1;
-    // The guess is only close: rounded glyph widths can let a size fit that straight scaling puts
-    // just out of reach, so the search never starts below the smallest step of 8 or more.
-    const float lowest = start - std::floor(start - 8);
-    float size = std::clamp(guess, lowest, start - 1);
-    if (fits(size)) {
-        while (size + 1 < start && fits(size + 1))
-            size += 1;
-        return size;
-    }
-    for (size -= 1; size >= lowest; size -= 1)
-        if (fits(size))
-            return size;
-    return lowest - 1;
+    return FitFontSize(aControl, text, font);
 }
 
 void TAerokickMainDlg::ResizeControls()
@@ -269,46 +215,33 @@ void TAerokickMainDlg::ResizeControls()
         SetFontSize(o.label, CalcFontSize(o.label, o.sample, o.label->font()));
 }
 
-void TAerokickMainDlg::ShowTorUebersicht(int runde)
-{
-    const int t1 = fSoccer->GetRundenErgebnis(1);
-    const int t2 = fSoccer->GetRundenErgebnis(2);
-    TAlphaColorW c1 = 0xFFFFFFE0, c2 = 0xFFFFFFE0;
-    if (t1 > t2)
-        c1 = 0xFF90EE90, c2 = 0xFFF08080;
-    else if (t1 < t2)
-        c1 = 0xFFF08080, c2 = 0xFF90EE90;
-    if (runde >= 1 && runde <= 3) {
-        recTor[0][runde - 1]->SetFill(c1);
-        recTor[1][runde - 1]->SetFill(c2);
-        lbErgTor[0][runde - 1]->setText(QString::number(t1));
-        lbErgTor[1][runde - 1]->setText(QString::number(t2));
-    } else if (runde == 4) {
-        recTor[0][2]->SetFill(c1);
-        recTor[1][2]->SetFill(c2);
-        const int g1 = fSoccer->GetErgebnis(1)->Runde4();
-        const int g2 = fSoccer->GetErgebnis(2)->Runde4();
-        if (g1 > g2)
-            lbErgTor[0][2]->setText(lbErgTor[0][2]->text() + "+");
-        else if (g2 > g1)
-            lbErgTor[1][2]->setText(lbErgTor[1][2]->text() + "+");
-    } else {
-        for (int team = 0; team < 2; ++team)
-            for (int set = 0; set < 3; ++set) {
-                recTor[team][set]->SetFill(0xFFD3D3D3);
-                lbErgTor[team][set]->setText(QString());
-            }
-    }
-}
+void TAerokickMainDlg::ShowTorUebersicht(int runde) { fMatch->ShowTorUebersicht(runde); }
+void TAerokickMainDlg::RundeFertig() { fMatch->RundeFertig(); }
 
-void TAerokickMainDlg::RundeFertig()
+void TAerokickMainDlg::RenderState()
 {
-    const bool strafStoss = fEndedStrafStoss;
-    fEndedStrafStoss = false;
-    ShowTorUebersicht(fSoccer->GetAktRunde());
-    fSoccer->incRunde(false);
-    // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
-    if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
-        fSoccer->CloseMatch();
-    btStart->setText("Start Match");
+    const TScoreboardState &s = fMatch->State();
+    QLabel *names[] = {lbNameTeam1, lbNameTeam2};
+    TCircleShape *circles[] = {CircleTeam1, CircleTeam2};
+    QLabel *goals[] = {lbTeam1Tore, lbTeam2Tore};
+    for (int t = 0; t < 2; ++t) {
+        SetElidedText(names[t], s.teamName[t]);
+        circles[t]->SetFill(s.teamColor[t]);
+        goals[t]->setText(QString::number(s.goals[t]));
+        for (int set = 0; set < 3; ++set) {
+            recTor[t][set]->SetFill(s.cells[t][set].fill);
+            lbErgTor[t][set]->setText(s.cells[t][set].text);
+        }
+    }
+    lbTimer->setText(s.clock);
+    // The set box is refitted whenever its text changes (" Strafstoß " is wider than a digit).
+    if (lbRunde->text() != s.set) {
+        lbRunde->setText(s.set);
+        SetFontSize(lbRunde, CalcFontSize(lbRunde, lbRunde->text(), lbRunde->font()));
+    }
+    TCircleShape *lights[] = {Circle1, Circle2, Circle3, Circle4};
+    for (int i = 0; i < 4; ++i)
+        lights[i]->SetFill(s.lights[i]);
+    rectPause->setVisible(s.pauseShown);
+    btStart->setText(s.startText);
 }

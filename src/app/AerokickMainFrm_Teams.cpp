@@ -1,6 +1,9 @@
 // Teams page: choosing, creating, colouring and deleting the two teams of the current match.
 #include "AerokickMainFrm.h"
 
+#include "AerokickNames.h"
+#include "AerokickTexts.h"
+
 #include "AerokickPictures.h"
 
 #include <QCheckBox>
@@ -38,11 +41,10 @@ QString FoldAsciiCase(const QString &s)
 class TTeamNameValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    static constexpr int cMaxChars = 100;
 
     State validate(QString &input, int &pos) const override
     {
-        int excess = CodePoints(input) - cMaxChars;
+        int excess = CodePointCount(input) - cMaxNameChars;
         if (excess <= 0)
             return Acceptable;
         int start = qBound(0, pos, int(input.size()));
@@ -54,23 +56,11 @@ public:
         input.remove(start, end - start);
         pos = start;
         if (excess > 0) {
-            int keep = 0;
-            for (int chars = 0; keep < input.size() && chars < cMaxChars; ++chars)
-                keep += input.at(keep).isHighSurrogate() && keep + 1 < input.size() && input.at(keep + 1).isLowSurrogate() ? 2 : 1;
+            const int keep = int(CodePointPrefix(input, cMaxNameChars));
             input.truncate(keep);
             pos = qMin(pos, keep);
         }
         return Acceptable;
-    }
-
-private:
-    static int CodePoints(const QString &s)
-    {
-        int n = 0;
-        for (int i = 0; i < s.size(); ++i, ++n)
-            if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-                ++i;
-        return n;
     }
 };
 
@@ -215,10 +205,8 @@ void TAerokickMainDlg::mnuTeamsAnlegenClick()
 TAerokickMainDlg::TTeamSide TAerokickMainDlg::Side(int n)
 {
     if (n == 1)
-        return {fSoccer->GetTeam1(), cbAuswahlTeam1, edTeamName1, rectTeamFarbe1, ColorComboBoxTeam1, CircleTeam1,
-                lbNameTeam1, cColorRed};
-    return {fSoccer->GetTeam2(), cbAuswahlTeam2, edTeamName2, rectTeamFarbe2, ColorComboBoxTeam2, CircleTeam2,
-            lbNameTeam2, cColorBlue};
+        return {fSoccer->GetTeam1(), cbAuswahlTeam1, edTeamName1, rectTeamFarbe1, ColorComboBoxTeam1, cColorRed};
+    return {fSoccer->GetTeam2(), cbAuswahlTeam2, edTeamName2, rectTeamFarbe2, ColorComboBoxTeam2, cColorBlue};
 }
 
 void TAerokickMainDlg::SetTeamControls(int n)
@@ -241,8 +229,7 @@ void TAerokickMainDlg::SetTeamByEdits(int n)
     const TTeamSide s = Side(n);
     s.team->SetTeamName(s.edit->text());
     s.team->SetTeamFarbe(s.swatch->Fill());
-    s.circle->SetFill(s.team->TeamFarbe());
-    s.nameLabel->setText(s.team->TeamName());
+    fMatch->ShowTeam(n);
 }
 
 void TAerokickMainDlg::AuswahlTeamChange(int n)
@@ -320,13 +307,13 @@ void TAerokickMainDlg::imAppendTeamClick()
     const TTeamSide s = Side(side);
     RefillTeamListsAfter([&] {
         if (TrimControl(s.edit->text()).isEmpty()) {
-            Dialogs().ShowMessage("Geben Sie mindestens einen Teamnamen an!");
+            Dialogs().ShowMessage(AerokickTexts::cNoTeamName);
             s.edit->setFocus();
             return;
         }
         SetTeamByEdits(side);
         fSoccer->SaveTeam(s.team, true);
-        Dialogs().ShowMessage("Teamdaten wurden gespeichert.");
+        Dialogs().ShowMessage(AerokickTexts::cTeamSaved);
     });
 }
 
@@ -347,7 +334,7 @@ void TAerokickMainDlg::imDeleteTeamClick()
 
 void TAerokickMainDlg::AskForDelete(const QString &name, qint64 teamId)
 {
-    Dialogs().AskWarning(QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name), [this, teamId] {
+    Dialogs().AskWarning(AerokickTexts::AskDeleteTeam(name), [this, teamId] {
         FDQueryTeams->Close();
         RefillTeamListsAfter([&] { fSoccer->DeleteTeam(teamId); });
     });
@@ -364,8 +351,7 @@ void TAerokickMainDlg::btTeamZurueckClick()
     if (!same)
         same = FoldAsciiCase(edTeamName1->text()) == FoldAsciiCase(edTeamName2->text());
     if (same) {
-        Dialogs().ShowMessage(QString::fromUtf8(
-            "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!"));
+        Dialogs().ShowMessage(AerokickTexts::cSameTeams);
         return;
     }
     SetTeam1ByEdits();

@@ -1,41 +1,19 @@
-// The seams between the window and the outside world: tick source, sound output and dialogs.
+// The window's set of seams, with their production forms.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "AerokickSeams.h"
+
 #include <functional>
 #include <memory>
 
 class QWidget;
-
-// Monotonic milliseconds; only differences are used.
-class ITickSource {
-public:
-    virtual ~ITickSource() = default;
-    virtual qint64 Ticks() = 0;
-};
-
-// Plays an in-memory WAV image at once, replacing any sound still playing; never blocks.
-class ISoundPlayer {
-public:
-    virtual ~ISoundPlayer() = default;
-    virtual void Play(const QByteArray &wavImage) = 0;
-};
-
-class IDialogService {
-public:
-    virtual ~IDialogService() = default;
-    // Message box with one OK button.
-    virtual void ShowMessage(const QString &text) = 0;
-    // Warning with Yes and No, Yes the default; onYes runs only on Yes.
-    virtual void AskWarning(const QString &text, const std::function<void()> &onYes) = 0;
-};
 
 struct TAerokickServices {
     std::shared_ptr<ITickSource> ticks;
     std::shared_ptr<ISoundPlayer> sound;
     std::shared_ptr<IDialogService> dialogs;
 
-    // The real ones: QElapsedTimer, an audio sink on a thread of its own, QMessageBox.
-    static TAerokickServices Production(QWidget *dialogParent = nullptr);
+    // The real ones: QElapsedTimer, an audio sink on a thread of its own, QMessageBox. The message
+    // boxes belong to the window dialogParent names when they open (none while it names none).
+    static TAerokickServices Production(std::function<QWidget *()> dialogParent = {});
 };

@@ -19,28 +19,29 @@ private:
 
 class TQtDialogService : public IDialogService {
 public:
-    explicit TQtDialogService(QWidget *parent) : fParent(parent) {}
+    explicit TQtDialogService(std::function<QWidget *()> parent) : fParent(std::move(parent)) {}
     void ShowMessage(const QString &text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, "KAVRO AEROKICK", text, QMessageBox::Ok, fParent);
+        QMessageBox box(QMessageBox::NoIcon, "KAVRO AEROKICK", text, QMessageBox::Ok, Parent());
         box.exec();
     }
     void AskWarning(const QString &text, const std::function<void()> &onYes) override
     {
-        QMessageBox box(QMessageBox::Warning, "KAVRO AEROKICK", text, QMessageBox::Yes | QMessageBox::No, fParent);
+        QMessageBox box(QMessageBox::Warning, "KAVRO AEROKICK", text, QMessageBox::Yes | QMessageBox::No, Parent());
         box.setDefaultButton(QMessageBox::Yes);
         if (box.exec() == QMessageBox::Yes)
             onYes();
     }
 
 private:
-    QWidget *fParent;
+    QWidget *Parent() const { return fParent ? fParent() : nullptr; }
+    std::function<QWidget *()> fParent;
 };
 
 } // namespace
 
-TAerokickServices TAerokickServices::Production(QWidget *dialogParent)
+TAerokickServices TAerokickServices::Production(std::function<QWidget *()> dialogParent)
 {
     return {std::make_shared<TQtTickSource>(), std::make_shared<TAudioSinkPlayer>(),
-            std::make_shared<TQtDialogService>(dialogParent)};
+            std::make_shared<TQtDialogService>(std::move(dialogParent))};
 }

@@ -13,9 +13,7 @@ public:
 
     void SetConnection(const QSqlDatabase &db) { fConnection = db; }
     void SetSQL(const QString &sql) { fSQL = sql; }
-    QString SQL() const { return fSQL; }
     void SetIndexFieldNames(const QString &names) { fIndexFieldNames = names; }
-    QString IndexFieldNames() const { return fIndexFieldNames; }
 
     // Runs the statement and keeps its rows; a failure raises EAerokickDBError and leaves it closed.
     void Open();
@@ -26,7 +24,6 @@ public:
     const QSqlRecord &Row(int i) const { return fRows.at(i); }
     // Moves to the first row whose ID equals id; false (and no move) when there is none.
     bool LocateId(qint64 id);
-    int RecNo() const { return fCurrent; }
     QSqlRecord Current() const { return fCurrent >= 0 && fCurrent < fRows.size() ? fRows.at(fCurrent) : QSqlRecord(); }
 
 signals:

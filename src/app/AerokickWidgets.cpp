@@ -2,10 +2,12 @@
 #include "AerokickWidgets.h"
 
 #include <QChildEvent>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,45 @@ const char *const kAlign = "aerokickAlign";
 const char *const kMargins = "aerokickMargins";
 const char *const kFontSize = "aerokickFontSize";
 } // namespace
+
+// ---- TElidedLabel ----
+
+QString TElidedLabel::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
+}
+
+void TElidedLabel::UpdateTip()
+{
+    setToolTip(ShownText() == text() ? QString() : text());
+}
+
+void TElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(), ShownText(),
+                          foregroundRole());
+}
+
+void TElidedLabel::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    UpdateTip();
+}
+
+void TElidedLabel::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        UpdateTip();
+}
+
+void SetElidedText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    if (auto *l = qobject_cast<TElidedLabel *>(label))
+        l->UpdateTip();
+}
 
 QColor ToQColor(TAlphaColorW c)
 {
@@ -145,12 +186,17 @@ TRectangleShape::TRectangleShape(QWidget *parent, TAlphaColorW fill) : TAlignPan
 
 void TRectangleShape::SetFill(TAlphaColorW c)
 {
+    // Every view is redrawn from the whole state: an unchanged colour costs no repaint.
+    if (fFill == c)
+        return;
     fFill = c;
     update();
 }
 
 void TRectangleShape::SetStroke(TAlphaColorW c)
 {
+    if (fStroke == c)
+        return;
     fStroke = c;
     update();
 }
@@ -158,12 +204,6 @@ void TRectangleShape::SetStroke(TAlphaColorW c)
 void TRectangleShape::SetStrokeThickness(double t)
 {
     fStrokeThickness = t;
-    update();
-}
-
-void TRectangleShape::SetRadius(double r)
-{
-    fRadius = r;
     update();
 }
 
@@ -178,10 +218,7 @@ void TRectangleShape::paintEvent(QPaintEvent *)
         p.setPen(QPen(ToQColor(fStroke), fStrokeThickness));
     else
         p.setPen(Qt::NoPen);
-    if (fRadius > 0)
-        p.drawRoundedRect(r, fRadius, fRadius);
-    else
-        p.drawRect(r);
+    p.drawRect(r);
 }
 
 // ---- TCircleShape ----
@@ -190,6 +227,8 @@ TCircleShape::TCircleShape(QWidget *parent, TAlphaColorW fill) : QWidget(parent)
 
 void TCircleShape::SetFill(TAlphaColorW c)
 {
+    if (fFill == c)
+        return;
     fFill = c;
     update();
 }
@@ -272,12 +311,6 @@ TImageBox::TImageBox(QWidget *parent, const QPixmap &pixmap, double opacity)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TImageBox::SetPixmap(const QPixmap &p)
-{
-    fPixmap = p;
-    update();
-}
-
 void TImageBox::paintEvent(QPaintEvent *)
 {
     if (fPixmap.isNull())
@@ -291,18 +324,18 @@ void TImageBox::paintEvent(QPaintEvent *)
 
 // ---- fonts ----
 
-QFont FontWithSize(const QFont &f, float size)
+QFont FontWithSize(const QFont &f, float size, float largest)
 {
     QFont r(f);
-    r.setPixelSize(std::clamp(static_cast<int>(std::lround(size)), 1, 512));
+    r.setPixelSize(std::clamp(static_cast<int>(std::lround(size)), 1, static_cast<int>(largest)));
     return r;
 }
 
-void SetFontSize(QWidget *w, float size)
+void SetFontSize(QWidget *w, float size, float largest)
 {
-    size = std::clamp(size, 1.0f, 512.0f);
+    size = std::clamp(size, 1.0f, largest);
     w->setProperty(kFontSize, size);
-    w->setFont(FontWithSize(w->font(), size));
+    w->setFont(FontWithSize(w->font(), size, largest));
 }
 
 float FontSizeOf(const QWidget *w)
@@ -386,4 +419,70 @@ void TColorComboBox::SetColor(TAlphaColorW c)
             return;
         }
     }
+}
+
+float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest)
+{
+    const double W = aControl->width();
+    const double H = aControl->height();
+    struct TMeasure {
+        bool fits;
+        double ratio; // how much larger the text could be in both directions
+    };
+    auto measure = [&](float size) {
+        const QFontMetricsF fm(FontWithSize(font, size, largest));
+        const double w = fm.horizontalAdvance(text), h = fm.height();
+        return TMeasure{w < W && h < H, std::min(w > 0 ? W / w : 1e9, h > 0 ? H / h : 1e9)};
+    };
+    auto fits = [&](float size) { return measure(size).fits; };
+    const float start = font.pixelSize() > 0 ? static_cast<float>(font.pixelSize()) : static_cast<float>(font.pointSizeF());
+    const TMeasure first = measure(start);
+    // Text extent grows in proportion to the size, so one measurement points close to the answer;
+    // whole steps from there give what stepping from the start would give, in a few measurements.
+    const float guess = start + std::floor(start * static_cast<float>(first.ratio) - start);
+    if (first.fits) {
+        // Growing stops at the largest size fonts can take.
+        float size = std::clamp(guess, start, std::max(start, largest));
+        while (size > start && !fits(size))
+            size -= 1;
+        while (size + 1 <= largest && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    // Shrinking: the first size going down that fits, or the first one below 8.
+    if (start - 1 < 8)
+        return start - 1;
+    // The guess is only close: rounded glyph widths can let a size fit that straight scaling puts
+    // just out of reach, so the search never starts below the smallest step of 8 or more.
+    const float lowest = start - std::floor(start - 8);
+    float size = std::clamp(guess, lowest, start - 1);
+    if (fits(size)) {
+        while (size + 1 < start && fits(size + 1))
+            size += 1;
+        return size;
+    }
+    for (size -= 1; size >= lowest; size -= 1)
+        if (fits(size))
+            return size;
+    return lowest - 1;
+}
+
+
+QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
+                       const QColor &color, Qt::Alignment align, bool elided)
+{
+    auto *l = elided ? new TElidedLabel(text, parent) : new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setBold(bold);
+    l->setFont(f);
+    SetFontSize(l, size);
+    l->setAlignment(align);
+    l->setWordWrap(false);
+    // Names are typed by the operator: shown as they are, never as markup.
+    l->setTextFormat(Qt::PlainText);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color);
+    l->setPalette(pal);
+    return l;
 }

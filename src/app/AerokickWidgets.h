@@ -30,7 +30,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 };
 
-// Rectangle with a fill, an outline and an optional corner radius; children are aligned inside.
+// Rectangle with a fill and an outline; children are aligned inside.
 class TRectangleShape : public TAlignPanel {
     Q_OBJECT
     Q_PROPERTY(quint32 fill READ Fill WRITE SetFill)
@@ -43,7 +43,6 @@ public:
     void SetStroke(TAlphaColorW c);
     double StrokeThickness() const { return fStrokeThickness; }
     void SetStrokeThickness(double t);
-    void SetRadius(double r);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -52,7 +51,6 @@ private:
     TAlphaColorW fFill;
     TAlphaColorW fStroke = 0xFF000000;
     double fStrokeThickness = 1;
-    double fRadius = 0;
 };
 
 // Circle inscribed in its rectangle.
@@ -108,8 +106,6 @@ class TImageBox : public QWidget {
     Q_OBJECT
 public:
     explicit TImageBox(QWidget *parent = nullptr, const QPixmap &pixmap = {}, double opacity = 1.0);
-    void SetPixmap(const QPixmap &p);
-    QPixmap Pixmap() const { return fPixmap; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -119,10 +115,35 @@ private:
     double fOpacity;
 };
 
-// Font size as a single-precision value in logical pixels, kept within 1..512.
-void SetFontSize(QWidget *w, float size);
+// Font size as a single-precision value in logical pixels, kept within 1..512 (1..largest).
+constexpr float cLargestFontSize = 512;
+void SetFontSize(QWidget *w, float size, float largest = cLargestFontSize);
 float FontSizeOf(const QWidget *w);
-QFont FontWithSize(const QFont &f, float size);
+QFont FontWithSize(const QFont &f, float size, float largest = cLargestFontSize);
+// The font size at which text fits the control in both directions, searched from the font's own
+// size in whole steps: growing up to largest, shrinking to the first size that fits (or below 8).
+float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest = cLargestFontSize);
+// A label that keeps its whole text but paints it cut with "…" when it does not fit its width;
+// the whole text is then its tooltip.
+class TElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // The text as painted.
+    QString ShownText() const;
+    void UpdateTip();
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+};
+// Sets the text of a label and, for a TElidedLabel, its tooltip.
+void SetElidedText(QLabel *label, const QString &text);
+
+// A scoreboard label: plain text, no word wrap, in the given colour whatever the palette.
+QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text, float size, bool bold,
+                       const QColor &color, Qt::Alignment align = Qt::AlignCenter, bool elided = false);
 QColor ToQColor(TAlphaColorW c);
 
 // Drop-down of the 147 named colours in alphabetical order, then the null colour at index 147.

@@ -1,9 +1,12 @@
-// Program block: the toolkit, the one main window, the message loop.
+// Program block: the toolkit, the match controller, the main window, the message loop.
 #include "AerokickApplication.h"
 #include "AerokickCommandLine.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
 #include "AerokickStartupProbe.h"
+
+#include <QCommandLineParser>
+#include <QPointer>
 
 int main(int argc, char **argv)
 {
@@ -12,10 +15,28 @@ int main(int argc, char **argv)
     TAerokickApplication app(argc, argv);
     AerokickLoadGermanTranslation(app);
     app.setWindowIcon(AerokickPictures::AppIcon());
-    TAerokickMainDlg AerokickMainDlg;
+    QCommandLineParser options;
+    options.addHelpOption();
+    const QCommandLineOption audienceScreen(
+        "audience-screen", QString::fromUtf8("Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."), "N");
+    options.addOption(audienceScreen);
+    options.process(app);
+
+    // Message boxes belong to the main window, so they open over it and not on the audience's screen.
+    QPointer<QWidget> dialogParent;
+    TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
+    TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
+    TAerokickMainDlg AerokickMainDlg(services, &match);
+    dialogParent = &AerokickMainDlg;
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
     AerokickMainDlg.show();
+    if (options.isSet(audienceScreen)) {
+        bool ok = false;
+        const int n = options.value(audienceScreen).toInt(&ok);
+        // A number that names no screen still opens the window, where it would open by F2.
+        AerokickMainDlg.ShowAudience(ok && n >= 1 ? n - 1 : -1);
+    }
     const int rc = app.exec();
     TAerokickApplication::SetErrorHandler({});
     return rc;

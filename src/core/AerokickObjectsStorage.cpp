@@ -1,4 +1,5 @@
 // Storing and loading of teams, matches and results through the manager's connection.
+#include "AerokickNames.h"
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
@@ -18,17 +19,10 @@ namespace {
 
 const char *const cNoTeamName = "(kein Team)";
 
-// Names are stored with at most 100 characters; a surrogate pair is never cut in half.
 QString CutName(const QString &name)
 {
-    int chars = 0;
-    int i = 0;
-    while (i < name.size() && chars < 100) {
-        i += (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) ? 2 : 1;
-        ++chars;
-    }
     // An unset name is stored as empty text, not as NULL.
-    return name.isNull() ? QStringLiteral("") : name.left(i);
+    return name.isNull() ? QStringLiteral("") : name.left(CodePointPrefix(name, cMaxNameChars));
 }
 
 

@@ -1,7 +1,7 @@
 // The embedded start-signal sounds, the WAV reader and the audio-sink sound player.
 #pragma once
 
-#include "AerokickServices.h"
+#include "AerokickSeams.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,72 @@
+// The audience window: the scoreboard for far reading, full screen on a screen of its own.
+#pragma once
+
+#include "AerokickMatchController.h"
+#include "AerokickWidgets.h"
+
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+class QScreen;
+
+class TAudienceWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // operatorWindow: its screen is the one the audience window avoids and falls back to.
+    TAudienceWindow(TMatchController &match, QWidget *operatorWindow);
+
+    // Shows the window: full screen on the chosen screen (index into QGuiApplication::screens())
+    // or on the first screen that is not the operator's; a normal window when there is only one.
+    void ShowOnScreen(int chosen = -1);
+    // The screen it shows full screen on, or nullptr while it is a normal window.
+    QScreen *TargetScreen() const { return fTarget; }
+
+    // Screens come and go (a projector unplugged or plugged in).
+    void ScreenAdded(QScreen *screen);
+    void ScreenRemoved(QScreen *screen);
+
+    // Places and fits every control for the current size.
+    void LayoutControls();
+    void RenderState();
+
+    // Largest font size the fitting may reach: 35 % of a 2160-pixel screen is above the usual 512.
+    static constexpr float cLargestFont = 4096;
+
+    TCircleShape *CircleTeam[2] = {};
+    QLabel *lbNameTeam[2] = {};
+    TRectangleShape *rectTeam[2] = {};
+    QLabel *lbTore[2] = {};
+    TRectangleShape *rectRunde = nullptr;
+    QLabel *lbRundeTxt = nullptr, *lbRunde = nullptr;
+    TRectangleShape *rectTimer = nullptr;
+    QLabel *lbTimer = nullptr;
+    QLabel *lbUebersichtTeam[2] = {};
+    TRectangleShape *recTor[2][3] = {};
+    QLabel *lbErgTor[2][3] = {};
+    TCircleShape *Lights[4] = {};
+    QLabel *lbStatus = nullptr;
+
+signals:
+    // Closed by its window frame, when it is a normal window.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void ShowFullScreenOn(QScreen *screen);
+    void ShowAsWindow();
+    QScreen *OperatorScreen() const;
+    // Fits a label's font to its text (or to a sample that stands for every text it can show).
+    void Fit(QLabel *label, const QString &sample);
+    void FitOverviewNames();
+
+    TMatchController &fMatch;
+    QPointer<QWidget> fOperator;
+    QPointer<QScreen> fTarget;
+    int fChosen = -1;
+};

@@ -1,0 +1,424 @@
+// The match flow without widgets: clock, start signal, commands, set end and the published state.
+#include "AerokickMatchController.h"
+#include "AerokickTexts.h"
+
+#include "AerokickSound.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+using namespace AerokickColors;
+
+namespace {
+
+// A tick counts as the whole second it is nearest to: timer ticks arrive a few milliseconds
+// late or early, and a tick read as 9.998 s must not hold the clock for another second.
+constexpr qint64 cTickTolerance = 500;
+
+QString FormatNnSs(TDateTime value)
+{
+    const qint64 totalSeconds = std::max<qint64>(0, std::llround(value * 86400.0));
+    return QString("%1:%2").arg((totalSeconds / 60) % 60, 2, 10, QChar('0')).arg(totalSeconds % 60, 2, 10, QChar('0'));
+}
+
+} // namespace
+
+TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::shared_ptr<ITickSource> ticks,
+                                   std::shared_ptr<ISoundPlayer> sound, QObject *parent)
+    : QObject(parent), fSoccer(std::move(soccer)), fTicks(std::move(ticks)), fSound(std::move(sound))
+{
+    setObjectName("MatchController");
+    fTimer = new QTimer(this);
+    fTimer->setObjectName("TimerCountDown");
+    fTimer->setInterval(1000);
+    fTimer->setTimerType(Qt::PreciseTimer);
+    // A tick has no caller to take an error: it is reported, and the loop goes on.
+    connect(fTimer, &QTimer::timeout, this, [this] {
+        try {
+            TimerCountDownTimer();
+        } catch (...) {
+            emit Failed(AerokickErrorText(std::current_exception()));
+        }
+    });
+    fBeepStream = AerokickSoundData("Resource_Beep");
+    fHornStream = AerokickSoundData("Resource_Horn");
+    Reset();
+    ShowTorUebersicht(-1);
+}
+
+TMatchController::~TMatchController()
+{
+    fTimer->stop();
+}
+
+auto TMatchController::Batch()
+{
+    ++fBatchDepth;
+    return qScopeGuard([this] {
+        if (--fBatchDepth == 0)
+            Publish();
+    });
+}
+
+void TMatchController::Publish()
+{
+    using TMode = TScoreboardState::TMode;
+    if (fIsPause)
+        fState.mode = TMode::Paused;
+    else if (fIsStrafStoss)
+        fState.mode = TMode::Penalty;
+    else if (fTimer->isActive() && fSoccer->GetAktRunde() == 4)
+        fState.mode = TMode::GoldenGoal;
+    else if (fSoccer->GetMatchFertig() && !fTimer->isActive())
+        fState.mode = TMode::Finished;
+    else
+        fState.mode = TMode::Regular;
+    fState.setsWon = {0, 0};
+    if (fSoccer->HasAktMatch()) {
+        const TErgebnis *e1 = fSoccer->GetErgebnis(1), *e2 = fSoccer->GetErgebnis(2);
+        const int a[] = {e1->Runde1(), e1->Runde2(), e1->Runde3(), e1->Runde4()};
+        const int b[] = {e2->Runde1(), e2->Runde2(), e2->Runde3(), e2->Runde4()};
+        for (int i = 0; i < 4; ++i) {
+            if (a[i] > b[i])
+                ++fState.setsWon[0];
+            else if (b[i] > a[i])
+                ++fState.setsWon[1];
+        }
+    }
+    if (fState == fPublished)
+        return;
+    fPublished = fState;
+    emit StateChanged();
+}
+
+void TMatchController::SetSetLength(qint64 millis)
+{
+    fSetLength = millis;
+}
+
+bool TMatchController::ClockActive() const
+{
+    return fTimer->isActive();
+}
+
+bool TMatchController::TeamsAssigned()
+{
+    return fSoccer->GetTeam1()->Id() >= 0 && fSoccer->GetTeam2()->Id() >= 0;
+}
+
+int TMatchController::GetMaxCount() const
+{
+    // A penalty runs 10 s unless a shorter set than 3 minutes was chosen.
+    if (fIsStrafStoss && fSetLength == 180000)
+        return 10000;
+    return static_cast<int>(fSetLength);
+}
+
+TDateTime TMatchController::MilliSecToTime(qint64 millis)
+{
+    if (millis < 0)
+        millis = 0;
+    const qint64 days = millis / 86400000;
+    const qint64 secondsInHour = (millis % 86400000) / 1000 % 3600;
+    return static_cast<double>(days) + static_cast<double>(secondsInHour) / 86400.0;
+}
+
+void TMatchController::SetClock(TDateTime value)
+{
+    fState.clock = FormatNnSs(value);
+}
+
+void TMatchController::ShowGoals()
+{
+    fState.goals = {fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+}
+
+void TMatchController::ResetTimer()
+{
+    auto batch = Batch();
+    fMillisToStop = GetMaxCount();
+    fStartTime = MilliSecToTime(fMillisToStop);
+    SetClock(fStartTime);
+}
+
+void TMatchController::SetAmpel(int mode)
+{
+    auto batch = Batch();
+    auto &lights = fState.lights;
+    switch (mode) {
+    case 1:
+    case 2:
+    case 3:
+        lights[static_cast<size_t>(mode - 1)] = cLightRed;
+        break;
+    case 4:
+        lights.fill(cLightGreen);
+        break;
+    case 5:
+        lights.fill(cLightYellow);
+        break;
+    default:
+        lights.fill(cLightOff);
+        break;
+    }
+}
+
+void TMatchController::PlayBeep() { fSound->Play(fBeepStream); }
+void TMatchController::PlayHorn() { fSound->Play(fHornStream); }
+
+void TMatchController::TimerCountDownTimer()
+{
+    auto batch = Batch();
+    fCountDownCounter += 1;
+    if (fCountDownCounter >= 1 && fCountDownCounter <= 3) {
+        PlayBeep();
+        SetAmpel(fCountDownCounter);
+    } else if (fCountDownCounter == 4) {
+        fStartTicks = fTicks->Ticks();
+        PlayHorn();
+        fMatchRunnung = true;
+        SetAmpel(4);
+    } else if (fCountDownCounter >= 5) {
+        const qint64 diff = fTicks->Ticks() - fStartTicks + cTickTolerance;
+        if (diff < fMillisToStop) {
+            SetClock(fStartTime - MilliSecToTime(diff));
+        } else {
+            fTimer->stop();
+            SetClock(0);
+            fMatchRunnung = false;
+            SetAmpel(0);
+            PlayHorn();
+            fCountDownCounter = 0;
+            fEndedStrafStoss = fIsStrafStoss;
+            fIsStrafStoss = false;
+            RundeFertig();
+        }
+    }
+}
+
+void TMatchController::Pause()
+{
+    auto batch = Batch();
+    fTimer->stop();
+    // Only a phase whose lights have turned green has run; during a repeated start signal
+    // the clock stands still, so nothing is taken off.
+    if (fCountDownCounter >= 4)
+        fStartTime = fStartTime - MilliSecToTime(fTicks->Ticks() - fStartTicks);
+    const double frac = std::fabs(fStartTime - std::trunc(fStartTime));
+    fMillisToStop = std::llround(frac * 86400000.0);
+    fIsPause = true;
+    fMatchRunnung = false;
+    SetAmpel(5);
+    PlayHorn();
+    fState.pauseShown = true;
+}
+
+void TMatchController::Resume()
+{
+    auto batch = Batch();
+    fIsPause = false;
+    fMatchRunnung = true;
+    fCountDownCounter = 0;
+    fState.pauseShown = false;
+    if (!fTimer->isActive())
+        fTimer->start();
+}
+
+void TMatchController::Reset()
+{
+    auto batch = Batch();
+    fTimer->stop();
+    fState.pauseShown = false;
+    fState.startText = QStringLiteral("Start Match");
+    fCountDownCounter = 0;
+    fMatchRunnung = false;
+    fIsPause = false;
+    SetAmpel(0);
+    ResetTimer();
+    // A finished match keeps its goals: they are stored, and a later store must not zero them.
+    if (!fSoccer->GetMatchFertig())
+        fSoccer->ResetToreFromRound();
+    fIsStrafStoss = false;
+}
+
+void TMatchController::StartMatch()
+{
+    auto batch = Batch();
+    // A golden goal or penalty chosen during a pause ends the pause first.
+    if (fIsPause) {
+        fIsPause = false;
+        fState.pauseShown = false;
+    }
+    ResetTimer();
+    fCountDownCounter = 0;
+    if (fIsStrafStoss) {
+        fState.set = AerokickTexts::cPenaltySet;
+        ShowGoals();
+    } else {
+        fState.set = QString::number(fSoccer->GetAktRunde());
+        fState.goals = {0, 0};
+    }
+    if (!fTimer->isActive())
+        fTimer->start();
+    fState.startText = QStringLiteral("Abbruch");
+}
+
+void TMatchController::ExitMatch()
+{
+    auto batch = Batch();
+    fTimer->stop();
+    fIsPause = false;
+    fEndedStrafStoss = fIsStrafStoss;
+    fIsStrafStoss = false;
+    fMatchRunnung = false;
+    PlayHorn();
+    SetAmpel(0);
+    fCountDownCounter = 0;
+    RundeFertig();
+}
+
+void TMatchController::RundeFertig()
+{
+    auto batch = Batch();
+    const bool strafStoss = fEndedStrafStoss;
+    fEndedStrafStoss = false;
+    ShowTorUebersicht(fSoccer->GetAktRunde());
+    fSoccer->incRunde(false);
+    // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
+    if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
+        fSoccer->CloseMatch();
+    fState.startText = QStringLiteral("Start Match");
+}
+
+void TMatchController::ShowTorUebersicht(int runde)
+{
+    auto batch = Batch();
+    auto &cells = fState.cells;
+    const int t1 = fSoccer->GetRundenErgebnis(1);
+    const int t2 = fSoccer->GetRundenErgebnis(2);
+    TAlphaColor c1 = cCellDraw, c2 = cCellDraw;
+    if (t1 > t2)
+        c1 = cCellWinner, c2 = cCellLoser;
+    else if (t1 < t2)
+        c1 = cCellLoser, c2 = cCellWinner;
+    if (runde >= 1 && runde <= 3) {
+        cells[0][runde - 1] = {QString::number(t1), c1};
+        cells[1][runde - 1] = {QString::number(t2), c2};
+    } else if (runde == 4) {
+        cells[0][2].fill = c1;
+        cells[1][2].fill = c2;
+        const int g1 = fSoccer->GetErgebnis(1)->Runde4();
+        const int g2 = fSoccer->GetErgebnis(2)->Runde4();
+        // The mark goes behind what the cell shows.
+        cells[0][2].text = WithGoldenGoalMark(cells[0][2].text, g1, g2);
+        cells[1][2].text = WithGoldenGoalMark(cells[1][2].text, g2, g1);
+    } else {
+        for (auto &row : cells)
+            for (auto &cell : row)
+                cell = {QString(), cCellCleared};
+    }
+}
+
+void TMatchController::Goal(int team)
+{
+    auto batch = Batch();
+    if (team == 1)
+        fSoccer->IncErgebnisTeam1();
+    else
+        fSoccer->IncErgebnisTeam2();
+    fState.goals[team == 1 ? 0 : 1] = fSoccer->GetRundenErgebnis(team);
+    if (fSoccer->GetAktRunde() == 4 || fIsStrafStoss)
+        ExitMatch();
+}
+
+void TMatchController::Abort()
+{
+    auto batch = Batch();
+    const bool penalty = fIsStrafStoss && fStrafStossUndo.active;
+    Reset();
+    if (penalty) {
+        // An aborted penalty gives the set back its goals and the match its set.
+        fSoccer->UndoStrafStoss(fStrafStossUndo.aktRunde, fStrafStossUndo.tore1, fStrafStossUndo.tore2);
+        fStrafStossUndo.active = false;
+        fState.set = QString::number(fSoccer->GetAktRunde());
+        ShowGoals();
+    }
+}
+
+void TMatchController::NewMatch()
+{
+    auto batch = Batch();
+    fSoccer->MakeNewMatch();
+    ShowTorUebersicht(-1);
+    Reset();
+    fState.set = QString::number(fSoccer->GetAktRunde());
+    fState.goals = {0, 0};
+}
+
+bool TMatchController::StartGoldenGoal()
+{
+    auto batch = Batch();
+    if (!(fSoccer->GetMatchFertig() && TeamsAssigned() && fSoccer->GetAktRunde() >= 3))
+        return false;
+    if (fSoccer->GetAktRunde() == 3)
+        fSoccer->incRunde(true);
+    fSoccer->ResetToreFromRound();
+    StartMatch();
+    return true;
+}
+
+bool TMatchController::StartPenalty()
+{
+    auto batch = Batch();
+    // During a penalty the match is already stepped back (to set 1 for a penalty of set 1), so the
+    // set test would refuse what is only a restart.
+    if (!fIsStrafStoss && !(TeamsAssigned() && fSoccer->GetAktRunde() >= 2)) {
+        fIsStrafStoss = false;
+        return false;
+    }
+    // Chosen again during a penalty it restarts that penalty: the match is already stepped back.
+    if (!fIsStrafStoss) {
+        // A regular set under way is given up as with "Abbruch": its goals go with its clock,
+        // or they would count on when the set is started again from 0:0 on the screen.
+        if ((fTimer->isActive() || fIsPause) && !fSoccer->GetMatchFertig())
+            fSoccer->ResetToreFromRound();
+        const int rundeBefore = fSoccer->GetAktRunde();
+        fIsStrafStoss = true;
+        fSoccer->decRunde();
+        fStrafStossUndo = {true, rundeBefore, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+    }
+    StartMatch();
+    return true;
+}
+
+void TMatchController::FinishMatch()
+{
+    auto batch = Batch();
+    fSoccer->CloseMatch();
+    Reset();
+    fState.set = QStringLiteral("1");
+    fState.goals = {0, 0};
+}
+
+void TMatchController::ShowCorrectedResults()
+{
+    auto batch = Batch();
+    TErgebnis *e1 = fSoccer->Ergebnis1();
+    TErgebnis *e2 = fSoccer->Ergebnis2();
+    for (int k = 0; k < 3; ++k) {
+        fState.cells[0][k] = {QString::number(*e1->RundePtr(k + 1)), cCellCleared};
+        fState.cells[1][k] = {QString::number(*e2->RundePtr(k + 1)), cCellCleared};
+    }
+    fState.cells[0][2].text = WithGoldenGoalMark(fState.cells[0][2].text, e1->Runde4(), e2->Runde4());
+    fState.cells[1][2].text = WithGoldenGoalMark(fState.cells[1][2].text, e2->Runde4(), e1->Runde4());
+}
+
+void TMatchController::ShowTeam(int n)
+{
+    auto batch = Batch();
+    TTeam *team = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
+    fState.teamName[n == 1 ? 0 : 1] = team->TeamName();
+    fState.teamColor[n == 1 ? 0 : 1] = team->TeamFarbe();
+}

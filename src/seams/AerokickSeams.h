@@ -1,0 +1,29 @@
+// The seams between the program and the outside world: tick source, sound output and dialogs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// Monotonic milliseconds; only differences are used.
+class ITickSource {
+public:
+    virtual ~ITickSource() = default;
+    virtual qint64 Ticks() = 0;
+};
+
+// Plays an in-memory WAV image at once, replacing any sound still playing; never blocks.
+class ISoundPlayer {
+public:
+    virtual ~ISoundPlayer() = default;
+    virtual void Play(const QByteArray &wavImage) = 0;
+};
+
+class IDialogService {
+public:
+    virtual ~IDialogService() = default;
+    // Message box with one OK button.
+    virtual void ShowMessage(const QString &text) = 0;
+    // Warning with Yes and No, Yes the default; onYes runs only on Yes.
+    virtual void AskWarning(const QString &text, const std::function<void()> &onYes) = 0;
+};

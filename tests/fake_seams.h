@@ -1,0 +1,57 @@
+// Test forms of the seams: ticks moved by hand, sounds recorded by name, scripted dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "AerokickSeams.h"
+#include "AerokickSound.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace wintest {
+
+class FakeTicks : public ITickSource {
+public:
+    qint64 Ticks() override { return now; }
+    qint64 now = 5'000'000'000LL; // far from zero: only differences may matter
+};
+
+// Records each sound by name: "beep", "horn" or "other".
+class FakeSound : public ISoundPlayer {
+public:
+    void Play(const QByteArray &wav) override
+    {
+        if (wav == AerokickSoundData("Resource_Beep"))
+            played.push_back("beep");
+        else if (wav == AerokickSoundData("Resource_Horn"))
+            played.push_back("horn");
+        else
+            played.push_back("other");
+    }
+    std::vector<std::string> played;
+};
+
+// Records every message and question; questions take their answers from a script.
+class ScriptedDialogs : public IDialogService {
+public:
+    void ShowMessage(const QString &text) override { messages.push_back(text); }
+    void AskWarning(const QString &text, const std::function<void()> &onYes) override
+    {
+        questions.push_back(text);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unscripted question: " << text.toStdString();
+            return;
+        }
+        const bool yes = answers.front();
+        answers.pop_front();
+        if (yes)
+            onYes();
+    }
+    std::vector<QString> messages;
+    std::vector<QString> questions;
+    std::deque<bool> answers;
+};
+
+} // namespace wintest

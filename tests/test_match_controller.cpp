@@ -1,0 +1,139 @@
+// The match controller on its own, with no widget anywhere: a whole match as a table of steps.
+#include "core_test_support.h"
+#include "fake_seams.h"
+#include "scripted_match.h"
+
+#include "AerokickMatchController.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+
+using namespace scripted;
+
+namespace {
+
+class MatchControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ticks = std::make_shared<wintest::FakeTicks>();
+        sound = std::make_shared<wintest::FakeSound>();
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
+        match->SetSetLength(10000);
+        for (int n = 1; n <= 2; ++n) {
+            TTeam *t = n == 1 ? match->Soccer().GetTeam1() : match->Soccer().GetTeam2();
+            t->SetTeamName(n == 1 ? "Adler" : QString::fromUtf8("Bären"));
+            t->SetTeamFarbe(n == 1 ? 0xFFFFD700 : 0xFF228B22);
+            match->Soccer().SaveTeam(t, true);
+            match->ShowTeam(n);
+        }
+    }
+    void TearDown() override { match.reset(); }
+
+    // What the window's keys do while no edit has the focus.
+    void Perform(const Step &s)
+    {
+        switch (s.act) {
+        case Act::Key:
+            if (s.key == 'p')
+                match->IsPause() ? match->Resume() : match->Pause();
+            else if (s.key == 'x' || s.key == 'm')
+                match->Goal(s.key == 'x' ? 1 : 2);
+            else
+                match->StartMatch();
+            break;
+        case Act::Ticks:
+            for (int i = 0; i < s.ticks; ++i) {
+                ASSERT_TRUE(match->ClockActive());
+                ticks->now += 1000;
+                match->TimerCountDownTimer();
+            }
+            break;
+        case Act::Abort: match->Abort(); break;
+        case Act::GoldenGoal: ASSERT_TRUE(match->StartGoldenGoal()); break;
+        case Act::Penalty: ASSERT_TRUE(match->StartPenalty()); break;
+        case Act::NewMatch: match->NewMatch(); break;
+        }
+    }
+
+    coretest::TempCwd cwd;
+    std::shared_ptr<wintest::FakeTicks> ticks;
+    std::shared_ptr<wintest::FakeSound> sound;
+    std::unique_ptr<TMatchController> match;
+};
+
+} // namespace
+
+TEST_F(MatchControllerTest, ScriptedMatchPublishesEachStep)
+{
+    EXPECT_EQ(match->State().teamName[1], QString::fromUtf8("Bären"));
+    EXPECT_EQ(match->State().teamColor[0], 0xFFFFD700u);
+    for (const Step &s : Script()) {
+        SCOPED_TRACE(s.name);
+        QSignalSpy changed(match.get(), &TMatchController::StateChanged);
+        Perform(s);
+        EXPECT_EQ(FromState(match->State()), s.shown);
+        // Every step here changes what is shown, and a command publishes once however it nests.
+        if (s.act == Act::Ticks)
+            EXPECT_GE(changed.count(), 1);
+        else
+            EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+// Nothing shown changes: nothing is published, so views are not redrawn for nothing.
+TEST_F(MatchControllerTest, UnchangedStateIsNotPublished)
+{
+    match->ResetTimer(); // the clock shows the 10-second set length
+    QSignalSpy changed(match.get(), &TMatchController::StateChanged);
+    match->ResetTimer();
+    match->SetAmpel(0);
+    match->ShowTeam(1);
+    EXPECT_EQ(changed.count(), 0);
+    match->SetAmpel(5);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// The status line of the audience: the winner by sets, the golden goal counting as one.
+TEST(ScoreboardStatus, WinnerAndLevelTexts)
+{
+    using M = TScoreboardState::TMode;
+    struct Case {
+        M mode;
+        std::array<int, 2> sets;
+        const char *text;
+    };
+    const Case cases[] = {
+        {M::Regular, {2, 0}, ""},
+        {M::Paused, {0, 0}, "Pause"},
+        {M::GoldenGoal, {1, 1}, "Goldenes Tor"},
+        {M::Penalty, {1, 0}, "Strafstoß"},
+        {M::Finished, {1, 1}, "Unentschieden"},
+        {M::Finished, {0, 0}, "Unentschieden"},
+        {M::Finished, {2, 1}, "Sieger: Adler – Sets 2:1"},
+        {M::Finished, {0, 3}, "Sieger: Bären – Sets 3:0"},
+    };
+    for (const Case &c : cases) {
+        TScoreboardState s;
+        s.teamName = {"Adler", QString::fromUtf8("Bären")};
+        s.mode = c.mode;
+        s.setsWon = c.sets;
+        EXPECT_EQ(s.StatusText(), QString::fromUtf8(c.text)) << c.text;
+    }
+}
+
+// A tick's error has no caller: it is reported through the signal, and the clock stops no other way.
+TEST_F(MatchControllerTest, TickErrorIsReportedNotThrown)
+{
+    QSignalSpy failed(match.get(), &TMatchController::Failed);
+    match->StartMatch();
+    for (int i = 0; i < 4; ++i)
+        QMetaObject::invokeMethod(match->Timer(), "timeout");
+    // The set end stores into a database that is gone.
+    QSqlDatabase db = match->Soccer().Connextion();
+    ASSERT_TRUE(QSqlQuery(db).exec("drop table MatchErgebnisse"));
+    ticks->now += 20000;
+    QMetaObject::invokeMethod(match->Timer(), "timeout");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
+}

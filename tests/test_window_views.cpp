@@ -1,0 +1,326 @@
+// Every scoreboard view renders the controller's state: a whole match played through the main
+// window, with the controller's state and both windows' widgets checked after every step; the
+// audience window's screen, its fallbacks and its layout for far reading.
+//
+// CTest runs it on Qt's offscreen platform with a screens file: two screens ("Operator" 1280 x 800,
+// "Projector" 1920 x 1080) or one ("Operator"); the suites AudienceWindowOneScreen* need one.
+#include "window_test_support.h"
+#include "scripted_match.h"
+
+#include "AerokickAudience.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVariant>
+
+using namespace wintest;
+using namespace scripted;
+
+namespace {
+
+// What a window must show of the state, by objectName; a view shows the parts it has.
+struct Expectation {
+    std::vector<std::pair<QString, QString>> texts;
+    std::vector<std::pair<QString, quint32>> fills;
+};
+
+Expectation ExpectedFrom(const TScoreboardState &st)
+{
+    Expectation e;
+    for (int t = 0; t < 2; ++t) {
+        e.texts.push_back({QString("lbNameTeam%1").arg(t + 1), st.teamName[t]});
+        e.fills.push_back({QString("CircleTeam%1").arg(t + 1), st.teamColor[t]});
+        e.texts.push_back({QString("lbTeam%1Tore").arg(t + 1), QString::number(st.goals[t])});
+        for (int s = 0; s < 3; ++s) {
+            e.texts.push_back({QString("lbERgTeam%1Tor%2").arg(t + 1).arg(s + 1), st.cells[t][s].text});
+            e.fills.push_back({QString("recTeam%1Tor%2").arg(t + 1).arg(s + 1), st.cells[t][s].fill});
+        }
+    }
+    e.texts.push_back({"lbTimer", st.clock});
+    e.texts.push_back({"lbRunde", st.set});
+    e.texts.push_back({"btStart", st.startText});
+    e.texts.push_back({"lbStatus", st.StatusText()});
+    for (int i = 0; i < 4; ++i)
+        e.fills.push_back({QString("Circle%1").arg(i + 1), st.lights[i]});
+    return e;
+}
+
+// Checks the widgets of one window against the state; the names in required must be there.
+void ExpectWindowShows(QWidget *window, const TScoreboardState &st, const QStringList &required)
+{
+    SCOPED_TRACE(window->objectName().toStdString());
+    QStringList seen;
+    const Expectation e = ExpectedFrom(st);
+    for (const auto &[name, text] : e.texts)
+        if (QWidget *w = window->findChild<QWidget *>(name)) {
+            seen << name;
+            EXPECT_EQ(w->property("text").toString(), text) << name.toStdString();
+        }
+    for (const auto &[name, fill] : e.fills)
+        if (QWidget *w = window->findChild<QWidget *>(name)) {
+            seen << name;
+            EXPECT_EQ(w->property("fill").toUInt(), fill) << name.toStdString();
+        }
+    for (const QString &name : required)
+        EXPECT_TRUE(seen.contains(name)) << "missing " << name.toStdString();
+}
+
+const QStringList kAudienceParts = {"lbNameTeam1", "lbNameTeam2", "CircleTeam1", "CircleTeam2", "lbTeam1Tore",
+                                    "lbTeam2Tore", "lbTimer", "lbRunde", "lbStatus", "Circle1", "Circle4",
+                                    "lbERgTeam1Tor1", "lbERgTeam2Tor3", "recTeam1Tor1", "recTeam2Tor3"};
+
+const QStringList kMainWindowParts = {"lbNameTeam1", "lbNameTeam2", "CircleTeam1", "CircleTeam2", "lbTeam1Tore",
+                                      "lbTeam2Tore", "lbTimer", "lbRunde", "btStart", "Circle1", "Circle4",
+                                      "lbERgTeam1Tor1", "lbERgTeam2Tor3", "recTeam1Tor1", "recTeam2Tor3"};
+
+} // namespace
+
+class MatchViewsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        AssignTeams();
+        TenSecondSets();
+        D().Match().ShowTeam(1);
+        D().Match().ShowTeam(2);
+        D().ShowAudience();
+        QCoreApplication::processEvents();
+        ASSERT_NE(D().Audience(), nullptr);
+    }
+    TAudienceWindow &A() { return *D().Audience(); }
+
+    void Perform(const Step &s)
+    {
+        switch (s.act) {
+        case Act::Key: Key(s.key); break;
+        case Act::Ticks:
+            for (int i = 0; i < s.ticks; ++i) {
+                ASSERT_TRUE(D().TimerCountDown->isActive());
+                Tick();
+            }
+            break;
+        case Act::Abort: D().btStart->click(); break;
+        case Act::GoldenGoal: D().mnuGoldenRound->trigger(); break;
+        case Act::Penalty: D().mnuStrafStoss->trigger(); break;
+        case Act::NewMatch: D().mnuNeuesMatch->trigger(); break;
+        }
+    }
+
+    void ExpectViews(const TScoreboardState &st)
+    {
+        ExpectWindowShows(&D(), st, kMainWindowParts);
+        EXPECT_EQ(!D().rectPause->isHidden(), st.pauseShown);
+        ExpectWindowShows(&A(), st, kAudienceParts);
+        // The team's colour large: the frame of its goal box.
+        for (int t = 0; t < 2; ++t)
+            EXPECT_EQ(A().rectTeam[t]->Stroke(), st.teamColor[t]);
+    }
+};
+
+TEST_F(MatchViewsTest, BothWindowsShowTheControllersStateThroughAMatch)
+{
+    for (const Step &s : Script()) {
+        SCOPED_TRACE(s.name);
+        Perform(s);
+        EXPECT_EQ(FromState(D().Match().State()), s.shown);
+        ExpectViews(D().Match().State());
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_TRUE(dialogs->questions.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screens
+
+class AudienceWindowTwoScreens : public MatchViewsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run with the two-screen file (see CMakeLists.txt)";
+        MatchViewsTest::SetUp();
+    }
+    QScreen *Screen(const char *name)
+    {
+        for (QScreen *s : QGuiApplication::screens())
+            if (s->name() == name)
+                return s;
+        ADD_FAILURE() << "no screen " << name;
+        return QGuiApplication::primaryScreen();
+    }
+    void ExpectFullScreenOn(const char *name)
+    {
+        EXPECT_TRUE(A().isVisible());
+        EXPECT_TRUE(A().isFullScreen());
+        EXPECT_TRUE(A().windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(A().screen()->name(), name);
+        EXPECT_EQ(A().geometry(), Screen(name)->geometry());
+        EXPECT_EQ(A().TargetScreen(), Screen(name));
+    }
+    void ExpectWindowOnOperatorScreen()
+    {
+        EXPECT_TRUE(A().isVisible());
+        EXPECT_FALSE(A().isFullScreen());
+        EXPECT_FALSE(A().windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(A().screen()->name(), "Operator");
+        EXPECT_TRUE(Screen("Operator")->geometry().contains(A().geometry()));
+        EXPECT_EQ(A().TargetScreen(), nullptr);
+    }
+};
+
+TEST_F(AudienceWindowTwoScreens, LandsFullScreenOnTheScreenThatIsNotTheOperators)
+{
+    EXPECT_EQ(D().screen()->name(), "Operator");
+    ExpectFullScreenOn("Projector");
+    EXPECT_EQ(A().objectName(), "frmAudience");
+    EXPECT_EQ(A().windowTitle(), QString::fromUtf8("KAVRO AEROKICK – Zuschauer-Anzeige"));
+    EXPECT_TRUE(A().windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(A().focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(A().testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(D().mnuZuschauerAnzeige->isChecked());
+    EXPECT_EQ(D().mnuZuschauerAnzeige->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(D().mnuZuschauerAnzeige->text(), "Zuschauer-Anzeige");
+}
+
+TEST_F(AudienceWindowTwoScreens, ChosenScreenIsTakenAndTheMenuItemTogglesIt)
+{
+    D().ShowAudience(0);
+    ExpectFullScreenOn("Operator");
+    D().mnuZuschauerAnzeige->trigger(); // unchecks
+    EXPECT_FALSE(A().isVisible());
+    EXPECT_FALSE(D().mnuZuschauerAnzeige->isChecked());
+    D().mnuZuschauerAnzeige->trigger(); // the chosen screen again
+    ExpectFullScreenOn("Operator");
+    D().ShowAudience(1);
+    ExpectFullScreenOn("Projector");
+}
+
+TEST_F(AudienceWindowTwoScreens, ScreenUnpluggedGivesAWindowAndPluggedInGoesBack)
+{
+    A().ScreenRemoved(Screen("Operator")); // not its screen: nothing changes
+    ExpectFullScreenOn("Projector");
+    A().ScreenRemoved(Screen("Projector"));
+    ExpectWindowOnOperatorScreen();
+    A().ScreenAdded(Screen("Projector"));
+    ExpectFullScreenOn("Projector");
+    // Hidden, it stays hidden when a screen comes.
+    A().hide();
+    A().ScreenRemoved(Screen("Projector"));
+    A().ScreenAdded(Screen("Projector"));
+    EXPECT_FALSE(A().isVisible());
+}
+
+class AudienceWindowOneScreen : public MatchViewsTest {};
+
+TEST_F(AudienceWindowOneScreen, OpensAsANormalResizableWindow)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1) << "run with the one-screen file (see CMakeLists.txt)";
+    EXPECT_TRUE(A().isVisible());
+    EXPECT_FALSE(A().isFullScreen());
+    EXPECT_FALSE(A().windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(A().size(), QSize(960, 540));
+    EXPECT_EQ(A().minimumSize(), QSize(0, 0));
+    EXPECT_EQ(A().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // A screen number that does not exist falls back the same way.
+    D().ShowAudience(5);
+    EXPECT_FALSE(A().isFullScreen());
+    EXPECT_TRUE(A().isVisible());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout for far reading: fitted font sizes as shares of the screen height.
+
+struct ReadCase {
+    int width, height;
+};
+
+class AudienceWindowLayout : public MatchViewsTest, public ::testing::WithParamInterface<ReadCase> {
+protected:
+    void Place()
+    {
+        A().resize(GetParam().width, GetParam().height);
+        A().LayoutControls();
+    }
+    static bool FitsWhole(QLabel *l)
+    {
+        const QFontMetricsF fm(l->font());
+        return fm.horizontalAdvance(l->text()) < l->width() && fm.height() < l->height();
+    }
+};
+
+TEST_P(AudienceWindowLayout, TextsReachTheirShareOfTheHeight)
+{
+    Place();
+    const double H = GetParam().height;
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_GE(FontSizeOf(A().lbTore[t]), 0.35 * H);
+        EXPECT_TRUE(FitsWhole(A().lbTore[t]));
+        EXPECT_LT(QFontMetricsF(A().lbTore[t]->font()).horizontalAdvance("00"), A().lbTore[t]->width());
+        EXPECT_GE(FontSizeOf(A().lbNameTeam[t]), 0.07 * H);
+        EXPECT_TRUE(FitsWhole(A().lbNameTeam[t]));
+        EXPECT_GE(std::min(A().CircleTeam[t]->width(), A().CircleTeam[t]->height()), 0.05 * H);
+        EXPECT_GE(A().rectTeam[t]->StrokeThickness(), 0.02 * H);
+    }
+    EXPECT_GE(FontSizeOf(A().lbTimer), 0.20 * H);
+    EXPECT_TRUE(FitsWhole(A().lbTimer));
+    EXPECT_LT(QFontMetricsF(A().lbTimer->font()).horizontalAdvance("03:59"), A().lbTimer->width());
+    EXPECT_GE(FontSizeOf(A().lbRunde), 0.20 * H);
+    for (TCircleShape *c : A().Lights)
+        EXPECT_GE(std::min(c->width(), c->height()), 0.08 * H);
+    // Every control inside the window, none on top of another.
+    QList<QWidget *> parts = {A().lbNameTeam[0], A().lbNameTeam[1], A().rectTeam[0], A().rectTeam[1],
+                              A().rectRunde, A().rectTimer, A().lbStatus, A().lbUebersichtTeam[0],
+                              A().lbUebersichtTeam[1]};
+    for (TCircleShape *c : A().Lights)
+        parts << c;
+    for (int i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(A().rect().contains(parts[i]->geometry())) << parts[i]->objectName().toStdString();
+        for (int j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
+    }
+}
+
+// A long name shrinks to its box and is shown whole; the status line at the match end too.
+TEST_P(AudienceWindowLayout, LongNamesShrinkAndStayWhole)
+{
+    Place();
+    const float shortName = FontSizeOf(A().lbNameTeam[0]);
+    const QString longName = QString::fromUtf8("Falken Wiesental-Süd Sportfreunde 1923 e.V.");
+    S().GetTeam1()->SetTeamName(longName);
+    D().Match().ShowTeam(1);
+    EXPECT_EQ(A().lbNameTeam[0]->text(), longName);
+    EXPECT_LT(FontSizeOf(A().lbNameTeam[0]), shortName);
+    EXPECT_TRUE(FitsWhole(A().lbNameTeam[0]));
+    EXPECT_EQ(A().lbUebersichtTeam[0]->text(), longName);
+    EXPECT_TRUE(FitsWhole(A().lbUebersichtTeam[0]));
+    // The overview's two names share one size.
+    EXPECT_EQ(FontSizeOf(A().lbUebersichtTeam[1]), FontSizeOf(A().lbUebersichtTeam[0]));
+    // Back to a short name, it grows back.
+    S().GetTeam1()->SetTeamName("Adler");
+    D().Match().ShowTeam(1);
+    EXPECT_EQ(FontSizeOf(A().lbNameTeam[0]), shortName);
+
+    S().GetTeam1()->SetTeamName(longName);
+    D().Match().ShowTeam(1);
+    Keys("s");
+    Ticks(4);
+    Keys("x");
+    Ticks(10);
+    Keys("s");
+    Ticks(14);
+    Keys("s");
+    Ticks(14);
+    ASSERT_EQ(A().lbStatus->text(), QString::fromUtf8("Sieger: %1 – Sets 1:0").arg(longName));
+    EXPECT_TRUE(FitsWhole(A().lbStatus));
+    EXPECT_GE(FontSizeOf(A().lbStatus), 0.02 * GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,
+                         ::testing::Values(ReadCase{1920, 1080}, ReadCase{3840, 2160}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
