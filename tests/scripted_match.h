@@ -135,7 +135,7 @@ inline const std::vector<Step> &Script()
         {"set 2 start", Act::Key, 's', 0, {R, "", "0:0", "00:10", "2", "Abbruch", "kkkk", false, "2D .C .C|2D .C .C"}},
         {"set 2 green", Act::Ticks, 0, 4, {R, "", "0:0", "00:10", "2", "Abbruch", "gggg", false, "2D .C .C|2D .C .C"}},
         {"set 2 goal", Act::Key, 'm', 0, {R, "", "0:1", "00:10", "2", "Abbruch", "gggg", false, "2D .C .C|2D .C .C"}},
-        {"abort", Act::Abort, 0, 0, {R, "", "0:1", "00:10", "2", "Start Match", "kkkk", false, "2D .C .C|2D .C .C"}},
+        {"abort", Act::Abort, 0, 0, {R, "", "0:0", "00:10", "2", "Start Match", "kkkk", false, "2D .C .C|2D .C .C"}},
         {"set 2 again", Act::Key, 's', 0, {R, "", "0:0", "00:10", "2", "Abbruch", "kkkk", false, "2D .C .C|2D .C .C"}},
         {"set 2 again green", Act::Ticks, 0, 4,
          {R, "", "0:0", "00:10", "2", "Abbruch", "gggg", false, "2D .C .C|2D .C .C"}},

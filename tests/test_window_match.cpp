@@ -726,7 +726,7 @@ TEST_F(MatchTest, PenaltyCountsIntoThePreviousSet)
 }
 
 // The Start button aborts a set in any phase: the clock stops, the set's goals are dropped and
-// the set is played again from 0:0; the counters keep what they showed until the next start.
+// the set is played again from 0:0; the counters show the 0:0 the model holds.
 TEST_F(MatchTest, StartButtonAbortsTheSetInEveryPhase)
 {
     struct Case {
@@ -752,7 +752,7 @@ TEST_F(MatchTest, StartButtonAbortsTheSetInEveryPhase)
         }
         const Screen before = Now();
         D().btStart->click();
-        const Screen expected{false, false, false, false, false, 0, 2, 0, 0, "2", before.tore1, before.tore2, "00:10",
+        const Screen expected{false, false, false, false, false, 0, 2, 0, 0, "2", 0, 0, "00:10",
                               "Start Match", {kBlack, kBlack, kBlack, kBlack}, before.sounds, 0, 0};
         EXPECT_EQ(Now(), expected);
         EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {0, 0, 0, 0}));

@@ -6,6 +6,8 @@
 
 #include <QScopeGuard>
 #include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
 #include <cmath>
 
@@ -23,7 +25,40 @@ QString FormatNnSs(TDateTime value)
     return QString("%1:%2").arg((totalSeconds / 60) % 60, 2, 10, QChar('0')).arg(totalSeconds % 60, 2, 10, QChar('0'));
 }
 
+// Durable writes of the set under way: every change of goals, set, mode or pause, and the clock
+// every few seconds.
+constexpr qint64 cKeepClockEvery = 5000;
+
 } // namespace
+
+// An action that has already run when it is pushed; undo puts back what was before it, redo runs
+// it again (quietly).
+class TMatchUndoCommand : public QUndoCommand {
+public:
+    TMatchUndoCommand(TMatchController &c, const QString &text, TMatchController::TUndoKind kind,
+                      TMatchController::TMemento before, std::function<void()> action)
+        : QUndoCommand(text), fC(c), fKind(kind), fBefore(std::move(before)), fAction(std::move(action))
+    {
+    }
+    void redo() override
+    {
+        if (fDone) {
+            fDone = false;
+            return;
+        }
+        fC.fQuiet = true;
+        const auto loud = qScopeGuard([this] { fC.fQuiet = false; });
+        fAction();
+    }
+    void undo() override { fC.Restore(fBefore, fKind); }
+
+private:
+    TMatchController &fC;
+    TMatchController::TUndoKind fKind;
+    TMatchController::TMemento fBefore;
+    std::function<void()> fAction;
+    bool fDone = true;
+};
 
 TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::shared_ptr<ITickSource> ticks,
                                    std::shared_ptr<ISoundPlayer> sound, QObject *parent)
@@ -42,6 +77,8 @@ TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::
             emit Failed(AerokickErrorText(std::current_exception()));
         }
     });
+    fUndo = new QUndoStack(this);
+    fUndo->setObjectName("MatchUndo");
     fBeepStream = AerokickSoundData("Resource_Beep");
     fHornStream = AerokickSoundData("Resource_Horn");
     Reset();
@@ -87,10 +124,13 @@ void TMatchController::Publish()
                 ++fState.setsWon[1];
         }
     }
-    if (fState == fPublished)
-        return;
-    fPublished = fState;
-    emit StateChanged();
+    const QString keepError = KeepRunningSet();
+    if (fState != fPublished) {
+        fPublished = fState;
+        emit StateChanged();
+    }
+    if (!keepError.isEmpty())
+        emit Failed(keepError);
 }
 
 void TMatchController::SetSetLength(qint64 millis)
@@ -165,8 +205,17 @@ void TMatchController::SetAmpel(int mode)
     }
 }
 
-void TMatchController::PlayBeep() { fSound->Play(fBeepStream); }
-void TMatchController::PlayHorn() { fSound->Play(fHornStream); }
+void TMatchController::PlayBeep()
+{
+    if (!fQuiet)
+        fSound->Play(fBeepStream);
+}
+
+void TMatchController::PlayHorn()
+{
+    if (!fQuiet)
+        fSound->Play(fHornStream);
+}
 
 void TMatchController::TimerCountDownTimer()
 {
@@ -185,17 +234,23 @@ void TMatchController::TimerCountDownTimer()
         if (diff < fMillisToStop) {
             SetClock(fStartTime - MilliSecToTime(diff));
         } else {
-            fTimer->stop();
-            SetClock(0);
-            fMatchRunnung = false;
-            SetAmpel(0);
-            PlayHorn();
-            fCountDownCounter = 0;
-            fEndedStrafStoss = fIsStrafStoss;
-            fIsStrafStoss = false;
-            RundeFertig();
+            Perform(AerokickTexts::cSetEndAction, TUndoKind::Whole, [this] { EndByTime(); });
         }
     }
+}
+
+void TMatchController::EndByTime()
+{
+    auto batch = Batch();
+    fTimer->stop();
+    SetClock(0);
+    fMatchRunnung = false;
+    SetAmpel(0);
+    PlayHorn();
+    fCountDownCounter = 0;
+    fEndedStrafStoss = fIsStrafStoss;
+    fIsStrafStoss = false;
+    RundeFertig();
 }
 
 void TMatchController::Pause()
@@ -251,6 +306,8 @@ void TMatchController::StartMatch()
         fIsPause = false;
         fState.pauseShown = false;
     }
+    // Undo reaches back to the start of a set, not across it.
+    fUndo->clear();
     ResetTimer();
     fCountDownCounter = 0;
     if (fIsStrafStoss) {
@@ -292,6 +349,18 @@ void TMatchController::RundeFertig()
     fState.startText = QStringLiteral("Start Match");
 }
 
+void TMatchController::ShowSetCells(int runde, int t1, int t2)
+{
+    auto &cells = fState.cells;
+    TAlphaColor c1 = cCellDraw, c2 = cCellDraw;
+    if (t1 > t2)
+        c1 = cCellWinner, c2 = cCellLoser;
+    else if (t1 < t2)
+        c1 = cCellLoser, c2 = cCellWinner;
+    cells[0][runde - 1] = {QString::number(t1), c1};
+    cells[1][runde - 1] = {QString::number(t2), c2};
+}
+
 void TMatchController::ShowTorUebersicht(int runde)
 {
     auto batch = Batch();
@@ -304,8 +373,7 @@ void TMatchController::ShowTorUebersicht(int runde)
     else if (t1 < t2)
         c1 = cCellLoser, c2 = cCellWinner;
     if (runde >= 1 && runde <= 3) {
-        cells[0][runde - 1] = {QString::number(t1), c1};
-        cells[1][runde - 1] = {QString::number(t2), c2};
+        ShowSetCells(runde, t1, t2);
     } else if (runde == 4) {
         cells[0][2].fill = c1;
         cells[1][2].fill = c2;
@@ -323,6 +391,15 @@ void TMatchController::ShowTorUebersicht(int runde)
 
 void TMatchController::Goal(int team)
 {
+    // A goal that decides a golden-goal set or a penalty ends the set: its undo stands the set
+    // paused again; any other goal's undo takes only the goal back and leaves the clock running.
+    const bool endsSet = fSoccer->GetAktRunde() == 4 || fIsStrafStoss;
+    Perform(AerokickTexts::GoalAction(team), endsSet ? TUndoKind::Whole : TUndoKind::GoalOnly,
+            [this, team] { DoGoal(team); });
+}
+
+void TMatchController::DoGoal(int team)
+{
     auto batch = Batch();
     if (team == 1)
         fSoccer->IncErgebnisTeam1();
@@ -335,6 +412,11 @@ void TMatchController::Goal(int team)
 
 void TMatchController::Abort()
 {
+    Perform(AerokickTexts::cAbortAction, TUndoKind::Whole, [this] { DoAbort(); });
+}
+
+void TMatchController::DoAbort()
+{
     auto batch = Batch();
     const bool penalty = fIsStrafStoss && fStrafStossUndo.active;
     Reset();
@@ -343,13 +425,15 @@ void TMatchController::Abort()
         fSoccer->UndoStrafStoss(fStrafStossUndo.aktRunde, fStrafStossUndo.tore1, fStrafStossUndo.tore2);
         fStrafStossUndo.active = false;
         fState.set = QString::number(fSoccer->GetAktRunde());
-        ShowGoals();
     }
+    // The counters show what the model holds: the given-up set's goals are gone.
+    ShowGoals();
 }
 
 void TMatchController::NewMatch()
 {
     auto batch = Batch();
+    fUndo->clear();
     fSoccer->MakeNewMatch();
     ShowTorUebersicht(-1);
     Reset();
@@ -395,16 +479,19 @@ bool TMatchController::StartPenalty()
 
 void TMatchController::FinishMatch()
 {
-    auto batch = Batch();
-    fSoccer->CloseMatch();
-    Reset();
-    fState.set = QStringLiteral("1");
-    fState.goals = {0, 0};
+    Perform(AerokickTexts::cFinishAction, TUndoKind::Whole, [this] {
+        auto batch = Batch();
+        fSoccer->CloseMatch();
+        Reset();
+        fState.set = QStringLiteral("1");
+        fState.goals = {0, 0};
+    });
 }
 
 void TMatchController::ShowCorrectedResults()
 {
     auto batch = Batch();
+    fUndo->clear();
     TErgebnis *e1 = fSoccer->Ergebnis1();
     TErgebnis *e2 = fSoccer->Ergebnis2();
     for (int k = 0; k < 3; ++k) {
@@ -418,7 +505,165 @@ void TMatchController::ShowCorrectedResults()
 void TMatchController::ShowTeam(int n)
 {
     auto batch = Batch();
+    fUndo->clear();
     TTeam *team = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
     fState.teamName[n == 1 ? 0 : 1] = team->TeamName();
     fState.teamColor[n == 1 ? 0 : 1] = team->TeamFarbe();
+}
+
+// ---- undo, and the set under way kept for a restart ----
+
+bool TMatchController::SetUnderWay() const { return fTimer->isActive() || fIsPause; }
+
+qint64 TMatchController::TimeLeft() const
+{
+    if (fTimer->isActive() && fCountDownCounter >= 4)
+        return std::max<qint64>(0, fMillisToStop - (fTicks->Ticks() - fStartTicks));
+    return fMillisToStop;
+}
+
+QString TMatchController::ClockText(qint64 millis) { return FormatNnSs(MilliSecToTime(millis)); }
+
+TMatchController::TMemento TMatchController::Capture()
+{
+    TMemento m;
+    m.match = fSoccer->Snapshot();
+    m.state = fState;
+    m.underWay = SetUnderWay();
+    m.timeLeft = TimeLeft();
+    m.isStrafStoss = fIsStrafStoss;
+    m.strafStossUndoActive = fStrafStossUndo.active;
+    m.strafStossUndo[0] = fStrafStossUndo.aktRunde;
+    m.strafStossUndo[1] = fStrafStossUndo.tore1;
+    m.strafStossUndo[2] = fStrafStossUndo.tore2;
+    return m;
+}
+
+void TMatchController::Restore(const TMemento &m, TUndoKind kind)
+{
+    auto batch = Batch();
+    fSoccer->RestoreSnapshot(m.match);
+    if (kind == TUndoKind::GoalOnly) {
+        ShowGoals();
+        return;
+    }
+    fState = m.state;
+    fIsStrafStoss = m.isStrafStoss;
+    fStrafStossUndo = {m.strafStossUndoActive, m.strafStossUndo[0], m.strafStossUndo[1], m.strafStossUndo[2]};
+    fEndedStrafStoss = false;
+    if (m.underWay) {
+        // The set stands where it was, paused: p resumes it with the start signal.
+        StandPaused(m.timeLeft);
+    } else {
+        fTimer->stop();
+        fIsPause = false;
+        fMatchRunnung = false;
+        fCountDownCounter = 0;
+    }
+}
+
+void TMatchController::StandPaused(qint64 millisLeft)
+{
+    auto batch = Batch();
+    fTimer->stop();
+    fMatchRunnung = false;
+    fIsPause = true;
+    fCountDownCounter = 0;
+    fMillisToStop = millisLeft;
+    fStartTime = MilliSecToTime(millisLeft);
+    SetClock(fStartTime);
+    SetAmpel(5);
+    fState.pauseShown = true;
+    fState.startText = QStringLiteral("Abbruch");
+}
+
+void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action)
+{
+    auto batch = Batch();
+    TMemento before = Capture();
+    // Run first: an action that fails (a store refused) is no command to take back.
+    action();
+    fUndo->push(new TMatchUndoCommand(*this, text, kind, std::move(before), std::move(action)));
+}
+
+QString TMatchController::KeepRunningSet()
+{
+    if (!fSoccer->HasConnection())
+        return {};
+    if (!SetUnderWay())
+        fKeepFailed = false;
+    try {
+        if (SetUnderWay()) {
+            TLaufenderSatz satz;
+            satz.Modus = fIsStrafStoss                  ? TLaufenderSatz::StrafStoss
+                         : fSoccer->GetAktRunde() == 4 ? TLaufenderSatz::GoldenesTor
+                                                       : TLaufenderSatz::Regulaer;
+            satz.RestMillis = TimeLeft();
+            if (fIsStrafStoss && fStrafStossUndo.active) {
+                satz.StrafStossRunde = fStrafStossUndo.aktRunde;
+                satz.StrafStossTore1 = fStrafStossUndo.tore1;
+                satz.StrafStossTore2 = fStrafStossUndo.tore2;
+            }
+            const std::array<int, 2> goals{fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+            const int runde = fSoccer->GetAktRunde();
+            TLaufenderSatz clockAside = satz;
+            clockAside.RestMillis = fKeptSatz.RestMillis;
+            const bool changed = !fKept || clockAside != fKeptSatz || goals != fKeptGoals || runde != fKeptRunde ||
+                                 fIsPause != fKeptPause ||
+                                 std::abs(satz.RestMillis - fKeptSatz.RestMillis) >= cKeepClockEvery;
+            if (!changed)
+                return {};
+            fSoccer->StoreLaufenderSatz(satz);
+            fKept = true;
+            fKeptSatz = satz;
+            fKeptGoals = goals;
+            fKeptRunde = runde;
+            fKeptPause = fIsPause;
+            fKeepFailed = false;
+        } else if (fKept) {
+            fKept = false;
+            fSoccer->ClearLaufenderSatz();
+        }
+    } catch (...) {
+        // Publishing runs at the end of a command and must not throw; the operator is told once a
+        // set, not at every goal and clock step that cannot be written either.
+        if (!fKeepFailed) {
+            fKeepFailed = true;
+            return AerokickErrorText(std::current_exception());
+        }
+    }
+    return {};
+}
+
+bool TMatchController::RestoreRunningSet()
+{
+    auto batch = Batch();
+    const auto satz = fSoccer->RestoreLaufenderSatz();
+    if (!satz)
+        return false;
+    fUndo->clear();
+    ShowTeam(1);
+    ShowTeam(2);
+    ShowTorUebersicht(-1);
+    const int runde = fSoccer->GetAktRunde();
+    for (int r = 1; r <= std::min(runde - 1, 3); ++r)
+        ShowSetCells(r, *fSoccer->GetErgebnis(1)->RundePtr(r), *fSoccer->GetErgebnis(2)->RundePtr(r));
+    fIsStrafStoss = satz->Modus == TLaufenderSatz::StrafStoss;
+    fStrafStossUndo = {fIsStrafStoss, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
+    fState.set = fIsStrafStoss ? AerokickTexts::cPenaltySet : QString::number(runde);
+    ShowGoals();
+    StandPaused(satz->RestMillis);
+    // Written again at once, as this run's own.
+    fKept = false;
+    return true;
+}
+
+void TMatchController::GiveUpRunningSet()
+{
+    auto batch = Batch();
+    if (RestoreRunningSet())
+        DoAbort();
+    else
+        fSoccer->ClearLaufenderSatz();
+    fUndo->clear();
 }

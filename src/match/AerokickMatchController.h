@@ -8,9 +8,11 @@
 #include "AerokickSeams.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QTimer;
+class QUndoStack;
 
 class TMatchController : public QObject {
     Q_OBJECT
@@ -68,12 +70,51 @@ public:
     // The scoreboard shows team n's current name and colour.
     void ShowTeam(int n);
 
+    // ---- undo, and the set under way kept for a restart ----
+    // Goals, set ends, aborts and "Match beenden"; other commands that change the match clear it.
+    QUndoStack *UndoStack() const { return fUndo; }
+    // A set is under way: its clock runs, its start signal runs, or it is paused.
+    bool SetUnderWay() const;
+    // Milliseconds left on the clock of the set under way.
+    qint64 TimeLeft() const;
+    // The "mm:ss" a number of milliseconds shows as.
+    static QString ClockText(qint64 millis);
+    // Continues a set kept in the file: teams, set, goals, mode and time left, paused; false when
+    // none was kept.
+    bool RestoreRunningSet();
+    // Gives a kept set up as "Abbruch" would.
+    void GiveUpRunningSet();
+
 signals:
     void StateChanged();
     // An error of a timer tick, which has no caller to take it.
     void Failed(const QString &message);
 
 private:
+    friend class TMatchUndoCommand;
+    // Everything an undo puts back: the match with its stored rows, the flow and the state.
+    struct TMemento {
+        TMatchSnapshot match;
+        TScoreboardState state;
+        bool underWay = false;
+        qint64 timeLeft = 0;
+        bool isStrafStoss = false;
+        bool strafStossUndoActive = false;
+        int strafStossUndo[3]{};
+    };
+    enum class TUndoKind { GoalOnly, Whole };
+    TMemento Capture();
+    void Restore(const TMemento &m, TUndoKind kind);
+    // Runs action as an undoable command named text.
+    void Perform(const QString &text, TUndoKind kind, std::function<void()> action);
+    void DoGoal(int team);
+    void DoAbort();
+    void EndByTime();
+    void StandPaused(qint64 millisLeft);
+    // Keeps the set under way in the file; the error to report, once a set, if it could not.
+    QString KeepRunningSet();
+    void ShowSetCells(int runde, int t1, int t2);
+
     // Commands nest; the state is published once, when the outermost one ends.
     auto Batch();
     void Publish();
@@ -108,4 +149,15 @@ private:
     } fStrafStossUndo;
     // The phase that just ended was a penalty shot (its flag is cleared before the set end runs).
     bool fEndedStrafStoss = false;
+
+    QUndoStack *fUndo = nullptr;
+    // A redone action plays no sounds: the horn belongs to the moment the set really ended.
+    bool fQuiet = false;
+    // What was last kept of the set under way, so that the clock is written every few seconds only.
+    bool fKept = false;
+    TLaufenderSatz fKeptSatz;
+    std::array<int, 2> fKeptGoals{};
+    int fKeptRunde = 0;
+    bool fKeptPause = false;
+    bool fKeepFailed = false;
 };

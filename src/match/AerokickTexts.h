@@ -19,6 +19,29 @@ inline const QString cSameTeams = QString::fromUtf8(
     "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!");
 inline const QString cScreenshotSaved = QStringLiteral("Screenshot gespeichert!");
 
+inline const QString cUndo = QString::fromUtf8("Rückgängig");
+inline const QString cRedo = QStringLiteral("Wiederholen");
+inline const QString cAskCloseDuringSet =
+    QString::fromUtf8("Ein Satz läuft noch. Soll das Programm wirklich beendet werden? Der Satz kann beim "
+                      "nächsten Start fortgesetzt werden.");
+
+// Names of the undoable actions, as the menu shows them behind "Rückgängig: ".
+inline QString GoalAction(int team) { return QStringLiteral("Tor Team %1").arg(team); }
+inline const QString cSetEndAction = QStringLiteral("Satzende");
+inline const QString cAbortAction = QStringLiteral("Abbruch");
+inline const QString cFinishAction = QStringLiteral("Match beenden");
+
+inline QString AskResume(const QString &team1, const QString &team2, int set, int goals1, int goals2,
+                         const QString &left)
+{
+    return QString::fromUtf8("Ein unterbrochener Satz wurde gefunden: %1 – %2, Set %3, %4:%5, noch %6. Fortsetzen?")
+        .arg(team1, team2)
+        .arg(set)
+        .arg(goals1)
+        .arg(goals2)
+        .arg(left);
+}
+
 inline QString AskDeleteTeam(const QString &name)
 {
     return QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name);
