@@ -3,7 +3,8 @@
 // audience window's screen, its fallbacks and its layout for far reading.
 //
 // CTest runs it on Qt's offscreen platform with a screens file: two screens ("Operator" 1280 x 800,
-// "Projector" 1920 x 1080) or one ("Operator"); the suites AudienceWindowOneScreen* need one.
+// "Projector" 1920 x 1080), one ("Operator"), or two with the projector at a device pixel ratio
+// of 2; the suites AudienceWindowOneScreen* and AudienceWindowHiDpi* need theirs.
 #include "window_test_support.h"
 #include "scripted_match.h"
 
@@ -324,3 +325,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,
                          [](const auto &info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A 4K projector at a device pixel ratio of 2: the layout works in its 1920 x 1080 logical
+// pixels and the shares hold there; the picture has the screen's full resolution.
+class AudienceWindowHiDpi : public AudienceWindowTwoScreens {};
+
+TEST_F(AudienceWindowHiDpi, FillsTheScreenAtItsPixelRatioWithTheShares)
+{
+    QScreen *projector = Screen("Projector");
+    ASSERT_DOUBLE_EQ(projector->devicePixelRatio(), 2.0) << "run with the high-density file (see CMakeLists.txt)";
+    ExpectFullScreenOn("Projector");
+    const double H = A().height();
+    EXPECT_GE(FontSizeOf(A().lbTore[0]), 0.35 * H);
+    EXPECT_GE(FontSizeOf(A().lbTimer), 0.20 * H);
+    EXPECT_GE(FontSizeOf(A().lbNameTeam[0]), 0.07 * H);
+    const QPixmap picture = A().grab();
+    EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture.size(), 2 * A().size());
+}
