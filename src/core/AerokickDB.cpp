@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 
 #include <limits>
@@ -248,13 +249,12 @@ void TAerokickDBManager::CreateTables()
     // its folder) would look connected and fail at the first set end: probe a write now and
     // roll it back. It also takes the exclusive lock, so a second instance sees the file busy.
     AerokickSql::Exec(db, "BEGIN IMMEDIATE");
-    try {
-        AerokickSql::Exec(db, "CREATE TABLE AerokickWriteProbe (x)");
-    } catch (...) {
+    auto rollbackOnError = qScopeGuard([&db] {
         QSqlQuery rollback(db);
         rollback.exec("ROLLBACK");
-        throw;
-    }
+    });
+    AerokickSql::Exec(db, "CREATE TABLE AerokickWriteProbe (x)");
+    rollbackOnError.dismiss();
     AerokickSql::Exec(db, "ROLLBACK");
     fHasConnection = true;
 }
