@@ -66,9 +66,16 @@ protected:
         const auto last = Rows("select coalesce(max(ID), 0) from Match");
         firstMatchId = last.empty() ? 0 : last[0][0].toInt() + 1;
     }
+    // Each case starts afresh on the same file: a set the last case left under way is not offered.
+    void OpenAfresh()
+    {
+        if (match)
+            S().ClearLaufenderSatz();
+        Open();
+    }
     void Reopen()
     {
-        Open();
+        OpenAfresh();
         Prepare();
     }
 
@@ -752,7 +759,7 @@ TEST_F(MatchTest, StartButtonAbortsTheSetInEveryPhase)
         }
         const Screen before = Now();
         D().btStart->click();
-        const Screen expected{false, false, false, false, false, 0, 2, 0, 0, "2", 0, 0, "00:10",
+        const Screen expected{false, false, false, false, false, 0, 2, 0, 0, "2", "0", "0", "00:10",
                               "Start Match", {kBlack, kBlack, kBlack, kBlack}, before.sounds, 0, 0};
         EXPECT_EQ(Now(), expected);
         EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {0, 0, 0, 0}));
@@ -796,7 +803,7 @@ TEST_F(MatchTest, MenuCommandsRefuseWithTheirMessages)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Open();
+        OpenAfresh();
         if (c.teams == 2 || c.teams == -1) {
             Prepare();
         } else {

@@ -79,7 +79,8 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
                                 QString::fromUtf8("Strafstoß starten|mnuStrafStoss"),
                                 QString::fromUtf8("Tor Übersicht|mnuToruebersicht"),
                                 QString::fromUtf8("Match beenden|mnuMatchFertig"),
-                                QString::fromUtf8("Tor Archiv|mnuTorArchiv")}));
+                                QString::fromUtf8("Tor Archiv|mnuTorArchiv"), "|",
+                                QString::fromUtf8("Rückgängig|mnuRueckgaengig"), "Wiederholen|mnuWiederholen"}));
     // The two views: check items with their keys.
     QStringList view;
     for (QAction *a : D().mnuAnsicht->actions())
@@ -144,7 +145,9 @@ TEST_F(ShellTest, VersionAndHelpTexts)
                            "s oder S     : Starte eine neue Matchrunde",
                            QString::fromUtf8("x oder X     : ein Tor für Team 1 erfassen"),
                            QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
-                           "p oder P     : Runde pausieren"}));
+                           "p oder P     : Runde pausieren",
+                           QString::fromUtf8("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
+                           QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")}));
     EXPECT_TRUE(D().MemoHilfe->isReadOnly());
     const QStringList lic = D().memLizenzInfo->toPlainText().split('\n');
     ASSERT_EQ(lic.size(), 11);

@@ -3,6 +3,7 @@
 
 #include "AerokickAudience.h"
 #include "AerokickPictures.h"
+#include "AerokickTexts.h"
 #include "Kavro_Funktionen.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
     : QMainWindow(parent), fServices(std::move(services))
@@ -101,6 +103,26 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Übersicht", &TAerokickMainDlg::mnuToruebersichtClick);
     mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match beenden", &TAerokickMainDlg::mnuMatchFertigClick);
     mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuMatch->addSeparator();
+    mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", "Rückgängig", &TAerokickMainDlg::mnuRueckgaengigClick);
+    mnuRueckgaengig->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)});
+    mnuWiederholen = item(mnuMatch, "mnuWiederholen", "Wiederholen", &TAerokickMainDlg::mnuWiederholenClick);
+    mnuWiederholen->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (QAction *a : {mnuRueckgaengig, mnuWiederholen}) {
+        // A held key takes back one entry, not a run of them.
+        a->setAutoRepeat(false);
+        a->setEnabled(false);
+    }
+    // The items name what they take back or do again: "Rückgängig: Tor Team 1".
+    QUndoStack *undo = fMatch->UndoStack();
+    auto named = [](const QString &verb, const QString &what) { return what.isEmpty() ? verb : verb + ": " + what; };
+    connect(undo, &QUndoStack::undoTextChanged, this,
+            [this, named](const QString &t) { mnuRueckgaengig->setText(named(AerokickTexts::cUndo, t)); });
+    connect(undo, &QUndoStack::redoTextChanged, this,
+            [this, named](const QString &t) { mnuWiederholen->setText(named(AerokickTexts::cRedo, t)); });
+    connect(undo, &QUndoStack::canUndoChanged, mnuRueckgaengig, &QAction::setEnabled);
+    connect(undo, &QUndoStack::canRedoChanged, mnuWiederholen, &QAction::setEnabled);
     mnuAnsicht = bar->addMenu("Ansicht");
     mnuAnsicht->setObjectName("mnuAnsicht");
     mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "Zuschauer-Anzeige",
@@ -169,6 +191,7 @@ void TAerokickMainDlg::FormCreate()
     RenderState();
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
+    RunGuarded([this] { OfferRunningSet(); });
 }
 
 void TAerokickMainDlg::FormDestroy()
@@ -243,6 +266,11 @@ void TAerokickMainDlg::mnuInfoClick() { ShowPage(tabInfo); }
 
 void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
 {
+    // A held key repeats; a goal or a start must count once however long the key is held.
+    if (e->isAutoRepeat()) {
+        e->accept();
+        return;
+    }
     // 0 means "a command took the key", so a Qt code that does not fit 16 bits (Escape would cut
     // to 0) or a key event without a code goes in as a code no command uses.
     const int qtKey = e->key();
@@ -253,6 +281,19 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
         e->accept();
     else
         QMainWindow::keyPressEvent(e);
+}
+
+void TAerokickMainDlg::closeEvent(QCloseEvent *e)
+{
+    if (fMatch->SetUnderWay()) {
+        bool close = false;
+        Dialogs().AskWarning(AerokickTexts::cAskCloseDuringSet, [&close] { close = true; });
+        if (!close) {
+            e->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void TAerokickMainDlg::resizeEvent(QResizeEvent *e)

@@ -56,6 +56,7 @@ public:
     QMenu *mnuMatch = nullptr;
     QMenu *mnuAnsicht = nullptr;
     QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr;
+    QAction *mnuRueckgaengig = nullptr, *mnuWiederholen = nullptr;
     QTimer *TimerCountDown = nullptr;
     QTabWidget *TabControl1 = nullptr;
     QWidget *tabMain = nullptr, *tabTeams = nullptr, *tabHilfe = nullptr, *tabInfo = nullptr,
@@ -197,9 +198,14 @@ public slots:
     void CornerButton2Click();
     void mnuZuschauerAnzeigeClick();
     void mnuVollbildClick();
+    void mnuRueckgaengigClick();
+    void mnuWiederholenClick();
+    // At start: a set kept in the file after a crash is offered to continue, or given up.
+    void OfferRunningSet();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
 
 private:

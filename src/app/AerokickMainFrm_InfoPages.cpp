@@ -79,7 +79,9 @@ void TAerokickMainDlg::CreateInfoPages()
                           QString::fromUtf8("s oder S     : Starte eine neue Matchrunde"),
                           QString::fromUtf8("x oder X     : ein Tor für Team 1 erfassen"),
                           QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
-                          QString::fromUtf8("p oder P     : Runde pausieren")});
+                          QString::fromUtf8("p oder P     : Runde pausieren"),
+                          QString::fromUtf8("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
+                          QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")});
     SetAlign(MemoHilfe, TAlign::Client);
 
     // ---- Einstellung ----
@@ -114,6 +116,9 @@ void TAerokickMainDlg::CreateInfoPages()
 
 void TAerokickMainDlg::btInfoZurueckClick()
 {
-    ResetTimer();
+    // A look at help, info or settings during play never changes the match: a new set length
+    // applies from the next set.
+    if (!fMatch->SetUnderWay())
+        ResetTimer();
     ShowPage(tabMain);
 }

@@ -3,6 +3,8 @@
 
 #include "AerokickTexts.h"
 
+#include <QUndoStack>
+
 
 bool TAerokickMainDlg::TeamsAssigned()
 {
@@ -86,6 +88,25 @@ void TAerokickMainDlg::mnuStrafStossClick()
     ShowPage(tabMain);
     if (!fMatch->StartPenalty())
         Dialogs().ShowMessage(AerokickTexts::cNotBegun);
+}
+
+void TAerokickMainDlg::mnuRueckgaengigClick() { fMatch->UndoStack()->undo(); }
+void TAerokickMainDlg::mnuWiederholenClick() { fMatch->UndoStack()->redo(); }
+
+void TAerokickMainDlg::OfferRunningSet()
+{
+    const auto kept = fSoccer->HasConnection() ? fSoccer->PeekLaufenderSatz() : std::nullopt;
+    if (!kept)
+        return;
+    bool resume = false;
+    Dialogs().AskWarning(AerokickTexts::AskResume(kept->Team1, kept->Team2, kept->Runde, kept->Tore1, kept->Tore2,
+                                                  TMatchController::ClockText(kept->Satz.RestMillis)),
+                         [&resume] { resume = true; });
+    ShowPage(tabMain);
+    if (resume)
+        fMatch->RestoreRunningSet();
+    else
+        fMatch->GiveUpRunningSet();
 }
 
 void TAerokickMainDlg::mnuMatchFertigClick()
