@@ -2,8 +2,11 @@
 // "Match" menu commands, the end of a set with its overview cells, and what reaches the database.
 #include "window_test_support.h"
 
+#include "AerokickAudience.h"
 #include "AerokickTexts.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -1166,4 +1169,217 @@ TEST_F(MatchTest, GoldenGoalOrPenaltyDuringAPauseEndsThePause)
         EXPECT_FALSE(Access::MatchRunning(D()));
         EXPECT_EQ(D().btStart->text(), "Start Match");
     }
+}
+
+// ---- undo and redo, held keys, a look at help, closing, a set kept over a crash ----
+
+class UndoTest : public MatchTest {
+public:
+    // s x m p keys, t one tick, T ticks until the set ends, A the Start button, G golden goal,
+    // P penalty, F "Match beenden" (answered Yes).
+    void Script(const char *script)
+    {
+        for (const char *k = script; *k; ++k) {
+            switch (*k) {
+            case 't': Run(1); break;
+            case 'T':
+                for (int i = 0; i < 30 && D().TimerCountDown->isActive(); ++i)
+                    Tick();
+                ASSERT_FALSE(D().TimerCountDown->isActive());
+                break;
+            case 'A': D().btStart->click(); break;
+            case 'G': D().mnuGoldenRound->trigger(); break;
+            case 'P': D().mnuStrafStoss->trigger(); break;
+            case 'F':
+                dialogs->answers.push_back(true);
+                D().mnuMatchFertig->trigger();
+                break;
+            default: ASSERT_TRUE(Press(*k)) << *k;
+            }
+        }
+    }
+    // What both windows and the file show of the match.
+    struct Shown {
+        int runde, goals1, goals2;
+        bool fertig;
+        QString main1, main2, audience1, audience2;
+        std::vector<std::vector<int>> stored, matches;
+        bool operator==(const Shown &) const = default;
+    };
+    Shown Take()
+    {
+        auto label = [this](const char *name) {
+            return D().Audience()->findChild<QLabel *>(name)->text();
+        };
+        return {S().GetAktRunde(), S().GetRundenErgebnis(1), S().GetRundenErgebnis(2), S().GetMatchFertig(),
+                D().lbTeam1Tore->text(), D().lbTeam2Tore->text(), label("lbTeam1Tore"), label("lbTeam2Tore"),
+                Stored(), MatchRows()};
+    }
+};
+
+TEST_F(UndoTest, EachActionIsTakenBackWithItsStoredRowsAndDoneAgain)
+{
+    struct Case {
+        const char *name;
+        const char *setup;
+        const char *action;
+        const char *undoText;
+        bool standsPaused;
+        const char *clockAfterUndo; // what the paused set shows
+    };
+    const Case cases[] = {
+        {"goal team 1", "sttttt", "x", "Tor Team 1", false, nullptr},
+        {"goal team 2", "sttttm", "m", "Tor Team 2", false, nullptr},
+        {"set end by time", "sttttxm", "T", "Satzende", true, "00:00"},
+        {"second set end by time", "sttttxTsttttm", "T", "Satzende", true, "00:00"},
+        {"golden goal", "sttttxTsttttmTsttttxmTGtttttt", "x", "Tor Team 1", true, "00:08"},
+        {"penalty goal", "sttttxTPttttt", "m", "Tor Team 2", true, "00:09"},
+        {"abort with goals", "sttttxxttt", "A", "Abbruch", true, "00:07"},
+        {"match end", "sttttxTsttttmT", "F", "Match beenden", false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        D().ShowAudience();
+        Script(c.setup);
+        const Shown before = Take();
+        Script(c.action);
+        const Shown after = Take();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(D().mnuRueckgaengig->text(), QString::fromUtf8("Rückgängig: ") + c.undoText);
+        EXPECT_TRUE(D().mnuRueckgaengig->isEnabled());
+
+        D().mnuRueckgaengig->trigger();
+        EXPECT_EQ(Take(), before);
+        EXPECT_EQ(D().mnuWiederholen->text(), QString("Wiederholen: ") + c.undoText);
+        if (c.standsPaused) {
+            EXPECT_TRUE(Access::IsPause(D()));
+            EXPECT_FALSE(D().rectPause->isHidden());
+            EXPECT_FALSE(D().TimerCountDown->isActive());
+            EXPECT_EQ(D().lbTimer->text(), c.clockAfterUndo);
+        }
+        const int sounds = static_cast<int>(sound->played.size());
+
+        D().mnuWiederholen->trigger();
+        EXPECT_EQ(Take(), after);
+        EXPECT_EQ(static_cast<int>(sound->played.size()), sounds) << "a redo plays no horn";
+        // and back once more: undo after redo takes the stored rows back again
+        D().mnuRueckgaengig->trigger();
+        EXPECT_EQ(Take(), before);
+    }
+}
+
+// After an undone set end the operator resumes, adds the missed goal in the start signal, and the
+// set ends and is stored again with it.
+TEST_F(UndoTest, AMissedGoalIsAddedAfterAnUndoneSetEnd)
+{
+    Script("sttttxT");
+    D().mnuRueckgaengig->trigger();
+    Script("ptt"); // resumed: the start signal runs
+    ASSERT_TRUE(Press('m'));
+    Script("T");
+    EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {1, 0, 0, 0}));
+    EXPECT_EQ(S().GetAktRunde(), 2);
+}
+
+TEST_F(UndoTest, KeysTypedIntoAnEditStayThere)
+{
+    Script("sttttx");
+    D().mnuTeamsAnlegen->trigger();
+    QLineEdit *edit = D().edTeamName1;
+    edit->setText("Adler");
+    edit->setFocus();
+    D().activateWindow();
+    QApplication::setActiveWindow(&D());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), "Adle");
+    EXPECT_EQ(S().GetRundenErgebnis(1), 1) << "Backspace in the edit took the goal back";
+    // on the scoreboard the same key takes the goal back
+    D().TabControl1->setCurrentWidget(D().tabMain);
+    D().setFocus();
+    QTest::keyClick(&D(), Qt::Key_Backspace);
+    EXPECT_EQ(S().GetRundenErgebnis(1), 0);
+    QTest::keyClick(&D(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(S().GetRundenErgebnis(1), 1);
+}
+
+TEST_F(UndoTest, AHeldKeyCountsOnce)
+{
+    Script("stttt");
+    for (int i = 0; i < 23; ++i) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", i > 0);
+        QApplication::sendEvent(&D(), &ev);
+    }
+    EXPECT_EQ(S().GetRundenErgebnis(1), 1);
+    EXPECT_EQ(D().lbTeam1Tore->text(), "1");
+}
+
+TEST_F(UndoTest, ALookAtHelpInfoOrSettingsLeavesTheRunningSetAlone)
+{
+    Script("sttttttt"); // 00:07 left
+    for (QAction *page : {D().mnuHilfe, D().mnuInfo, D().mnuEinstellung}) {
+        const QString clock = D().lbTimer->text();
+        page->trigger();
+        D().rbZeit2Min->setChecked(true);
+        for (QPushButton *back : {D().btHilfeZurueck, D().btInfoZurueck, D().CornerButton1})
+            if (back->isVisible())
+                back->click();
+        EXPECT_EQ(D().lbTimer->text(), clock);
+        EXPECT_TRUE(D().TimerCountDown->isActive());
+    }
+    Script("T");
+    EXPECT_EQ(Stored(), Expected({0, 0, 0, 0}, {0, 0, 0, 0}));
+    // the new length applies from the next set
+    Script("s");
+    EXPECT_EQ(D().lbTimer->text(), "02:00");
+}
+
+TEST_F(UndoTest, ClosingDuringASetAsksFirst)
+{
+    Script("sttttx");
+    dialogs->answers.push_back(false);
+    EXPECT_FALSE(D().close());
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0], AerokickTexts::cAskCloseDuringSet);
+    EXPECT_TRUE(D().TimerCountDown->isActive());
+    dialogs->answers.push_back(true);
+    EXPECT_TRUE(D().close());
+}
+
+// A crash (the window goes without closing) keeps the set; the next start offers it.
+TEST_F(UndoTest, ASetKeptOverACrashIsOfferedAndContinues)
+{
+    // set 1, 2:1, 00:07 shown; the clock is kept every 2 s, last at 00:08
+    Script("sttttxxmttt");
+    Close();
+    Open({true});
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_EQ(dialogs->questions[0],
+              QString::fromUtf8("Ein unterbrochener Satz wurde gefunden: Adler – Bären, Set 1, 2:1, noch 00:08. Fortsetzen?"));
+    EXPECT_TRUE(Access::IsPause(D()));
+    EXPECT_EQ(D().lbTimer->text(), "00:08");
+    EXPECT_EQ(D().lbTeam1Tore->text(), "2");
+    EXPECT_EQ(D().lbNameTeam2->text(), QString::fromUtf8("Bären"));
+    Script("pttttx"); // resumed with the start signal, a goal
+    Script("T");
+    EXPECT_EQ(Stored(), Expected({3, 0, 0, 0}, {1, 0, 0, 0}));
+    // the stored set is not offered again
+    Close();
+    Open();
+    EXPECT_TRUE(dialogs->questions.empty());
+}
+
+TEST_F(UndoTest, ASetKeptOverACrashCanBeGivenUp)
+{
+    Script("sttttxx");
+    Close();
+    Open({false});
+    ASSERT_EQ(dialogs->questions.size(), 1u);
+    EXPECT_FALSE(Access::IsPause(D()));
+    EXPECT_FALSE(D().TimerCountDown->isActive());
+    EXPECT_EQ(D().lbTeam1Tore->text(), "0");
+    EXPECT_EQ(S().GetRundenErgebnis(1), 0);
+    Close();
+    Open();
+    EXPECT_TRUE(dialogs->questions.empty());
 }

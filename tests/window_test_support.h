@@ -55,12 +55,14 @@ protected:
 
     // (Re)creates the controller and the window on the database in the test's folder, as the
     // program block does.
-    void Open()
+    // answersAtStart: for questions the window asks while it is created (a kept set).
+    void Open(std::deque<bool> answersAtStart = {})
     {
         Close();
         ticks = std::make_shared<FakeTicks>();
         sound = std::make_shared<FakeSound>();
         dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->answers = std::move(answersAtStart);
         match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
         dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs}, match.get());
         dlg->show();

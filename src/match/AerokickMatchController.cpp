@@ -26,8 +26,8 @@ QString FormatNnSs(TDateTime value)
 }
 
 // Durable writes of the set under way: every change of goals, set, mode or pause, and the clock
-// every few seconds.
-constexpr qint64 cKeepClockEvery = 5000;
+// every 2 s (a write costs about one commit).
+constexpr qint64 cKeepClockEvery = 2000;
 
 } // namespace
 
@@ -663,7 +663,7 @@ void TMatchController::GiveUpRunningSet()
     auto batch = Batch();
     if (RestoreRunningSet())
         DoAbort();
-    else
-        fSoccer->ClearLaufenderSatz();
+    fSoccer->ClearLaufenderSatz();
+    fKept = false;
     fUndo->clear();
 }
