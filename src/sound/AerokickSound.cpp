@@ -1,15 +1,18 @@
 // Embedded sound lookup, WAV chunk reader and the threaded QAudioSink player.
 #include "AerokickSound.h"
 #include "AerokickPcmSource.h"
+#include "AerokickStreamPlan.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,8 +24,11 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr qsizetype kSinkBufferBytes = 17640;         // ~100 ms; 50 ms or less plays silence
+constexpr qsizetype kSinkBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms; 30 ms drops out under load
 constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
+constexpr qint64 kRestartLeadInBytes = kRate / 100 * kFrameBytes;  // 10 ms; up to 1.1 ms was lost
+constexpr int kFeedIntervalMs = 5;  // an eighth of the buffer: it never runs dry between two feeds
+constexpr qint64 kMaxTimerMs = std::numeric_limits<int>::max();
 constexpr std::size_t kCacheEntries = 8;
 
 QByteArray ReadResource(const QString &path)
@@ -139,9 +145,18 @@ QByteArray AerokickStereoPcm(const QByteArray &image)
 // Owns the sink and everything it touches; all of it runs on the player's thread.
 class TAudioSinkPlayer::TWorker : public QObject {
 public:
-    TWorker()
+    TWorker(int closeAfterIdleMs, std::shared_ptr<std::atomic<bool>> hasOutput)
         : fSource(new TPcmSource(this))
+        , fPlan(closeAfterIdleMs)
+        , fHasOutput(std::move(hasOutput))
     {
+        fFeedTimer.setTimerType(Qt::PreciseTimer);
+        fFeedTimer.setInterval(kFeedIntervalMs);
+        connect(&fFeedTimer, &QTimer::timeout, this, [this] { Feed(); });
+        fCloseTimer.setSingleShot(true);
+        connect(&fCloseTimer, &QTimer::timeout, this, [this] { CloseIfQuiet(); });
+        fClock.start();
+        fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     ~TWorker() override
@@ -149,11 +164,22 @@ public:
         // The sink's destructor runs this thread's queue: requests still waiting there must find
         // a whole worker that ignores them, not one whose members are half gone.
         fClosing = true;
+        fFeedTimer.stop();
+        fCloseTimer.stop();
+        fOut = nullptr;
         if (QAudioSink *sink = std::exchange(fSink, nullptr)) {
             sink->disconnect(this);
             sink->stop();
             delete sink;
         }
+    }
+
+    // First thing on the thread: learn whether there is an output, and follow its changes.
+    void Start()
+    {
+        fDevices = new QMediaDevices(this);
+        connect(fDevices, &QMediaDevices::audioOutputsChanged, this, [this] { OnOutputsChanged(); });
+        UpdateHasOutput();
     }
 
     void PlayNow(const QByteArray &image)
@@ -166,9 +192,7 @@ public:
             ++fStats.rejected;
             return;
         }
-        if (fSink && fSink->state() != QAudio::StoppedState) {
-            fSource->SetSound(pcm, 0);
-        } else {
+        if (fPlan.Use(fClock.elapsed()) == TStreamPlan::TStep::Open) {
             // A fresh stream: give the server a moment of silence before the sound.
             fSource->Restart();
             fSource->SetSound(pcm, kLeadInBytes);
@@ -177,19 +201,30 @@ public:
                 ++fStats.noDevice;
                 return;
             }
+        } else {
+            // A stream that ran dry restarts by the server rewinding, which drops its first
+            // millisecond or so: let that be silence, not the start of the beep.
+            fSource->SetSound(pcm, fFeedTimer.isActive() ? 0 : kRestartLeadInBytes);
         }
         ++fStats.started;
+        // At once, not at the next tick: a stream that ran dry starts with what is written now.
+        Feed();
+        if (fOut)
+            fFeedTimer.start();
     }
 
-    // Opens the stream with silence before any sound is asked for. The stream then stays open
-    // for the player's life: a closed one lets the sound server suspend the output, and a TV or
-    // Bluetooth speaker waking from that drops the start of the next sound, the first beep.
-    void WarmUp()
+    void PrepareNow()
     {
-        if (fClosing || fSink)
+        if (fClosing)
             return;
-        fSource->Restart();
-        OpenSink();
+        ++fStats.prepared;
+        if (fPlan.Use(fClock.elapsed()) == TStreamPlan::TStep::Open) {
+            // Nothing is written: the stream waits, open and unstarted, for the first sound.
+            fSource->Restart();
+            if (!OpenSink())
+                return;
+        }
+        ArmClose();
     }
 
     TAudioSinkPlayer::TStats Stats() const { return fStats; }
@@ -217,71 +252,145 @@ private:
         return pcm;
     }
 
+    // Tops the stream up to its buffer size; stops the timer once the sound and a buffer of
+    // silence are written, so a quiet player does not wake every few milliseconds.
+    void Feed()
+    {
+        if (!fOut) {
+            fFeedTimer.stop();
+            return;
+        }
+        qint64 n = fSink->bytesFree();
+        n -= n % kFrameBytes;
+        if (n > 0) {
+            if (fScratch.size() < n)
+                fScratch.resize(n);
+            fSource->read(fScratch.data(), n);
+            fOut->write(fScratch.constData(), n);
+        }
+        if (fSource->Done(kSinkBufferBytes)) {
+            fFeedTimer.stop();
+            ArmClose();
+        }
+    }
+
+    void ArmClose()
+    {
+        if (fPlan.IsOpen())
+            fCloseTimer.start(int(std::clamp<qint64>(fPlan.CloseDue() - fClock.elapsed(), 0, kMaxTimerMs)));
+    }
+
+    void CloseIfQuiet()
+    {
+        if (fPlan.Check(fClock.elapsed(), fFeedTimer.isActive()) == TStreamPlan::TStep::Close) {
+            ++fStats.idleCloses;
+            DropSink();
+        } else if (!fFeedTimer.isActive()) {
+            ArmClose();  // used again since the timer was set
+        }
+    }
+
     bool OpenSink()
     {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull() || !device.isFormatSupported(SinkFormat()))
+        if (device.isNull() || !device.isFormatSupported(SinkFormat())) {
+            SetHasOutput(false);
             return false;
-        if (fSink && fSinkDevice != device) {
-            // Not deleted here: its destructor runs this thread's queue, and a request waiting
-            // there would come back in while fSink still pointed at it.
-            DropSink();
         }
-        if (!fSink) {
-            fSink = new QAudioSink(device, SinkFormat(), this);
-            fSinkDevice = device;
-            connect(fSink, &QAudioSink::stateChanged, this, [this](QAudio::State s) { OnSinkState(s); });
-        }
-        if (!fSource->isOpen())
-            fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        // The sink overwrites its request with the granted size; ask again every time.
+        Q_ASSERT(!fSink);
+        fSink = new QAudioSink(device, SinkFormat(), this);
+        fSinkDevice = device;
+        connect(fSink, &QAudioSink::stateChanged, this, [this](QAudio::State s) { OnSinkState(s); });
+        // A short buffer keeps the sound close to the light; fed on a fine timer it does not run dry.
         fSink->setBufferSize(kSinkBufferBytes);
         fOpening = true;
-        fSink->start(fSource);
+        fOut = fSink->start();
         fOpening = false;
-        if (fSink->state() == QAudio::StoppedState) {
+        if (!fOut || fSink->state() == QAudio::StoppedState) {
+            fOpenFailed = true;
             DropSink();
+            SetHasOutput(false);
             return false;
         }
+        fOpenFailed = false;
+        fPlan.Opened();
         ++fStats.sinkOpens;
+        SetHasOutput(true);
         return true;
     }
 
     void OnSinkState(QAudio::State s)
     {
         // A lost server stops the sink with an error; the next sound opens a new one.
-        if (!fOpening && s == QAudio::StoppedState && fSink && fSink->error() != QAudio::NoError)
+        if (!fOpening && s == QAudio::StoppedState && fSink && fSink->error() != QAudio::NoError) {
+            fOpenFailed = true;
             DropSink();
+            SetHasOutput(false);
+        }
     }
+
+    void OnOutputsChanged()
+    {
+        fOpenFailed = false;
+        // A stream left on a device that is no longer the default would play where nobody listens.
+        if (fSink && fSinkDevice != QMediaDevices::defaultAudioOutput())
+            DropSink();
+        UpdateHasOutput();
+    }
+
+    void UpdateHasOutput()
+    {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        SetHasOutput(!fOpenFailed && !device.isNull() && device.isFormatSupported(SinkFormat()));
+    }
+
+    void SetHasOutput(bool has) { fHasOutput->store(has, std::memory_order_relaxed); }
 
     void DropSink()
     {
+        fFeedTimer.stop();
+        fCloseTimer.stop();
+        fPlan.Closed();
+        fOut = nullptr;  // owned by the sink
         if (fSink) {
             fSink->disconnect(this);
-            fSink->deleteLater();  // may be inside one of its own signals
+            fSink->stop();
+            // Not deleted here: its destructor runs this thread's queue, and we may be inside
+            // one of its own signals or a request that came back in.
+            fSink->deleteLater();
             fSink = nullptr;
         }
     }
 
     TPcmSource *fSource;
     QAudioSink *fSink = nullptr;
+    QIODevice *fOut = nullptr;  // the sink's push device while it is open
     QAudioDevice fSinkDevice;
+    QMediaDevices *fDevices = nullptr;
+    QTimer fFeedTimer{this};
+    QTimer fCloseTimer{this};
+    QElapsedTimer fClock;
+    QByteArray fScratch;
+    TStreamPlan fPlan;
+    std::shared_ptr<std::atomic<bool>> fHasOutput;
     bool fOpening = false;
+    bool fOpenFailed = false;
     bool fClosing = false;
     std::deque<TCached> fCache;
     TAudioSinkPlayer::TStats fStats;
 };
 
-TAudioSinkPlayer::TAudioSinkPlayer()
-    : fThread(new QThread)
-    , fWorker(new TWorker)
+TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
+    : fHasOutput(std::make_shared<std::atomic<bool>>(false))
+    , fThread(new QThread)
+    , fWorker(new TWorker(closeAfterIdleMs, fHasOutput))
 {
     fThread->setObjectName(QStringLiteral("AerokickSound"));
     fWorker->moveToThread(fThread);
     // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
     fThread->start();
-    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->WarmUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->Start(); }, Qt::QueuedConnection);
 }
 
 TAudioSinkPlayer::~TAudioSinkPlayer()
@@ -299,6 +408,16 @@ void TAudioSinkPlayer::Play(const QByteArray &wavImage)
 {
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
                               Qt::QueuedConnection);
+}
+
+void TAudioSinkPlayer::Prepare()
+{
+    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->PrepareNow(); }, Qt::QueuedConnection);
+}
+
+bool TAudioSinkPlayer::HasOutput() const
+{
+    return fHasOutput->load(std::memory_order_relaxed);
 }
 
 TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const
