@@ -247,26 +247,48 @@ int main(int argc, char **argv)
     const std::vector<long> clicks = FindClicks(rec, found);
     std::printf("played %zu, sounds found %zu, clicks found %zu, sink opens %d, idle closes %d\n",
                 played.size(), found.size(), clicks.size(), stats.sinkOpens, stats.idleCloses);
-    if (found.size() != played.size() || clicks.size() != played.size()) {
-        std::printf("FAULT: a sound or a click is missing\n");
+    if (found.size() != played.size()) {
+        std::printf("FAULT: a sound is missing\n");
         return 1;
     }
+    // Each sound's click is the one just before it; any other difference on the right channel
+    // is a fault of its own.
     std::vector<double> offsets;
+    std::vector<bool> clickUsed(clicks.size(), false);
     int broken = 0;
     for (size_t i = 0; i < played.size(); ++i) {
         const TFound &f = found[i];
-        const double off = Ms(f.onset - clicks[i]);
-        offsets.push_back(off);
-        broken += f.mismatches > 0 || f.lostAtStart > 0 || f.sound != played[i].sound;
-        std::printf("%2zu %-4s played as %-4s offset %6.1f ms  start lost %d frames, mismatched frames %d", i,
-                    played[i].sound->name, f.sound->name, off, f.lostAtStart, f.mismatches);
+        long click = -1;
+        for (size_t c = 0; c < clicks.size(); ++c) {
+            if (clicks[c] <= f.onset + kRate / 20 && clicks[c] >= f.onset - kRate / 5) {
+                click = clicks[c];
+                clickUsed[c] = true;
+            }
+        }
+        broken += f.mismatches > 0 || f.lostAtStart > 0 || f.sound != played[i].sound || click < 0;
+        std::printf("%2zu %-4s played as %-4s", i, played[i].sound->name, f.sound->name);
+        if (click >= 0) {
+            offsets.push_back(Ms(f.onset - click));
+            std::printf(" offset %6.1f ms", offsets.back());
+        } else {
+            std::printf(" no click before it");
+        }
+        std::printf("  start lost %d frames, mismatched frames %d", f.lostAtStart, f.mismatches);
         if (f.mismatches)
             std::printf(" (from frame %ld)", f.firstMismatch);
         std::printf("  Play() %lld us\n", static_cast<long long>(played[i].playUs));
     }
+    for (size_t c = 0; c < clicks.size(); ++c) {
+        if (!clickUsed[c]) {
+            ++broken;
+            std::printf("FAULT: the right channel differs from the sound at %.1f ms with no click\n", Ms(clicks[c]));
+        }
+    }
+    if (offsets.empty())
+        return 1;
     std::vector<double> sorted = offsets;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("offset sound after click: median %.1f ms, min %.1f ms, worst %.1f ms; sounds with a gap %d of %zu\n",
-                sorted[sorted.size() / 2], sorted.front(), sorted.back(), broken, sorted.size());
+    std::printf("offset sound after click: median %.1f ms, min %.1f ms, worst %.1f ms; faults %d in %zu sounds\n",
+                sorted[sorted.size() / 2], sorted.front(), sorted.back(), broken, played.size());
     return broken ? 1 : 0;
 }

@@ -1,11 +1,11 @@
-// Embedded sound lookup, WAV chunk reader and the threaded QAudioSink player.
+// Embedded sound lookup, WAV chunk reader and the threaded player.
 #include "AerokickSound.h"
 #include "AerokickPcmSource.h"
+#include "AerokickPulseStream.h"
 #include "AerokickStreamPlan.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -147,6 +147,7 @@ class TAudioSinkPlayer::TWorker : public QObject {
 public:
     TWorker(int closeAfterIdleMs, std::shared_ptr<std::atomic<bool>> hasOutput)
         : fSource(new TPcmSource(this))
+        , fStream([this] { QMetaObject::invokeMethod(this, [this] { OnBroken(); }, Qt::QueuedConnection); })
         , fPlan(closeAfterIdleMs)
         , fHasOutput(std::move(hasOutput))
     {
@@ -161,17 +162,9 @@ public:
 
     ~TWorker() override
     {
-        // The sink's destructor runs this thread's queue: requests still waiting there must find
-        // a whole worker that ignores them, not one whose members are half gone.
         fClosing = true;
         fFeedTimer.stop();
         fCloseTimer.stop();
-        fOut = nullptr;
-        if (QAudioSink *sink = std::exchange(fSink, nullptr)) {
-            sink->disconnect(this);
-            sink->stop();
-            delete sink;
-        }
     }
 
     // First thing on the thread: learn whether there is an output, and follow its changes.
@@ -209,7 +202,7 @@ public:
         ++fStats.started;
         // At once, not at the next tick: a stream that ran dry starts with what is written now.
         Feed();
-        if (fOut)
+        if (fStream.IsOpen())
             fFeedTimer.start();
     }
 
@@ -256,17 +249,17 @@ private:
     // silence are written, so a quiet player does not wake every few milliseconds.
     void Feed()
     {
-        if (!fOut) {
+        if (!fStream.IsOpen()) {
             fFeedTimer.stop();
             return;
         }
-        qint64 n = fSink->bytesFree();
+        qint64 n = fStream.Writable();
         n -= n % kFrameBytes;
         if (n > 0) {
             if (fScratch.size() < n)
                 fScratch.resize(n);
             fSource->read(fScratch.data(), n);
-            fOut->write(fScratch.constData(), n);
+            fStream.Write(fScratch.constData(), n);
         }
         if (fSource->Done(kSinkBufferBytes)) {
             fFeedTimer.stop();
@@ -292,26 +285,12 @@ private:
 
     bool OpenSink()
     {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull() || !device.isFormatSupported(SinkFormat())) {
-            SetHasOutput(false);
-            return false;
-        }
-        Q_ASSERT(!fSink);
-        fSink = new QAudioSink(device, SinkFormat(), this);
-        fSinkDevice = device;
-        connect(fSink, &QAudioSink::stateChanged, this, [this](QAudio::State s) { OnSinkState(s); });
-        // A short buffer keeps the sound close to the light; fed on a fine timer it does not run dry.
-        fSink->setBufferSize(kSinkBufferBytes);
-        fOpening = true;
-        fOut = fSink->start();
-        fOpening = false;
-        if (!fOut || fSink->state() == QAudio::StoppedState) {
+        if (!fStream.Open(kSinkBufferBytes)) {
             fOpenFailed = true;
-            DropSink();
             SetHasOutput(false);
             return false;
         }
+        fSinkDevice = QMediaDevices::defaultAudioOutput();
         fOpenFailed = false;
         fPlan.Opened();
         ++fStats.sinkOpens;
@@ -319,21 +298,21 @@ private:
         return true;
     }
 
-    void OnSinkState(QAudio::State s)
+    // The server went away under an open stream; the next sound tries a new connection.
+    void OnBroken()
     {
-        // A lost server stops the sink with an error; the next sound opens a new one.
-        if (!fOpening && s == QAudio::StoppedState && fSink && fSink->error() != QAudio::NoError) {
-            fOpenFailed = true;
-            DropSink();
-            SetHasOutput(false);
-        }
+        if (fClosing || !fStream.IsBroken())
+            return;  // an old notice: the stream open now is another
+        fOpenFailed = true;
+        DropSink();
+        SetHasOutput(false);
     }
 
     void OnOutputsChanged()
     {
         fOpenFailed = false;
         // A stream left on a device that is no longer the default would play where nobody listens.
-        if (fSink && fSinkDevice != QMediaDevices::defaultAudioOutput())
+        if (fStream.IsOpen() && fSinkDevice != QMediaDevices::defaultAudioOutput())
             DropSink();
         UpdateHasOutput();
     }
@@ -351,21 +330,12 @@ private:
         fFeedTimer.stop();
         fCloseTimer.stop();
         fPlan.Closed();
-        fOut = nullptr;  // owned by the sink
-        if (fSink) {
-            fSink->disconnect(this);
-            fSink->stop();
-            // Not deleted here: its destructor runs this thread's queue, and we may be inside
-            // one of its own signals or a request that came back in.
-            fSink->deleteLater();
-            fSink = nullptr;
-        }
+        fStream.Close();
     }
 
     TPcmSource *fSource;
-    QAudioSink *fSink = nullptr;
-    QIODevice *fOut = nullptr;  // the sink's push device while it is open
-    QAudioDevice fSinkDevice;
+    TPulseStream fStream;
+    QAudioDevice fSinkDevice;  // the default output when the stream opened
     QMediaDevices *fDevices = nullptr;
     QTimer fFeedTimer{this};
     QTimer fCloseTimer{this};
@@ -373,7 +343,6 @@ private:
     QByteArray fScratch;
     TStreamPlan fPlan;
     std::shared_ptr<std::atomic<bool>> fHasOutput;
-    bool fOpening = false;
     bool fOpenFailed = false;
     bool fClosing = false;
     std::deque<TCached> fCache;

@@ -31,8 +31,8 @@ std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
 // Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
 QByteArray AerokickStereoPcm(const QByteArray &image);
 
-// Plays through a QAudioSink in push mode, fed by a thread of its own so a busy GUI thread cannot
-// break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
+// Plays through a PulseAudio stream in push mode, fed by a thread of its own so a busy GUI thread
+// cannot break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
 class TAudioSinkPlayer : public ISoundPlayer {
 public:
     // What the worker has done so far.
