@@ -291,52 +291,13 @@ TEST(PcmSource, WhatTheSinkReads)
     EXPECT_EQ(src.read(horn.size()), horn);
 }
 
-// The feeding stops only once the whole sound and then `tail` bytes of silence have been read;
-// lead-in silence before the sound does not count, and a new sound starts the count again.
-TEST(PcmSource, DoneAfterTheSoundAndItsTail)
-{
-    const QByteArray beep(3 * kFrameBytes, '\x11');
-    constexpr qint64 tail = 2 * kFrameBytes;
-    struct TRead {
-        qint64 bytes;
-        bool setBeepFirst;  // SetSound(beep, leadIn 2 frames) before this read
-        bool done;          // Done(tail) after it
-    } reads[] = {
-        {0, true, false},                // sound and lead-in waiting
-        {2 * kFrameBytes, false, false}, // lead-in only
-        {3 * kFrameBytes, false, false}, // the beep, no silence after it yet
-        {kFrameBytes, false, false},     // half the tail
-        {kFrameBytes, false, true},      // the whole tail
-        {kFrameBytes, false, true},      // stays done on more silence
-        {0, true, false},                // a new sound undoes it
-        // A read that ends the sound counts only its silent part, then more silence adds to it.
-        {2 * kFrameBytes + 3 * kFrameBytes + kFrameBytes, false, false},
-        {kFrameBytes, false, true},
-        {0, true, false},
-        {2 * kFrameBytes + 3 * kFrameBytes + tail, false, true},  // all in one read
-    };
-    TPcmSource src;
-    ASSERT_TRUE(src.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-    src.Restart();
-    EXPECT_FALSE(src.Done(tail)) << "a fresh stream has no silence read yet";
-    int i = 0;
-    for (const TRead &r : reads) {
-        SCOPED_TRACE(i++);
-        if (r.setBeepFirst)
-            src.SetSound(beep, 2 * kFrameBytes);
-        if (r.bytes > 0)
-            ASSERT_EQ(src.read(r.bytes).size(), r.bytes);
-        EXPECT_EQ(src.Done(tail), r.done);
-    }
-}
-
 // ---- When the stream opens and closes --------------------------------------------------------
 
 // A run of events on the plan's clock with what the plan must answer to each.
 TEST(StreamPlan, OpensOnUseAndClosesAfterAQuietSpell)
 {
     using TStep = TStreamPlan::TStep;
-    enum TEvent { Use, Opened, OpenFailed, Check, CheckFeeding, Lost };
+    enum TEvent { Use, Opened, OpenFailed, Check, CheckPlaying, Lost };
     struct TCase {
         qint64 at;
         TEvent event;
@@ -349,7 +310,7 @@ TEST(StreamPlan, OpensOnUseAndClosesAfterAQuietSpell)
         {20, Opened, TStep::Nothing},
         {30, Use, TStep::Nothing},            // open: the sound goes to it
         {1029, Check, TStep::Nothing},        // 999 ms after the last use
-        {1030, CheckFeeding, TStep::Nothing}, // a sound still being fed keeps it open
+        {1030, CheckPlaying, TStep::Nothing}, // a sound still playing keeps it open
         {1030, Check, TStep::Close},          // exactly the quiet spell
         {1030, Lost, TStep::Nothing},         // closed
         {1031, Check, TStep::Nothing},        // stays closed
@@ -382,7 +343,7 @@ TEST(StreamPlan, OpensOnUseAndClosesAfterAQuietSpell)
         case Check:
             EXPECT_EQ(plan.Check(c.at, false), c.expected);
             break;
-        case CheckFeeding:
+        case CheckPlaying:
             EXPECT_EQ(plan.Check(c.at, true), c.expected);
             break;
         }

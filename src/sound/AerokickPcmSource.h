@@ -10,7 +10,7 @@
 
 constexpr int kFrameBytes = 4; // 16-bit stereo
 
-// The stream's content: the current sound, then silence for ever; read as much as the sink takes.
+// The stream's content: lead-in silence, the sound, then silence for ever.
 class TPcmSource : public QIODevice {
 public:
     using QIODevice::QIODevice;
@@ -21,7 +21,6 @@ public:
         fDelivered = 0;
         fPcm.clear();
         fPos = 0;
-        fSilenceAfter = 0;
     }
 
     // Swaps in a sound; leadIn bytes of silence come first.
@@ -31,14 +30,9 @@ public:
         const qint64 misalign = fDelivered % kFrameBytes;
         fPcm = pcm;
         fPos = -(leadIn + (misalign ? kFrameBytes - misalign : 0));
-        fSilenceAfter = 0;
     }
 
     qint64 RemainingBytes() const { return std::max<qint64>(0, fPcm.size() - fPos); }
-
-    // The sound and then `tail` bytes of silence have been read: the feeding can stop, since a
-    // stream that runs dry plays out what it holds, and the silence keeps its end clean.
-    bool Done(qint64 tail) const { return RemainingBytes() == 0 && fSilenceAfter >= tail; }
 
     bool isSequential() const override { return true; }
     // The sink shrinks its prebuffer to a small reported size; the stream is endless.
@@ -68,7 +62,6 @@ protected:
         }
         if (done < maxlen)
             std::memset(data + done, 0, size_t(maxlen - done));
-        fSilenceAfter = done > 0 ? maxlen - done : fSilenceAfter + maxlen;
         fDelivered += maxlen;
         return maxlen;
     }
@@ -79,6 +72,5 @@ private:
     QByteArray fPcm;
     qint64 fPos = 0;
     qint64 fDelivered = 0;
-    qint64 fSilenceAfter = 0;  // silence read since the last byte of sound or lead-in
 };
 

@@ -25,6 +25,20 @@ private:
     pa_threaded_mainloop *fLoop;
 };
 
+// Waits, holding the loop's lock, until the state is `ready`; false once it cannot get there.
+template <typename TState, typename TGet, typename TGood>
+bool WaitReady(pa_threaded_mainloop *loop, TGet state, TState ready, TGood good)
+{
+    for (;;) {
+        const TState now = state();
+        if (now == ready)
+            return true;
+        if (!good(now))
+            return false;
+        pa_threaded_mainloop_wait(loop);
+    }
+}
+
 } // namespace
 
 TPulseStream::TPulseStream(std::function<void()> onBroken)
@@ -54,15 +68,10 @@ bool TPulseStream::Connect()
         if (fContext) {
             pa_context_set_state_callback(fContext, &TPulseStream::OnContextState, this);
             // A program that starts a sound server of its own would hide that there is none.
-            ok = pa_context_connect(fContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-            while (ok) {
-                const pa_context_state_t state = pa_context_get_state(fContext);
-                if (state == PA_CONTEXT_READY)
-                    break;
-                ok = PA_CONTEXT_IS_GOOD(state);
-                if (ok)
-                    pa_threaded_mainloop_wait(fLoop);
-            }
+            ok = pa_context_connect(fContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0
+                 && WaitReady(
+                     fLoop, [this] { return pa_context_get_state(fContext); }, PA_CONTEXT_READY,
+                     [](pa_context_state_t st) { return PA_CONTEXT_IS_GOOD(st); });
         }
     }
     if (!ok)
@@ -118,15 +127,10 @@ bool TPulseStream::Open(qint64 bufferBytes)
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
-    bool ok = pa_stream_connect_playback(fStream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
-    while (ok) {
-        const pa_stream_state_t state = pa_stream_get_state(fStream);
-        if (state == PA_STREAM_READY)
-            break;
-        ok = PA_STREAM_IS_GOOD(state);
-        if (ok)
-            pa_threaded_mainloop_wait(fLoop);
-    }
+    const bool ok = pa_stream_connect_playback(fStream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0
+                    && WaitReady(
+                        fLoop, [this] { return pa_stream_get_state(fStream); }, PA_STREAM_READY,
+                        [](pa_stream_state_t st) { return PA_STREAM_IS_GOOD(st); });
     fRunning = ok;
     fBroken = false;
     if (!ok) {
@@ -150,13 +154,13 @@ void TPulseStream::Close()
     fRunning = false;
 }
 
-qint64 TPulseStream::Writable()
+void TPulseStream::Flush()
 {
     if (!fStream)
-        return 0;
+        return;
     TLocked lock(fLoop);
-    const size_t n = pa_stream_writable_size(fStream);
-    return n == size_t(-1) ? 0 : qint64(n);
+    if (pa_operation *op = pa_stream_flush(fStream, nullptr, nullptr))
+        pa_operation_unref(op);
 }
 
 bool TPulseStream::Write(const char *data, qint64 bytes)

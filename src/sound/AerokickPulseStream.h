@@ -30,9 +30,10 @@ public:
     // older than the stream open now, so check here.
     bool IsBroken() const { return fBroken; }
 
-    // What the server takes now, and writing it; 0 / false once broken.
-    qint64 Writable();
+    // Queues the bytes after what is queued; false once broken.
     bool Write(const char *data, qint64 bytes);
+    // Drops what is queued and not yet played.
+    void Flush();
 
 private:
     bool Connect();

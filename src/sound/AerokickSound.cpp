@@ -24,10 +24,9 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr qsizetype kSinkBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms; 30 ms drops out under load
+constexpr qsizetype kSinkBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms: the server's latency follows it
 constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
 constexpr qint64 kRestartLeadInBytes = kRate / 100 * kFrameBytes;  // 10 ms; up to 1.1 ms was lost
-constexpr int kFeedIntervalMs = 5;  // an eighth of the buffer: it never runs dry between two feeds
 constexpr qint64 kMaxTimerMs = std::numeric_limits<int>::max();
 constexpr std::size_t kCacheEntries = 8;
 
@@ -151,9 +150,6 @@ public:
         , fPlan(closeAfterIdleMs)
         , fHasOutput(std::move(hasOutput))
     {
-        fFeedTimer.setTimerType(Qt::PreciseTimer);
-        fFeedTimer.setInterval(kFeedIntervalMs);
-        connect(&fFeedTimer, &QTimer::timeout, this, [this] { Feed(); });
         fCloseTimer.setSingleShot(true);
         connect(&fCloseTimer, &QTimer::timeout, this, [this] { CloseIfQuiet(); });
         fClock.start();
@@ -163,7 +159,6 @@ public:
     ~TWorker() override
     {
         fClosing = true;
-        fFeedTimer.stop();
         fCloseTimer.stop();
     }
 
@@ -185,25 +180,33 @@ public:
             ++fStats.rejected;
             return;
         }
-        if (fPlan.Use(fClock.elapsed()) == TStreamPlan::TStep::Open) {
-            // A fresh stream: give the server a moment of silence before the sound.
-            fSource->Restart();
-            fSource->SetSound(pcm, kLeadInBytes);
-            if (!OpenSink()) {
-                fSource->Restart();
-                ++fStats.noDevice;
-                return;
-            }
-        } else {
-            // A stream that ran dry restarts by the server rewinding, which drops its first
-            // millisecond or so: let that be silence, not the start of the beep.
-            fSource->SetSound(pcm, fFeedTimer.isActive() ? 0 : kRestartLeadInBytes);
+        const qint64 now = fClock.elapsed();
+        const bool fresh = fPlan.Use(now) == TStreamPlan::TStep::Open;
+        if (fresh && !OpenSink()) {
+            ++fStats.noDevice;
+            return;
+        }
+        // The whole sound at once: the server holds it, so a busy machine cannot starve it (fed
+        // 40 ms at a time from a 5 ms timer, 4 of 20 horns broke with both cores busy). Silence
+        // goes first: a fresh stream wants a moment, and one that ran dry or was flushed
+        // restarts by the server rewinding, which drops its first millisecond or so. Silence
+        // after it too: a sound shorter than the prebuffer would never start.
+        fSource->Restart();
+        fSource->SetSound(pcm, fresh ? kLeadInBytes : kRestartLeadInBytes);
+        const qint64 n = fSource->RemainingBytes() + kSinkBufferBytes;
+        if (fScratch.size() < n)
+            fScratch.resize(n);
+        fSource->read(fScratch.data(), n);
+        // Whatever of the last sound is still queued gives way to this one.
+        if (!fresh)
+            fStream.Flush();
+        if (!fStream.Write(fScratch.constData(), n)) {
+            ++fStats.noDevice;
+            return;
         }
         ++fStats.started;
-        // At once, not at the next tick: a stream that ran dry starts with what is written now.
-        Feed();
-        if (fStream.IsOpen())
-            fFeedTimer.start();
+        fPlayingUntil = now + n * 1000 / (kRate * kFrameBytes);
+        ArmClose();
     }
 
     void PrepareNow()
@@ -245,28 +248,6 @@ private:
         return pcm;
     }
 
-    // Tops the stream up to its buffer size; stops the timer once the sound and a buffer of
-    // silence are written, so a quiet player does not wake every few milliseconds.
-    void Feed()
-    {
-        if (!fStream.IsOpen()) {
-            fFeedTimer.stop();
-            return;
-        }
-        qint64 n = fStream.Writable();
-        n -= n % kFrameBytes;
-        if (n > 0) {
-            if (fScratch.size() < n)
-                fScratch.resize(n);
-            fSource->read(fScratch.data(), n);
-            fStream.Write(fScratch.constData(), n);
-        }
-        if (fSource->Done(kSinkBufferBytes)) {
-            fFeedTimer.stop();
-            ArmClose();
-        }
-    }
-
     void ArmClose()
     {
         if (fPlan.IsOpen())
@@ -275,11 +256,14 @@ private:
 
     void CloseIfQuiet()
     {
-        if (fPlan.Check(fClock.elapsed(), fFeedTimer.isActive()) == TStreamPlan::TStep::Close) {
+        const qint64 now = fClock.elapsed();
+        if (fPlan.Check(now, now < fPlayingUntil) == TStreamPlan::TStep::Close) {
             ++fStats.idleCloses;
             DropSink();
-        } else if (!fFeedTimer.isActive()) {
-            ArmClose();  // used again since the timer was set
+        } else if (fPlan.IsOpen()) {
+            // Used again since the timer was set, or a sound longer than the quiet spell plays.
+            fCloseTimer.start(int(std::clamp<qint64>(
+                std::max(fPlan.CloseDue(), fPlayingUntil) - now, 0, kMaxTimerMs)));
         }
     }
 
@@ -327,7 +311,6 @@ private:
 
     void DropSink()
     {
-        fFeedTimer.stop();
         fCloseTimer.stop();
         fPlan.Closed();
         fStream.Close();
@@ -337,10 +320,10 @@ private:
     TPulseStream fStream;
     QAudioDevice fSinkDevice;  // the default output when the stream opened
     QMediaDevices *fDevices = nullptr;
-    QTimer fFeedTimer{this};
     QTimer fCloseTimer{this};
     QElapsedTimer fClock;
     QByteArray fScratch;
+    qint64 fPlayingUntil = 0;  // on fClock: when the last sound written has played out
     TStreamPlan fPlan;
     std::shared_ptr<std::atomic<bool>> fHasOutput;
     bool fOpenFailed = false;

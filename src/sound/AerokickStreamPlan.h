@@ -29,10 +29,10 @@ public:
     // When the stream may close, on the same clock as `now`; meaningless while closed.
     qint64 CloseDue() const { return fLastUse + fCloseAfter; }
 
-    // At the close timer: a sound still being fed keeps the stream, whatever the time.
-    TStep Check(qint64 now, bool feeding) const
+    // At the close timer: a sound still playing keeps the stream, whatever the time.
+    TStep Check(qint64 now, bool playing) const
     {
-        return fOpen && !feeding && now >= CloseDue() ? TStep::Close : TStep::Nothing;
+        return fOpen && !playing && now >= CloseDue() ? TStep::Close : TStep::Nothing;
     }
 
 private:
