@@ -5,6 +5,7 @@
 //   --close-after   how long the stream stays open without a sound (default: the player's)
 //   --prepare       call Prepare() at the start
 //   --idle S        play nothing, stay S seconds (to count wake-ups)
+//   --replace       instead: the horn, and half a second into it a beep that must cut it off
 #include "AerokickSound.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,11 @@ int main(int argc, char **argv)
     auto at = [&](int ms, auto fn) { QTimer::singleShot(ms, Qt::PreciseTimer, &app, fn); };
 
     int end = idleMs;
-    if (idleMs < 0) {
+    if (args.contains(QStringLiteral("--replace"))) {
+        at(1000, [&] { TimedPlay(*player, horn, "horn", clock); });
+        at(1500, [&] { TimedPlay(*player, beep, "beep", clock); });
+        end = 4000;
+    } else if (idleMs < 0) {
         const int period = 3000 + 1750 + gapMs;  // a signal, the horn's length, the quiet
         for (int k = 0; k < signalCount; ++k) {
             const int base = 1000 + k * period;
