@@ -1,5 +1,11 @@
-// Plays a start signal (three beeps a second apart, then the horn) through the real player for recording.
-// Usage: aerokick_sound_check [--reopen]   (--reopen adds a beep after eight quiet seconds)
+// Plays start signals (three beeps a second apart, then the horn) through the real player for recording.
+// Usage: aerokick_sound_check [--reopen] [--signals N --gap S] [--close-after MS] [--prepare] [--idle S]
+//   --reopen        a beep after eight quiet seconds
+//   --signals N     N start signals, each after S quiet seconds (--gap, default 10)
+//   --close-after   how long the stream stays open without a sound (default: the player's)
+//   --prepare       call Prepare() at the start
+//   --idle S        play nothing, stay S seconds (to count wake-ups)
+//   --replace       instead: the horn, and half a second into it a beep that must cut it off
 #include "AerokickSound.h"
 
 #include <QCoreApplication>
@@ -19,6 +25,13 @@ void TimedPlay(TAudioSinkPlayer &player, const QByteArray &image, const char *wh
     player.Play(image);
     std::printf("%6lld ms  %-4s  Play() took %lld us\n", static_cast<long long>(clock.elapsed()), what,
                 static_cast<long long>(t.nsecsElapsed() / 1000));
+    std::fflush(stdout);
+}
+
+int IntAfter(const QStringList &args, const char *name, int fallback)
+{
+    const qsizetype i = args.indexOf(QLatin1String(name));
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
 } // namespace
@@ -26,7 +39,12 @@ void TimedPlay(TAudioSinkPlayer &player, const QByteArray &image, const char *wh
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool reopen = app.arguments().contains(QStringLiteral("--reopen"));
+    const QStringList args = app.arguments();
+    const bool reopen = args.contains(QStringLiteral("--reopen"));
+    const int signalCount = IntAfter(args, "--signals", 1);
+    const int gapMs = IntAfter(args, "--gap", 10) * 1000;
+    const int idleMs = IntAfter(args, "--idle", -1) * 1000;
+    const int closeAfter = IntAfter(args, "--close-after", TAudioSinkPlayer::kDefaultCloseAfterIdleMs);
     const QByteArray beep = AerokickSoundData(QStringLiteral("Resource_Beep"));
     const QByteArray horn = AerokickSoundData(QStringLiteral("Resource_Horn"));
     if (beep.isEmpty() || horn.isEmpty()) {
@@ -34,34 +52,46 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto player = std::make_unique<TAudioSinkPlayer>();
+    auto player = std::make_unique<TAudioSinkPlayer>(closeAfter);
+    if (args.contains(QStringLiteral("--prepare")))
+        player->Prepare();
     QElapsedTimer clock;
     clock.start();
-    int tick = 0;
-    QTimer timer;
-    timer.setInterval(1000);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        ++tick;
-        if (tick <= 3) {
-            TimedPlay(*player, beep, "beep", clock);
-        } else if (tick == 4) {
-            TimedPlay(*player, horn, "horn", clock);
-            // Stands for database work or a dialog on the GUI thread right after the green light.
-            QElapsedTimer busy;
-            busy.start();
-            while (busy.elapsed() < 200) {
-            }
-        } else if (reopen && tick == 12) {
-            TimedPlay(*player, beep, "beep", clock);  // the stream has stayed open through the quiet
-        } else if (tick >= (reopen ? 14 : 7)) {
-            timer.stop();
-            const TAudioSinkPlayer::TStats s = player->Stats();
-            std::printf("requests %d, started %d, no device %d, sink opens %d\n", s.requests, s.started,
-                        s.noDevice, s.sinkOpens);
-            player.reset();
-            app.quit();
+    auto at = [&](int ms, auto fn) { QTimer::singleShot(ms, Qt::PreciseTimer, &app, fn); };
+
+    int end = idleMs;
+    if (args.contains(QStringLiteral("--replace"))) {
+        at(1000, [&] { TimedPlay(*player, horn, "horn", clock); });
+        at(1500, [&] { TimedPlay(*player, beep, "beep", clock); });
+        end = 4000;
+    } else if (idleMs < 0) {
+        const int period = 3000 + 1750 + gapMs;  // a signal, the horn's length, the quiet
+        for (int k = 0; k < signalCount; ++k) {
+            const int base = 1000 + k * period;
+            for (int b = 0; b < 3; ++b)
+                at(base + 1000 * b, [&] { TimedPlay(*player, beep, "beep", clock); });
+            at(base + 3000, [&] {
+                TimedPlay(*player, horn, "horn", clock);
+                // Stands for database work or a dialog on the GUI thread right after the green light.
+                QElapsedTimer busy;
+                busy.start();
+                while (busy.elapsed() < 200) {
+                }
+            });
         }
+        end = 1000 + (signalCount - 1) * period + 6000;
+        if (reopen) {
+            at(end + 5000, [&] { TimedPlay(*player, beep, "beep", clock); });
+            end += 7000;
+        }
+    }
+    at(end, [&] {
+        const TAudioSinkPlayer::TStats s = player->Stats();
+        std::printf("requests %d, started %d, no device %d, sink opens %d, idle closes %d, output %s\n",
+                    s.requests, s.started, s.noDevice, s.sinkOpens, s.idleCloses,
+                    player->HasOutput() ? "yes" : "no");
+        player.reset();
+        app.quit();
     });
-    timer.start();
     return app.exec();
 }

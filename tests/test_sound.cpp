@@ -1,6 +1,7 @@
 // Tests of the embedded sounds, the WAV reader, the stereo conversion and the player without a server.
 #include "AerokickSound.h"
 #include "AerokickPcmSource.h"
+#include "AerokickStreamPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +291,65 @@ TEST(PcmSource, WhatTheSinkReads)
     EXPECT_EQ(src.read(horn.size()), horn);
 }
 
+// ---- When the stream opens and closes --------------------------------------------------------
+
+// A run of events on the plan's clock with what the plan must answer to each.
+TEST(StreamPlan, OpensOnUseAndClosesAfterAQuietSpell)
+{
+    using TStep = TStreamPlan::TStep;
+    enum TEvent { Use, Opened, OpenFailed, Check, CheckPlaying, Lost };
+    struct TCase {
+        qint64 at;
+        TEvent event;
+        TStep expected;  // for Use and Check
+    } cases[] = {
+        {0, Check, TStep::Nothing},           // never opened: nothing to close
+        {10, Use, TStep::Open},
+        {10, OpenFailed, TStep::Nothing},     // no output
+        {20, Use, TStep::Open},               // tried again on the next sound
+        {20, Opened, TStep::Nothing},
+        {30, Use, TStep::Nothing},            // open: the sound goes to it
+        {1029, Check, TStep::Nothing},        // 999 ms after the last use
+        {1030, CheckPlaying, TStep::Nothing}, // a sound still playing keeps it open
+        {1030, Check, TStep::Close},          // exactly the quiet spell
+        {1030, Lost, TStep::Nothing},         // closed
+        {1031, Check, TStep::Nothing},        // stays closed
+        {5000, Use, TStep::Open},             // the next sound opens it again
+        {5000, Opened, TStep::Nothing},
+        {5500, Use, TStep::Nothing},          // Prepare() halfway restarts the spell
+        {6000, Check, TStep::Nothing},
+        {6499, Check, TStep::Nothing},
+        {6500, Check, TStep::Close},
+        {6500, Lost, TStep::Nothing},         // the server went away
+        {6600, Use, TStep::Open},
+    };
+    TStreamPlan plan(1000);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.at << " event " << c.event);
+        switch (c.event) {
+        case Use:
+            EXPECT_EQ(plan.Use(c.at), c.expected);
+            EXPECT_EQ(plan.CloseDue(), c.at + 1000);
+            break;
+        case Opened:
+            plan.Opened();
+            EXPECT_TRUE(plan.IsOpen());
+            break;
+        case OpenFailed:
+        case Lost:
+            plan.Closed();
+            EXPECT_FALSE(plan.IsOpen());
+            break;
+        case Check:
+            EXPECT_EQ(plan.Check(c.at, false), c.expected);
+            break;
+        case CheckPlaying:
+            EXPECT_EQ(plan.Check(c.at, true), c.expected);
+            break;
+        }
+    }
+}
+
 TEST(StereoPcm, MonoIsDuplicatedStereoIsKept)
 {
     const QList<qint16> samples{1, -2, 32767, -32768, 0x1234};
@@ -365,12 +425,31 @@ TEST_F(SoundPlayerNoServer, AcceptsEverySoundAndStaysSilent)
     player.Play(beep.left(40));
 
     const TAudioSinkPlayer::TStats s = player.Stats();
+    EXPECT_FALSE(player.HasOutput());
     EXPECT_EQ(s.requests, 11);
     EXPECT_EQ(s.rejected, 3);
     EXPECT_EQ(s.converted, 2) << "each distinct image is converted once";
     EXPECT_EQ(s.noDevice, 8);
     EXPECT_EQ(s.started, 0);
     EXPECT_EQ(s.sinkOpens, 0);
+}
+
+// Prepare() without an output opens nothing and says so; the sounds after it are still dropped
+// one by one, and a quiet spell far shorter than the test closes nothing that was never open.
+TEST_F(SoundPlayerNoServer, PrepareOpensNothingAndReportsNoOutput)
+{
+    TAudioSinkPlayer player(1);
+    player.Prepare();
+    player.Play(beep);
+    player.Prepare();
+    player.Play(horn);
+    const TAudioSinkPlayer::TStats s = player.Stats();
+    EXPECT_FALSE(player.HasOutput());
+    EXPECT_EQ(s.prepared, 2);
+    EXPECT_EQ(s.requests, 2);
+    EXPECT_EQ(s.noDevice, 2);
+    EXPECT_EQ(s.sinkOpens, 0);
+    EXPECT_EQ(s.idleCloses, 0);
 }
 
 TEST_F(SoundPlayerNoServer, SameBytesElsewhereAreConvertedAgain)

@@ -1,4 +1,4 @@
-// The audio sink's pull source, apart from the player so a test can read what the sink would get.
+// What the sound thread writes to its stream, apart from the player so a test can read it.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 
 constexpr int kFrameBytes = 4; // 16-bit stereo
 
-// The sink's pull source: the current sound, then silence for ever, so the stream never ends.
+// The stream's content: lead-in silence, the sound, then silence for ever.
 class TPcmSource : public QIODevice {
 public:
     using QIODevice::QIODevice;

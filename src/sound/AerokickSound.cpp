@@ -1,15 +1,18 @@
-// Embedded sound lookup, WAV chunk reader and the threaded QAudioSink player.
+// Embedded sound lookup, WAV chunk reader and the threaded player.
 #include "AerokickSound.h"
 #include "AerokickPcmSource.h"
+#include "AerokickPulseStream.h"
+#include "AerokickStreamPlan.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioSink>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -21,8 +24,10 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr qsizetype kSinkBufferBytes = 17640;         // ~100 ms; 50 ms or less plays silence
+constexpr qsizetype kSinkBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms: the server's latency follows it
 constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
+constexpr qint64 kRestartLeadInBytes = kRate / 100 * kFrameBytes;  // 10 ms; up to 1.1 ms was lost
+constexpr qint64 kMaxTimerMs = std::numeric_limits<int>::max();
 constexpr std::size_t kCacheEntries = 8;
 
 QByteArray ReadResource(const QString &path)
@@ -139,21 +144,30 @@ QByteArray AerokickStereoPcm(const QByteArray &image)
 // Owns the sink and everything it touches; all of it runs on the player's thread.
 class TAudioSinkPlayer::TWorker : public QObject {
 public:
-    TWorker()
+    TWorker(int closeAfterIdleMs, std::shared_ptr<std::atomic<bool>> hasOutput)
         : fSource(new TPcmSource(this))
+        , fStream([this] { QMetaObject::invokeMethod(this, [this] { OnBroken(); }, Qt::QueuedConnection); })
+        , fPlan(closeAfterIdleMs)
+        , fHasOutput(std::move(hasOutput))
     {
+        fCloseTimer.setSingleShot(true);
+        connect(&fCloseTimer, &QTimer::timeout, this, [this] { CloseIfQuiet(); });
+        fClock.start();
+        fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     ~TWorker() override
     {
-        // The sink's destructor runs this thread's queue: requests still waiting there must find
-        // a whole worker that ignores them, not one whose members are half gone.
         fClosing = true;
-        if (QAudioSink *sink = std::exchange(fSink, nullptr)) {
-            sink->disconnect(this);
-            sink->stop();
-            delete sink;
-        }
+        fCloseTimer.stop();
+    }
+
+    // First thing on the thread: learn whether there is an output, and follow its changes.
+    void Start()
+    {
+        fDevices = new QMediaDevices(this);
+        connect(fDevices, &QMediaDevices::audioOutputsChanged, this, [this] { OnOutputsChanged(); });
+        UpdateHasOutput();
     }
 
     void PlayNow(const QByteArray &image)
@@ -166,30 +180,47 @@ public:
             ++fStats.rejected;
             return;
         }
-        if (fSink && fSink->state() != QAudio::StoppedState) {
-            fSource->SetSound(pcm, 0);
-        } else {
-            // A fresh stream: give the server a moment of silence before the sound.
-            fSource->Restart();
-            fSource->SetSound(pcm, kLeadInBytes);
-            if (!OpenSink()) {
-                fSource->Restart();
-                ++fStats.noDevice;
-                return;
-            }
+        const qint64 now = fClock.elapsed();
+        const bool fresh = fPlan.Use(now) == TStreamPlan::TStep::Open;
+        if (fresh && !OpenSink()) {
+            ++fStats.noDevice;
+            return;
+        }
+        // The whole sound at once: the server holds it, so a busy machine cannot starve it (fed
+        // 40 ms at a time from a 5 ms timer, 4 of 20 horns broke with both cores busy). Silence
+        // goes first: a fresh stream wants a moment, and one that ran dry or was flushed
+        // restarts by the server rewinding, which drops its first millisecond or so. Silence
+        // after it too: a sound shorter than the prebuffer would never start.
+        fSource->Restart();
+        fSource->SetSound(pcm, fresh ? kLeadInBytes : kRestartLeadInBytes);
+        const qint64 n = fSource->RemainingBytes() + kSinkBufferBytes;
+        if (fScratch.size() < n)
+            fScratch.resize(n);
+        fSource->read(fScratch.data(), n);
+        // Whatever of the last sound is still queued gives way to this one.
+        if (!fresh)
+            fStream.Flush();
+        if (!fStream.Write(fScratch.constData(), n)) {
+            ++fStats.noDevice;
+            return;
         }
         ++fStats.started;
+        fPlayingUntil = now + n * 1000 / (kRate * kFrameBytes);
+        ArmClose();
     }
 
-    // Opens the stream with silence before any sound is asked for. The stream then stays open
-    // for the player's life: a closed one lets the sound server suspend the output, and a TV or
-    // Bluetooth speaker waking from that drops the start of the next sound, the first beep.
-    void WarmUp()
+    void PrepareNow()
     {
-        if (fClosing || fSink)
+        if (fClosing)
             return;
-        fSource->Restart();
-        OpenSink();
+        ++fStats.prepared;
+        if (fPlan.Use(fClock.elapsed()) == TStreamPlan::TStep::Open) {
+            // Nothing is written: the stream waits, open and unstarted, for the first sound.
+            fSource->Restart();
+            if (!OpenSink())
+                return;
+        }
+        ArmClose();
     }
 
     TAudioSinkPlayer::TStats Stats() const { return fStats; }
@@ -217,71 +248,101 @@ private:
         return pcm;
     }
 
+    void ArmClose()
+    {
+        if (fPlan.IsOpen())
+            fCloseTimer.start(int(std::clamp<qint64>(fPlan.CloseDue() - fClock.elapsed(), 0, kMaxTimerMs)));
+    }
+
+    void CloseIfQuiet()
+    {
+        const qint64 now = fClock.elapsed();
+        if (fPlan.Check(now, now < fPlayingUntil) == TStreamPlan::TStep::Close) {
+            ++fStats.idleCloses;
+            DropSink();
+        } else if (fPlan.IsOpen()) {
+            // Used again since the timer was set, or a sound longer than the quiet spell plays.
+            fCloseTimer.start(int(std::clamp<qint64>(
+                std::max(fPlan.CloseDue(), fPlayingUntil) - now, 0, kMaxTimerMs)));
+        }
+    }
+
     bool OpenSink()
     {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull() || !device.isFormatSupported(SinkFormat()))
-            return false;
-        if (fSink && fSinkDevice != device) {
-            // Not deleted here: its destructor runs this thread's queue, and a request waiting
-            // there would come back in while fSink still pointed at it.
-            DropSink();
-        }
-        if (!fSink) {
-            fSink = new QAudioSink(device, SinkFormat(), this);
-            fSinkDevice = device;
-            connect(fSink, &QAudioSink::stateChanged, this, [this](QAudio::State s) { OnSinkState(s); });
-        }
-        if (!fSource->isOpen())
-            fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        // The sink overwrites its request with the granted size; ask again every time.
-        fSink->setBufferSize(kSinkBufferBytes);
-        fOpening = true;
-        fSink->start(fSource);
-        fOpening = false;
-        if (fSink->state() == QAudio::StoppedState) {
-            DropSink();
+        if (!fStream.Open(kSinkBufferBytes)) {
+            fOpenFailed = true;
+            SetHasOutput(false);
             return false;
         }
+        fSinkDevice = QMediaDevices::defaultAudioOutput();
+        fOpenFailed = false;
+        fPlan.Opened();
         ++fStats.sinkOpens;
+        SetHasOutput(true);
         return true;
     }
 
-    void OnSinkState(QAudio::State s)
+    // The server went away under an open stream; the next sound tries a new connection.
+    void OnBroken()
     {
-        // A lost server stops the sink with an error; the next sound opens a new one.
-        if (!fOpening && s == QAudio::StoppedState && fSink && fSink->error() != QAudio::NoError)
-            DropSink();
+        if (fClosing || !fStream.IsBroken())
+            return;  // an old notice: the stream open now is another
+        fOpenFailed = true;
+        DropSink();
+        SetHasOutput(false);
     }
+
+    void OnOutputsChanged()
+    {
+        fOpenFailed = false;
+        // A stream left on a device that is no longer the default would play where nobody listens.
+        if (fStream.IsOpen() && fSinkDevice != QMediaDevices::defaultAudioOutput())
+            DropSink();
+        UpdateHasOutput();
+    }
+
+    void UpdateHasOutput()
+    {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        SetHasOutput(!fOpenFailed && !device.isNull() && device.isFormatSupported(SinkFormat()));
+    }
+
+    void SetHasOutput(bool has) { fHasOutput->store(has, std::memory_order_relaxed); }
 
     void DropSink()
     {
-        if (fSink) {
-            fSink->disconnect(this);
-            fSink->deleteLater();  // may be inside one of its own signals
-            fSink = nullptr;
-        }
+        fCloseTimer.stop();
+        fPlan.Closed();
+        fStream.Close();
     }
 
     TPcmSource *fSource;
-    QAudioSink *fSink = nullptr;
-    QAudioDevice fSinkDevice;
-    bool fOpening = false;
+    TPulseStream fStream;
+    QAudioDevice fSinkDevice;  // the default output when the stream opened
+    QMediaDevices *fDevices = nullptr;
+    QTimer fCloseTimer{this};
+    QElapsedTimer fClock;
+    QByteArray fScratch;
+    qint64 fPlayingUntil = 0;  // on fClock: when the last sound written has played out
+    TStreamPlan fPlan;
+    std::shared_ptr<std::atomic<bool>> fHasOutput;
+    bool fOpenFailed = false;
     bool fClosing = false;
     std::deque<TCached> fCache;
     TAudioSinkPlayer::TStats fStats;
 };
 
-TAudioSinkPlayer::TAudioSinkPlayer()
-    : fThread(new QThread)
-    , fWorker(new TWorker)
+TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
+    : fHasOutput(std::make_shared<std::atomic<bool>>(false))
+    , fThread(new QThread)
+    , fWorker(new TWorker(closeAfterIdleMs, fHasOutput))
 {
     fThread->setObjectName(QStringLiteral("AerokickSound"));
     fWorker->moveToThread(fThread);
     // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
     fThread->start();
-    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->WarmUp(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->Start(); }, Qt::QueuedConnection);
 }
 
 TAudioSinkPlayer::~TAudioSinkPlayer()
@@ -299,6 +360,16 @@ void TAudioSinkPlayer::Play(const QByteArray &wavImage)
 {
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
                               Qt::QueuedConnection);
+}
+
+void TAudioSinkPlayer::Prepare()
+{
+    QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->PrepareNow(); }, Qt::QueuedConnection);
+}
+
+bool TAudioSinkPlayer::HasOutput() const
+{
+    return fHasOutput->load(std::memory_order_relaxed);
 }
 
 TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QThread;
@@ -29,7 +31,8 @@ std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
 // Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
 QByteArray AerokickStereoPcm(const QByteArray &image);
 
-// Plays through a QAudioSink driven by a thread of its own, so a busy GUI thread cannot break a sound.
+// Plays through a PulseAudio stream in push mode, fed by a thread of its own so a busy GUI thread
+// cannot break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
 class TAudioSinkPlayer : public ISoundPlayer {
 public:
     // What the worker has done so far.
@@ -40,9 +43,14 @@ public:
         int started = 0;       // sounds handed to an open sink
         int noDevice = 0;      // sounds dropped because there is no audio output
         int sinkOpens = 0;     // times the sink was (re)started
+        int prepared = 0;      // Prepare() calls handled
+        int idleCloses = 0;    // times the sink was closed after a quiet spell
     };
 
-    TAudioSinkPlayer();
+    static constexpr int kDefaultCloseAfterIdleMs = 3 * 60 * 1000;
+
+    // closeAfterIdleMs: how long the stream stays open after the last sound or Prepare().
+    explicit TAudioSinkPlayer(int closeAfterIdleMs = kDefaultCloseAfterIdleMs);
     ~TAudioSinkPlayer() override;
     TAudioSinkPlayer(const TAudioSinkPlayer &) = delete;
     TAudioSinkPlayer &operator=(const TAudioSinkPlayer &) = delete;
@@ -50,11 +58,21 @@ public:
     // Queues the sound for the worker and returns at once.
     void Play(const QByteArray &wavImage) override;
 
+    // A sound may come soon: opens the stream ahead (if there is an output) so the first one
+    // starts without the reopening delay, and restarts the quiet spell. Returns at once.
+    void Prepare();
+
+    // Whether there is an audio output to play on, as last seen by the sound thread: the default
+    // output exists and the stream's last opening did not fail. False until the thread has
+    // looked, right after construction. Cheap; any thread may poll it.
+    bool HasOutput() const;
+
     // Waits until the worker has handled every earlier Play(); for checks, not for the GUI thread.
     TStats Stats() const;
 
 private:
     class TWorker;
+    std::shared_ptr<std::atomic<bool>> fHasOutput;  // written by the worker
     QThread *fThread;   // left running (and leaked) only if it cannot be stopped
     TWorker *fWorker;   // lives in fThread, deleted there when it finishes
 };
