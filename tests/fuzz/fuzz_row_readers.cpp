@@ -275,7 +275,7 @@ bool OnlyOneReadsAs(const std::vector<QSqlRecord> &rows, qint64 id)
 }
 
 // Keeps the reads of Touch from being optimised away.
-volatile qint64 gSink = 0;
+volatile quint64 gSink = 0;
 
 // Touches everything a screen could read of a match.
 void Touch(TMatch &m)
@@ -289,11 +289,12 @@ void Touch(TMatch &m)
     if (!std::isfinite(m.Uhrzeit()) || m.Uhrzeit() < 0 || m.Uhrzeit() >= 1)
         Finding("Uhrzeit outside one day", QString::number(m.Uhrzeit()));
     const QDateTime at = AerokickTime::ToDateTime(m.GetAsDateTime());
-    qint64 sink = at.toString("yyyy_MM_dd_HH_mm_ss").size();
-    sink += AerokickTime::DateText(m.Datum()).size() + AerokickTime::TimeText(m.Uhrzeit()).size();
+    // Unsigned: IDs are 64-bit, and a sum of them may wrap without meaning anything.
+    quint64 sink = at.toString("yyyy_MM_dd_HH_mm_ss").size();
+    sink += quint64(AerokickTime::DateText(m.Datum()).size() + AerokickTime::TimeText(m.Uhrzeit()).size());
     for (int side = 1; side <= 2; ++side) {
         TTeam *t = m.GetTeam(side);
-        sink += t->TeamName().toUtf8().size() + qint64(t->TeamFarbe()) + t->Id();
+        sink += quint64(t->TeamName().toUtf8().size()) + t->TeamFarbe() + quint64(t->Id());
     }
     for (int i = 0; i < 2; ++i) {
         TErgebnis *e = m.Ergebnisse().Items(i);
@@ -312,7 +313,7 @@ void Touch(TMatch &m)
             if (fits)
                 Finding("overflow reported for a sum that fits", QString::number(wide));
         }
-        sink += qint64(e->Id()) + e->MatchId() + e->TeamId();
+        sink += quint64(e->Id()) + quint64(e->MatchId()) + quint64(e->TeamId());
     }
     gSink = sink;
 }
