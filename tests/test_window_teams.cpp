@@ -4,6 +4,7 @@
 
 #include "AerokickTexts.h"
 
+#include <QListView>
 #include <QSignalSpy>
 
 using namespace wintest;
@@ -567,6 +568,46 @@ TEST_F(TeamsTest, RefillKeepsTheChosenTeamsAndTakesNoOtherOne)
     EXPECT_EQ(S().GetTeam1()->Id(), falken);
     EXPECT_EQ(D().edTeamName1->text(), "Falken bearbeitet");
     EXPECT_EQ(changes1.count(), 0);
+}
+
+// A step that fails after the first rows (the colour of every team from "Team 290" on
+// overflows, beyond the rows a list reads at first) is reported with SQLite's text and code
+// instead of ending the lists early.
+TEST_F(TeamsTest, AFailureAfterTheFirstRowsIsReportedNotAShorterList)
+{
+    Rows("ALTER TABLE Teams RENAME TO StoredTeams");
+    Rows("CREATE INDEX StoredTeamsByName ON StoredTeams (TeamName)"); // rows come one step at a time
+    Rows("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+         "INSERT INTO StoredTeams (TeamName) SELECT printf('Team %03d', i) FROM n");
+    Rows("CREATE VIEW Teams AS SELECT ID, TeamName, CASE WHEN TeamName >= 'Team 290' "
+         "THEN abs(-9223372036854775807 - 1) ELSE TeamFarbe END AS TeamFarbe FROM StoredTeams");
+    Open();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].startsWith("integer overflow (SQLite-Code 1)"))
+        << dialogs->messages[0].toStdString();
+    EXPECT_FALSE(D().FDQueryTeams->Active());
+    for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+        EXPECT_FALSE(cb->isEnabled());
+        EXPECT_EQ(cb->count(), 0);
+    }
+}
+
+// The open list shows the names as the closed one does, also after a refill.
+TEST_F(TeamsTest, OpenListShowsTheNames)
+{
+    StoreAndRestart({{"Adler", 0}, {"Falken", 0}});
+    for (int refill = 0; refill < 2; ++refill) {
+        SCOPED_TRACE(refill);
+        for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+            auto *popup = qobject_cast<QListView *>(cb->view());
+            ASSERT_TRUE(popup);
+            QStringList shown;
+            for (int i = 0; i < cb->count(); ++i)
+                shown << popup->model()->index(i, popup->modelColumn()).data().toString();
+            EXPECT_EQ(shown, (QStringList{"Adler", "Falken"}));
+        }
+        D().imAppendTeam->click(); // a blank name: refused, but the lists are refilled
+    }
 }
 
 // Without a database the lists are disabled and empty, and a failed store is reported.

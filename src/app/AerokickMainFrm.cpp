@@ -167,11 +167,10 @@ void TAerokickMainDlg::FormCreate()
     TabControl1->tabBar()->hide();
     fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
     FDQueryTeams->SetConnection(fSoccer->Connextion());
-    FDQueryTeams->SetIndexFieldNames(QString());
     FDQueryTeams->SetSQL("select * from Teams order by TeamName");
     if (fSoccer->HasConnection()) {
         try {
-            FDQueryTeams->Open();
+            ChangeTeamQuery([this] { FDQueryTeams->Open(); });
         } catch (const std::exception &e) {
             // The window must still open; the lists stay disabled.
             fServices.dialogs->ShowMessage(QString::fromStdString(e.what()));
@@ -199,7 +198,7 @@ void TAerokickMainDlg::FormDestroy()
     if (TimerCountDown)
         TimerCountDown->stop();
     if (FDQueryTeams) {
-        FDQueryTeams->Close();
+        ChangeTeamQuery([this] { FDQueryTeams->Close(); });
         // Let go of the connection so the manager can remove it cleanly.
         FDQueryTeams->SetConnection(QSqlDatabase());
     }

@@ -233,7 +233,7 @@ private:
     // The scoreboard page shows the controller's state: the one place its widgets are written.
     void RenderState();
     qint64 ChosenSetLength() const;
-    void FillTeamLists();
+    void ChangeTeamQuery(const std::function<void()> &change);
     void ReopenTeamQuery();
     void RefillTeamListsAfter(const std::function<void()> &change);
     struct TTeamSide {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QValidator>
 
 namespace {
@@ -74,8 +75,6 @@ void TAerokickMainDlg::CreateTeamsPage()
 
     FDQueryTeams = new TTeamQuery(this);
     FDQueryTeams->setObjectName("FDQueryTeams");
-    connect(FDQueryTeams, &TTeamQuery::Opened, this, [this] { FillTeamLists(); });
-    connect(FDQueryTeams, &TTeamQuery::Closed, this, [this] { FillTeamLists(); });
 
     for (int side = 0; side < 2; ++side) {
         const QString n = QString::number(side + 1);
@@ -85,6 +84,7 @@ void TAerokickMainDlg::CreateTeamsPage()
 
         auto *cb = new QComboBox(gb);
         cb->setObjectName("cbAuswahlTeam" + n);
+        cb->setModel(FDQueryTeams->Model());
         cb->setGeometry(10, 26, 320, 26);
 
         auto *lbName = new QLabel("Team Name:", gb);
@@ -161,35 +161,40 @@ void TAerokickMainDlg::CreateTeamsPage()
     }
 }
 
-// Refills both lists from the team query. The selection stays on the same team ID when that team
-// is still listed and is otherwise cleared; no change event fires, so a refill never takes a
-// team into the current match by itself. A refill is a close and an open of the query: the
-// close empties the lists and keeps the chosen ID until the open has listed the teams again.
-void TAerokickMainDlg::FillTeamLists()
+// Opens or closes the team query, which both lists show. The selection stays on the same team
+// ID when that team is still listed and is otherwise cleared; no change event fires (a model
+// reset moves the lists to their first row), so a refill never takes a team into the current
+// match by itself. While the query is closed the lists are empty and keep the chosen ID until
+// an open lists the teams again.
+void TAerokickMainDlg::ChangeTeamQuery(const std::function<void()> &change)
 {
     static const char *const keptId = "aerokickKeptTeamId";
-    for (QComboBox *cb : {cbAuswahlTeam1, cbAuswahlTeam2}) {
-        const QVariant selected = cb->currentIndex() >= 0 ? cb->currentData() : cb->property(keptId);
-        const QSignalBlocker block(cb);
-        cb->clear();
-        if (!FDQueryTeams->Active()) {
-            cb->setProperty(keptId, selected);
-            continue;
+    const QSignalBlocker block1(cbAuswahlTeam1), block2(cbAuswahlTeam2);
+    for (QComboBox *cb : {cbAuswahlTeam1, cbAuswahlTeam2})
+        cb->setProperty(keptId, cb->currentIndex() >= 0 ? cb->currentData() : cb->property(keptId));
+    const auto restore = qScopeGuard([this] {
+        for (QComboBox *cb : {cbAuswahlTeam1, cbAuswahlTeam2}) {
+            if (!FDQueryTeams->Active()) {
+                cb->setCurrentIndex(-1);
+                continue;
+            }
+            // Set again after each open: the popup ignores a column its model does not have yet.
+            cb->setModelColumn(FDQueryTeams->NameColumn());
+            const QVariant selected = cb->property(keptId);
+            cb->setProperty(keptId, QVariant());
+            cb->setCurrentIndex(selected.isValid() ? cb->findData(selected) : -1);
         }
-        for (int i = 0; i < FDQueryTeams->RecordCount(); ++i) {
-            const QSqlRecord &r = FDQueryTeams->Row(i);
-            cb->addItem(AerokickRow::ReadText(r.value("TeamName")), AerokickRow::ReadInt64(r.value("ID")));
-        }
-        cb->setProperty(keptId, QVariant());
-        cb->setCurrentIndex(selected.isValid() ? cb->findData(selected) : -1);
-    }
+    });
+    change();
 }
 
 void TAerokickMainDlg::ReopenTeamQuery()
 {
-    FDQueryTeams->Close();
-    if (fSoccer->HasConnection())
-        FDQueryTeams->Open();
+    ChangeTeamQuery([this] {
+        FDQueryTeams->Close();
+        if (fSoccer->HasConnection())
+            FDQueryTeams->Open();
+    });
 }
 
 void TAerokickMainDlg::mnuTeamsAnlegenClick()
@@ -240,10 +245,8 @@ void TAerokickMainDlg::AuswahlTeamChange(int n)
     const qint64 id = Side(n).choice->currentData().toString().toLongLong(&ok);
     if (!ok)
         return;
-    FDQueryTeams->SetIndexFieldNames("ID");
     FDQueryTeams->LocateId(id);
     SetTeamByQuery(n);
-    FDQueryTeams->SetIndexFieldNames(QString());
 }
 
 void TAerokickMainDlg::SetTeam1Controls() { SetTeamControls(1); }
@@ -335,7 +338,7 @@ void TAerokickMainDlg::imDeleteTeamClick()
 void TAerokickMainDlg::AskForDelete(const QString &name, qint64 teamId)
 {
     Dialogs().AskWarning(AerokickTexts::AskDeleteTeam(name), [this, teamId] {
-        FDQueryTeams->Close();
+        ChangeTeamQuery([this] { FDQueryTeams->Close(); });
         RefillTeamListsAfter([&] { fSoccer->DeleteTeam(teamId); });
     });
 }

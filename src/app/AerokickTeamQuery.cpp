@@ -1,26 +1,60 @@
-// Reading the team list into memory so both team lists can be refilled from it.
+// The team rows, read once into a query model that both team lists share.
 #include "AerokickTeamQuery.h"
 
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+// The lists find and report a team by its ID (findData, currentData), so every column answers
+// Qt::UserRole with the row's ID; names are shown as text, NULL as the empty text.
+class TTeamRowsModel : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+
+    QVariant data(const QModelIndex &item, int role) const override
+    {
+        if (!item.isValid())
+            return QVariant();
+        if (role == Qt::UserRole) {
+            const int id = record().indexOf("ID");
+            return id < 0 ? QVariant() : QVariant(AerokickRow::ReadInt64(QSqlQueryModel::data(index(item.row(), id))));
+        }
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && item.column() == record().indexOf("TeamName"))
+            return AerokickRow::ReadText(QSqlQueryModel::data(item, role));
+        return QSqlQueryModel::data(item, role);
+    }
+};
+
+} // namespace
+
+TTeamQuery::TTeamQuery(QObject *parent) : QObject(parent), fModel(new TTeamRowsModel(this)) {}
+
+int TTeamQuery::NameColumn() const { return fModel->record().indexOf("TeamName"); }
 
 void TTeamQuery::Open()
 {
     if (fActive)
         return;
     QSqlQuery q(fConnection);
-    q.setForwardOnly(true);
     AerokickSql::Prepare(q, fSQL);
     AerokickSql::Exec(q);
-    QVector<QSqlRecord> rows;
-    while (AerokickSql::Next(q))
-        rows.push_back(q.record());
-    fRows = std::move(rows);
-    fCurrent = fRows.isEmpty() ? -1 : 0;
+    fModel->setQuery(std::move(q));
+    // The model stops quietly at a step that fails after the first row (a damaged page, a failing
+    // expression), which would pass for a shorter list: read to the end, then ask the query
+    // (100,000 teams: about 0.15 s).
+    while (fModel->canFetchMore())
+        fModel->fetchMore();
+    const QSqlError e = fModel->query().lastError();
+    if (e.isValid()) {
+        fModel->clear();
+        AerokickSql::Raise(e, fSQL);
+    }
+    fCurrent = fModel->rowCount() > 0 ? 0 : -1;
     fActive = true;
-    emit Opened();
 }
 
 void TTeamQuery::Close()
@@ -28,15 +62,15 @@ void TTeamQuery::Close()
     if (!fActive)
         return;
     fActive = false;
-    fRows.clear();
+    fModel->clear();
     fCurrent = -1;
-    emit Closed();
 }
 
 bool TTeamQuery::LocateId(qint64 id)
 {
-    for (int i = 0; i < fRows.size(); ++i) {
-        if (AerokickRow::ReadInt64(fRows.at(i).value("ID")) == id) {
+    const int column = fModel->record().indexOf("ID");
+    for (int i = 0; column >= 0 && i < fModel->rowCount(); ++i) {
+        if (AerokickRow::ReadInt64(fModel->data(fModel->index(i, column))) == id) {
             fCurrent = i;
             return true;
         }

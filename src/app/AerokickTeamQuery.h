@@ -1,40 +1,40 @@
-// The team query: "select * from Teams order by TeamName" on the manager's connection, read into memory.
+// The team query: "select * from Teams order by TeamName" on the manager's connection, held in
+// one model that both team lists show.
 #pragma once
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QVector>
 
 class TTeamQuery : public QObject {
     Q_OBJECT
 public:
-    explicit TTeamQuery(QObject *parent = nullptr) : QObject(parent) {}
+    explicit TTeamQuery(QObject *parent = nullptr);
 
     void SetConnection(const QSqlDatabase &db) { fConnection = db; }
     void SetSQL(const QString &sql) { fSQL = sql; }
-    void SetIndexFieldNames(const QString &names) { fIndexFieldNames = names; }
 
-    // Runs the statement and keeps its rows; a failure raises EAerokickDBError and leaves it closed.
+    // Runs the statement and reads all its rows; a failure, also one after the first row, raises
+    // EAerokickDBError and leaves it closed.
     void Open();
     void Close();
     bool Active() const { return fActive; }
 
-    int RecordCount() const { return fRows.size(); }
-    const QSqlRecord &Row(int i) const { return fRows.at(i); }
+    // Rows of the query: TeamName shown, the row's ID as Qt::UserRole in every column.
+    QSqlQueryModel *Model() const { return fModel; }
+    int NameColumn() const;
+
+    int RecordCount() const { return fModel->rowCount(); }
+    QSqlRecord Row(int i) const { return fModel->record(i); }
     // Moves to the first row whose ID equals id; false (and no move) when there is none.
     bool LocateId(qint64 id);
-    QSqlRecord Current() const { return fCurrent >= 0 && fCurrent < fRows.size() ? fRows.at(fCurrent) : QSqlRecord(); }
-
-signals:
-    void Opened();
-    void Closed();
+    QSqlRecord Current() const { return fCurrent >= 0 && fCurrent < RecordCount() ? Row(fCurrent) : QSqlRecord(); }
 
 private:
     QSqlDatabase fConnection;
     QString fSQL;
-    QString fIndexFieldNames;
-    QVector<QSqlRecord> fRows;
+    QSqlQueryModel *fModel;
     int fCurrent = -1;
     bool fActive = false;
 };
