@@ -68,9 +68,11 @@ int main(int argc, char **argv)
     TAerokickApplication::SetErrorHandler([](const QString &t) { PrintingDialogs::Print("MSG: " + t); });
     dlg.show();
 
+    // Time always moves; the handler runs only while its timer would fire, as in the program.
     auto tick = [&] {
         ticks->now += 1000;
-        dlg.TimerCountDownTimer();
+        if (dlg.TimerCountDown->isActive())
+            dlg.TimerCountDownTimer();
     };
     auto key = [&](QChar c) {
         QKeyEvent ev(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
@@ -123,12 +125,15 @@ int main(int argc, char **argv)
         } else if (cmd == "unlimit") {
             SetFileSizeLimit(RLIM_INFINITY);
         } else if (cmd == "status") {
-            PrintingDialogs::Print(QString("STATUS connected=%1 panel=%2 set=%3 goals=%4:%5 page=%6 teams=%7")
+            PrintingDialogs::Print(QString("STATUS connected=%1 panel=%2 set=%3 goals=%4:%5 underway=%6 clock=%7 "
+                                           "page=%8 teams=%9")
                                        .arg(dlg.Soccer().HasConnection())
                                        .arg(dlg.findChild<QWidget *>("pnlNoConnection") != nullptr)
                                        .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetAktRunde() : 0)
                                        .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetRundenErgebnis(1) : 0)
                                        .arg(dlg.Soccer().HasAktMatch() ? dlg.Soccer().GetRundenErgebnis(2) : 0)
+                                       .arg(dlg.Match().SetUnderWay())
+                                       .arg(dlg.lbTimer->text())
                                        .arg(dlg.TabControl1->currentWidget()->objectName())
                                        .arg(dlg.cbAuswahlTeam1->count()));
         } else if (cmd == "quit") {

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <random>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <csignal>
@@ -423,6 +426,87 @@ TEST_F(Faults, HostileDatabaseFileLoadsWhatItCanAndStaysIntact)
     EXPECT_EQ(StoredResults(), before);
     EXPECT_EQ(StoredRows("SELECT * FROM Teams ORDER BY rowid"), teamsBefore);
     EXPECT_EQ(StoredRows("SELECT * FROM Match ORDER BY rowid"), matchesBefore);
+}
+
+// Killed at random moments of seeded random play: the restarted program offers exactly the set that
+// was under way, with the goals shown and the time shown (the clock is kept every 2 s), and the
+// file stays intact. A set that had ended is not offered; its result is stored.
+TEST_F(Faults, KilledAtRandomPointsTheSetUnderWayIsOfferedAsShown)
+{
+    std::mt19937 rng(20261216);
+    const QRegularExpression statusForm("set=(\\d+) goals=(\\d+):(\\d+) underway=(\\d) clock=(\\d\\d):(\\d\\d)");
+    const QRegularExpression askForm(QString::fromUtf8("Set (\\d+), (\\d+):(\\d+), noch (\\d\\d):(\\d\\d)\\. Fortsetzen\\?"));
+    int offered = 0, notOffered = 0;
+    for (int point = 0; point < 100; ++point) {
+        SCOPED_TRACE(point);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString shown;
+        {
+            Driver d(dir.path());
+            d.Send("teams");
+            d.Send("key s");
+            const int steps = static_cast<int>(rng() % 30);
+            for (int i = 0; i < steps; ++i) {
+                const unsigned r = rng() % 20;
+                d.Send(r < 11 ? "ticks 1" : r < 14 ? "key x" : r < 17 ? "key m" : r < 19 ? "key p" : "key s");
+            }
+            shown = d.Status();
+            d.KillHard();
+        }
+        const auto s = statusForm.match(shown);
+        ASSERT_TRUE(s.hasMatch()) << shown.toStdString();
+        Driver again(dir.path());
+        QStringList asks;
+        for (const QString &l : again.Send("status"))
+            if (l.startsWith("ASK: "))
+                asks << l.mid(5);
+        if (s.captured(4) == "1") {
+            ++offered;
+            ASSERT_EQ(asks.size(), 1) << shown.toStdString();
+            const auto a = askForm.match(asks[0]);
+            ASSERT_TRUE(a.hasMatch()) << asks[0].toStdString();
+            EXPECT_EQ(a.captured(2) + ":" + a.captured(3), s.captured(2) + ":" + s.captured(3)) << asks[0].toStdString();
+            const int shownSeconds = s.captured(5).toInt() * 60 + s.captured(6).toInt();
+            const int keptSeconds = a.captured(4).toInt() * 60 + a.captured(5).toInt();
+            EXPECT_GE(keptSeconds, shownSeconds) << asks[0].toStdString() << " / " << shown.toStdString();
+            EXPECT_LE(keptSeconds - shownSeconds, 2) << asks[0].toStdString() << " / " << shown.toStdString();
+            // answered Yes: the scoreboard shows the kept set again
+            const auto back = statusForm.match(again.Status());
+            EXPECT_EQ(back.captured(2) + ":" + back.captured(3), s.captured(2) + ":" + s.captured(3));
+        } else {
+            ++notOffered;
+            EXPECT_TRUE(asks.isEmpty()) << asks.join('\n').toStdString();
+        }
+        EXPECT_EQ(again.Quit(), 0);
+        coretest::RawDb raw(QDir(dir.path()).filePath("Aerokick.db"));
+        EXPECT_EQ(raw.Scalar("PRAGMA integrity_check").toString(), "ok");
+    }
+    std::printf("[kills at random points] 100 kills: %d with a set under way (offered), %d without\n", offered,
+                notOffered);
+    EXPECT_GT(offered, 50);
+    EXPECT_GT(notOffered, 0);
+}
+
+// Killed right after a set end was stored: the set is in the file and not offered again.
+TEST_F(Faults, KilledRightAfterASetEndIsNotOfferedAgain)
+{
+    {
+        Driver d(Dir());
+        d.Send("teams");
+        d.Send("key s");
+        d.Send("ticks 4");
+        d.Send("key xx");
+        d.Send("set");
+        d.KillHard();
+    }
+    Driver again(Dir());
+    for (const QString &l : again.Send("status"))
+        EXPECT_FALSE(l.startsWith("ASK: ")) << l.toStdString();
+    EXPECT_EQ(again.Quit(), 0);
+    const Rows r = StoredResults();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(Sets(r[0]), (std::vector<int>{2, 0, 0, 0}));
 }
 
 } // namespace
