@@ -21,6 +21,8 @@ public:
 // Records each sound by name: "beep", "horn" or "other".
 class FakeSound : public ISoundPlayer {
 public:
+    void Prepare() override { ++prepared; }
+    int prepared = 0;
     void Play(const QByteArray &wav) override
     {
         if (wav == AerokickSoundData("Resource_Beep"))

@@ -33,6 +33,10 @@ public:
     void AskWarning(const QString &text, const std::function<void()> &onYes) override
     {
         Print("ASK: " + text);
+        // A question left open, to be killed during it.
+        if (qEnvironmentVariableIsSet("AEROKICK_DRIVER_HOLD_QUESTIONS"))
+            for (;;)
+                ::pause();
         onYes();
     }
     static void Print(QString line)

@@ -23,9 +23,11 @@ namespace {
 // The fault driver: the real window in a child process, fed commands on stdin.
 class Driver {
 public:
-    explicit Driver(const QString &dir, bool unprivileged = false)
+    explicit Driver(const QString &dir, bool unprivileged = false, bool holdQuestions = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (holdQuestions)
+            env.insert("AEROKICK_DRIVER_HOLD_QUESTIONS", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("PULSE_SERVER"); // silence: no audio device is a supported case
         fProc.setProcessEnvironment(env);
@@ -70,6 +72,22 @@ public:
         }
         ADD_FAILURE() << "no answer to: " << cmd.toStdString();
         return out;
+    }
+    // The next line starting with prefix, read without sending anything.
+    QString WaitForLine(const QString &prefix)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            while (fProc.canReadLine()) {
+                const QString line = QString::fromUtf8(fProc.readLine()).trimmed();
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            fProc.waitForReadyRead(500);
+        }
+        ADD_FAILURE() << "no line " << prefix.toStdString();
+        return {};
     }
     QString Status()
     {
@@ -486,6 +504,34 @@ TEST_F(Faults, KilledAtRandomPointsTheSetUnderWayIsOfferedAsShown)
                 notOffered);
     EXPECT_GT(offered, 50);
     EXPECT_GT(notOffered, 0);
+}
+
+// Killed while the question about a kept set is open: the set is offered again as it was.
+TEST_F(Faults, KilledDuringTheQuestionTheSetIsOfferedAgain)
+{
+    {
+        Driver d(Dir());
+        d.Send("teams");
+        d.Send("key s");
+        d.Send("ticks 4");
+        d.Send("key xm");
+        d.KillHard();
+    }
+    QString asked;
+    {
+        Driver held(Dir(), false, true);
+        asked = held.WaitForLine("ASK: ");
+        held.KillHard();
+    }
+    EXPECT_TRUE(asked.contains(", Set 1, 1:1, noch 00:10.")) << asked.toStdString();
+    Driver again(Dir());
+    QStringList asks;
+    for (const QString &l : again.Send("status"))
+        if (l.startsWith("ASK: "))
+            asks << l;
+    EXPECT_EQ(asks, QStringList{asked});
+    EXPECT_TRUE(again.Status().contains("goals=1:1 underway=1 clock=00:10"));
+    EXPECT_EQ(again.Quit(), 0);
 }
 
 // Killed right after a set end was stored: the set is in the file and not offered again.

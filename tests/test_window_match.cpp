@@ -1383,3 +1383,15 @@ TEST_F(UndoTest, ASetKeptOverACrashCanBeGivenUp)
     Open();
     EXPECT_TRUE(dialogs->questions.empty());
 }
+
+// The sound output is woken when teams are chosen and kept awake while a set runs.
+TEST_F(UndoTest, TheSoundOutputIsPreparedForTheMatch)
+{
+    const int atStart = sound->prepared;
+    D().edTeamName1->setText("Adler Nord");
+    D().SetTeam1ByEdits(); // the team editor shows the team on the scoreboard
+    EXPECT_GT(sound->prepared, atStart) << "a team chosen";
+    const int before = sound->prepared;
+    Script("stttt");
+    EXPECT_GE(sound->prepared, before + 4) << "each second of a set";
+}

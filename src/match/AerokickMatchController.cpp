@@ -220,6 +220,8 @@ void TMatchController::PlayHorn()
 void TMatchController::TimerCountDownTimer()
 {
     auto batch = Batch();
+    // Keeps the sound output open through a long set without a sound.
+    fSound->Prepare();
     fCountDownCounter += 1;
     if (fCountDownCounter >= 1 && fCountDownCounter <= 3) {
         PlayBeep();
@@ -506,6 +508,8 @@ void TMatchController::ShowTeam(int n)
 {
     auto batch = Batch();
     fUndo->clear();
+    // A team chosen: a match may start soon, so the sound output wakes now rather than at the beep.
+    fSound->Prepare();
     TTeam *team = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
     fState.teamName[n == 1 ? 0 : 1] = team->TeamName();
     fState.teamColor[n == 1 ? 0 : 1] = team->TeamFarbe();

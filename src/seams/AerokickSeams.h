@@ -17,6 +17,9 @@ class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
     virtual void Play(const QByteArray &wavImage) = 0;
+    // A sound may come soon (teams are chosen, a set runs): the output may be opened ahead, so
+    // the first beep of a start signal is not late.
+    virtual void Prepare() {}
 };
 
 class IDialogService {

@@ -60,7 +60,7 @@ public:
 
     // A sound may come soon: opens the stream ahead (if there is an output) so the first one
     // starts without the reopening delay, and restarts the quiet spell. Returns at once.
-    void Prepare();
+    void Prepare() override;
 
     // Whether there is an audio output to play on, as last seen by the sound thread: the default
     // output exists and the stream's last opening did not fail. False until the thread has
