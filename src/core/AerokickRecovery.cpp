@@ -27,6 +27,14 @@ enum Col {
     cModus = cTore + 8, cRest, cStrafRunde, cStrafTore1, cStrafTore2
 };
 
+// The kept row, positioned on it; false when there is none.
+bool ReadKeptRow(QSqlQuery &q)
+{
+    Prepare(q, cSelectLaufenderSatz);
+    Exec(q);
+    return Next(q);
+}
+
 int Bounded(const QVariant &v, int lo, int hi, int fallback)
 {
     const qint64 x = AerokickRow::ReadInt64(v);
@@ -92,9 +100,7 @@ std::optional<TSoccerManager::TLaufenderSatzInfo> TSoccerManager::PeekLaufenderS
     if (!LaufenderSatzTableExists())
         return std::nullopt;
     QSqlQuery q(Connextion());
-    Prepare(q, cSelectLaufenderSatz);
-    Exec(q);
-    if (!Next(q))
+    if (!ReadKeptRow(q))
         return std::nullopt;
     TLaufenderSatzInfo info;
     info.Runde = Bounded(q.value(cRunde), 1, 4, 1);
@@ -123,9 +129,7 @@ std::optional<TLaufenderSatz> TSoccerManager::RestoreLaufenderSatz()
     if (!info)
         return std::nullopt;
     QSqlQuery q(Connextion());
-    Prepare(q, cSelectLaufenderSatz);
-    Exec(q);
-    if (!Next(q))
+    if (!ReadKeptRow(q))
         return std::nullopt;
     auto restored = std::make_unique<TMatch>(TMatch::FromRow{});
     TMatch *m = restored.get();
