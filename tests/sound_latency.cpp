@@ -40,8 +40,8 @@ pa_sample_spec Stereo()
 pa_simple *OpenOrDie(pa_stream_direction_t dir, const char *device, const char *name, const pa_buffer_attr *attr)
 {
     int err = 0;
-    const pa_sample_spec spec = Stereo();
-    pa_simple *s = pa_simple_new(nullptr, "aerokick_sound_latency", dir, device, name, &spec, nullptr, attr, &err);
+    const pa_sample_spec format = Stereo();
+    pa_simple *s = pa_simple_new(nullptr, "aerokick_sound_latency", dir, device, name, &format, nullptr, attr, &err);
     if (!s) {
         std::fprintf(stderr, "%s: %s\n", name, pa_strerror(err));
         std::exit(2);

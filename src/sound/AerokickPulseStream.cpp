@@ -115,8 +115,8 @@ bool TPulseStream::Open(qint64 bufferBytes)
         return false;
 
     TLocked lock(fLoop);
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
-    fStream = pa_stream_new(fContext, "Aerokick", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+    fStream = pa_stream_new(fContext, "Aerokick", &format, nullptr);
     if (!fStream)
         return false;
     pa_stream_set_state_callback(fStream, &TPulseStream::OnStreamState, this);
