@@ -197,7 +197,9 @@ struct TMatchSnapshot {
     int Tore[2][4]{};
     int AktRunde = 1;
     bool Fertig = false;
-    // What the rows held, which is less than the model while a set runs.
+    // What the rows held, which is less than the model while a set runs. Read only for a
+    // snapshot with rows: between two stores (a goal) the rows do not change.
+    bool WithRows = true;
     int StoredTore[2][4]{};
     bool StoredFertig = false;
 };
@@ -272,8 +274,8 @@ public:
     std::optional<TLaufenderSatzInfo> PeekLaufenderSatz();
     void ClearLaufenderSatz();
 
-    TMatchSnapshot Snapshot();
-    // Puts the current match back to the snapshot, the stored rows included, in one transaction.
+    TMatchSnapshot Snapshot(bool withRows = true);
+    // Puts the current match back to the snapshot, with rows the stored rows too, in one transaction.
     void RestoreSnapshot(const TMatchSnapshot &snap);
 
 private:
@@ -283,6 +285,7 @@ private:
     void StoreMatchRow(TMatch *m);
     void StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch);
     bool LaufenderSatzTableExists();
+    void RestoreRows(const TMatchSnapshot &snap);
     int fLaufenderSatzTable = -1; // unknown, 0 no, 1 yes
     std::unique_ptr<TAerokickDBManager> fDBManager;
     std::unique_ptr<TListOfTeams> fTeams;

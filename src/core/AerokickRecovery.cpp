@@ -165,7 +165,7 @@ std::optional<TLaufenderSatz> TSoccerManager::RestoreLaufenderSatz()
     return info->Satz;
 }
 
-TMatchSnapshot TSoccerManager::Snapshot()
+TMatchSnapshot TSoccerManager::Snapshot(bool withRows)
 {
     TMatch *m = GetMatch();
     TMatchSnapshot snap;
@@ -178,7 +178,8 @@ TMatchSnapshot TSoccerManager::Snapshot()
     }
     snap.AktRunde = m->fAktRunde;
     snap.Fertig = m->fFertig;
-    for (int team = 0; team < 2; ++team) {
+    snap.WithRows = withRows;
+    for (int team = 0; team < 2 && withRows; ++team) {
         if (snap.ErgebnisId[team] == -1)
             continue;
         QSqlQuery &q = fDBManager->Statement("SELECT Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse WHERE ID = ?");
@@ -189,7 +190,7 @@ TMatchSnapshot TSoccerManager::Snapshot()
                 snap.StoredTore[team][k] = AerokickRow::ReadInt32(q.value(k));
         q.finish();
     }
-    if (snap.MatchId != -1) {
+    if (withRows && snap.MatchId != -1) {
         QSqlQuery &q = fDBManager->Statement("SELECT Fertig FROM Match WHERE ID = ?");
         q.bindValue(0, snap.MatchId);
         Exec(q);
@@ -199,7 +200,7 @@ TMatchSnapshot TSoccerManager::Snapshot()
     return snap;
 }
 
-void TSoccerManager::RestoreSnapshot(const TMatchSnapshot &snap)
+void TSoccerManager::RestoreRows(const TMatchSnapshot &snap)
 {
     TMatch *m = GetMatch();
     TAerokickDBManager &dbm = *fDBManager;
@@ -231,6 +232,13 @@ void TSoccerManager::RestoreSnapshot(const TMatchSnapshot &snap)
         ExecOneRow(upd);
     }
     tx.Commit();
+}
+
+void TSoccerManager::RestoreSnapshot(const TMatchSnapshot &snap)
+{
+    if (snap.WithRows)
+        RestoreRows(snap);
+    TMatch *m = GetMatch();
     m->fId = snap.MatchId;
     for (int team = 0; team < 2; ++team) {
         TErgebnis *e = m->Ergebnisse().Items(team);

@@ -528,10 +528,11 @@ qint64 TMatchController::TimeLeft() const
 
 QString TMatchController::ClockText(qint64 millis) { return FormatNnSs(MilliSecToTime(millis)); }
 
-TMatchController::TMemento TMatchController::Capture()
+TMatchController::TMemento TMatchController::Capture(TUndoKind kind)
 {
     TMemento m;
-    m.match = fSoccer->Snapshot();
+    // A plain goal stores nothing, so its undo needs neither the rows read nor written.
+    m.match = fSoccer->Snapshot(kind == TUndoKind::Whole);
     m.state = fState;
     m.underWay = SetUnderWay();
     m.timeLeft = TimeLeft();
@@ -584,7 +585,7 @@ void TMatchController::StandPaused(qint64 millisLeft)
 void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action)
 {
     auto batch = Batch();
-    TMemento before = Capture();
+    TMemento before = Capture(kind);
     // Run first: an action that fails (a store refused) is no command to take back.
     action();
     fUndo->push(new TMatchUndoCommand(*this, text, kind, std::move(before), std::move(action)));

@@ -103,7 +103,7 @@ private:
         int strafStossUndo[3]{};
     };
     enum class TUndoKind { GoalOnly, Whole };
-    TMemento Capture();
+    TMemento Capture(TUndoKind kind);
     void Restore(const TMemento &m, TUndoKind kind);
     // Runs action as an undoable command named text.
     void Perform(const QString &text, TUndoKind kind, std::function<void()> action);
