@@ -12,7 +12,10 @@
 #include <memory>
 
 class QAction;
+class QSlider;
+class TAerokickSettings;
 class TAudienceWindow;
+class TKeyField;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -45,6 +48,10 @@ public:
     // Opens the audience window: on the chosen screen (index into the screen list), or on one that
     // is not this window's.
     void ShowAudience(int screen = -1);
+    TAerokickSettings &Settings() { return *fSettings; }
+    // Shows the window where and as it was when it last closed, with the audience window if it
+    // was open then.
+    void ShowAsLastTime();
 
     // ---- shell ----
     QWidget *ToolBar1 = nullptr;
@@ -55,7 +62,9 @@ public:
             *mnuMatchFertig = nullptr, *mnuTorArchiv = nullptr, *mnuHilfe = nullptr, *mnuInfo = nullptr;
     QMenu *mnuMatch = nullptr;
     QMenu *mnuAnsicht = nullptr;
-    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr;
+    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr, *mnuTonAus = nullptr;
+    // Shown on the operator's window only while no audio output can be opened.
+    QLabel *lbKeinAudio = nullptr;
     QAction *mnuRueckgaengig = nullptr, *mnuWiederholen = nullptr;
     QTimer *TimerCountDown = nullptr;
     QTabWidget *TabControl1 = nullptr;
@@ -121,6 +130,7 @@ public:
     QSpinBox *SpinBoxTore[2][4] = {};
     QWidget *ToolBar6 = nullptr;
     QPushButton *CornerButton2 = nullptr, *CornerButtonSpeicherTore = nullptr;
+    QPushButton *btExportieren = nullptr;
 
     // ---- info, help, settings ----
     TRectangleShape *Rectangle8 = nullptr;
@@ -133,6 +143,14 @@ public:
     QPlainTextEdit *MemoHilfe = nullptr;
     QGroupBox *gbZeitEinstellung = nullptr;
     QRadioButton *rbZeit3Min = nullptr, *rbZeit2Min = nullptr, *rbZeit1Min = nullptr, *rbZeit10Seconds = nullptr;
+    QGroupBox *gbTasten = nullptr, *gbTon = nullptr;
+    // By action: Start/Abbruch, Tor Team 1, Tor Team 2, Pause/Weiter, Rückgängig.
+    TKeyField *edTaste[5] = {};
+    QLabel *lbTaste[5] = {};
+    QCheckBox *cbTonAus = nullptr;
+    QSlider *sbLautstaerke = nullptr;
+    QLabel *lbLautstaerke = nullptr;
+    QPushButton *btTonTesten = nullptr;
 
     // ---- operations ----
     // Scoreboard: fitting
@@ -200,6 +218,9 @@ public slots:
     void mnuVollbildClick();
     void mnuRueckgaengigClick();
     void mnuWiederholenClick();
+    void mnuTonAusClick();
+    void btTonTestenClick();
+    void btExportierenClick();
     // At start: a set kept in the file after a crash is offered to continue, or given up.
     void OfferRunningSet();
 
@@ -217,6 +238,18 @@ private:
     void CreateTeamsPage();
     void CreateArchivPage();
     void CreateInfoPages();
+    void CreateSettingsControls();
+    void ApplySettings();
+    // The help page's key lines and the key fields follow the key map.
+    void ShowKeys();
+    void TasteChanged(int action);
+    void SetLengthChosen();
+    void ShowAudioNotice();
+    void KeepWindowState();
+    // True while the focus is in a control that takes typed keys: they are its, not the scoreboard's.
+    bool FocusTakesKeys() const;
+    // Runs the action of a scoreboard key in the clock state it fits; false when it does nothing.
+    bool KeyCommand(QKeyCombination key);
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
     void ShowPage(QWidget *page);
     // Runs a handler so that an error it raises is shown and ends there: an exception must not
@@ -253,6 +286,7 @@ private:
     void AskForDelete(const QString &name, qint64 teamId);
 
     TAerokickServices fServices;
+    std::shared_ptr<TAerokickSettings> fSettings;
     std::unique_ptr<TMatchController> fOwnMatch;
     TMatchController *fMatch = nullptr;
     std::unique_ptr<TAudienceWindow> fAudience;

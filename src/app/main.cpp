@@ -3,6 +3,7 @@
 #include "AerokickCommandLine.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
+#include "AerokickSettings.h"
 #include "AerokickStartupProbe.h"
 
 #include <QCommandLineParser>
@@ -25,12 +26,13 @@ int main(int argc, char **argv)
     // Message boxes belong to the main window, so they open over it and not on the audience's screen.
     QPointer<QWidget> dialogParent;
     TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
+    services.settings = std::make_shared<TAerokickSettings>();
     TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
     TAerokickMainDlg AerokickMainDlg(services, &match);
     dialogParent = &AerokickMainDlg;
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
-    AerokickMainDlg.show();
+    AerokickMainDlg.ShowAsLastTime();
     if (options.isSet(audienceScreen)) {
         bool ok = false;
         const int n = options.value(audienceScreen).toInt(&ok);
