@@ -144,6 +144,17 @@ QByteArray AerokickStereoPcm(const QByteArray &image)
     return out;
 }
 
+void AerokickScaleVolume(char *pcm, qint64 bytes, int percent)
+{
+    if (percent >= 100)
+        return;
+    const double v = std::max(percent, 0) / 100.0;
+    const double gain = v * v * v;
+    auto *samples = reinterpret_cast<qint16 *>(pcm);
+    for (qint64 i = 0, n = bytes / 2; i < n; ++i)
+        samples[i] = static_cast<qint16>(std::lround(samples[i] * gain));
+}
+
 struct TAudioSinkPlayer::TShared {
     std::atomic<bool> hasOutput{false};
     std::atomic<bool> looked{false};  // the first look is news even when it finds nothing
@@ -208,7 +219,7 @@ public:
         if (fScratch.size() < n)
             fScratch.resize(n);
         fSource->read(fScratch.data(), n);
-        ApplyVolume(fScratch.data(), n);
+        AerokickScaleVolume(fScratch.data(), n, fShared->volume.load(std::memory_order_relaxed));
         // Whatever of the last sound is still queued gives way to this one.
         if (!fresh)
             fStream.Flush();
@@ -327,18 +338,6 @@ private:
         std::lock_guard lock(fShared->handlerLock);
         if (fShared->onOutputChanged)
             fShared->onOutputChanged();
-    }
-
-    void ApplyVolume(char *pcm, qint64 bytes) const
-    {
-        const int percent = fShared->volume.load(std::memory_order_relaxed);
-        if (percent >= 100)
-            return;
-        const double v = percent / 100.0;
-        const double gain = v * v * v;
-        auto *samples = reinterpret_cast<qint16 *>(pcm);
-        for (qint64 i = 0, n = bytes / 2; i < n; ++i)
-            samples[i] = static_cast<qint16>(std::lround(samples[i] * gain));
     }
 
     void DropSink()

@@ -32,6 +32,10 @@ std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
 // Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
 QByteArray AerokickStereoPcm(const QByteArray &image);
 
+// Scales 16-bit samples in place to a volume of 0 to 100 %, on the curve of the sound server's own
+// slider (the cube of the fraction): 50 % is an eighth of the amplitude.
+void AerokickScaleVolume(char *pcm, qint64 bytes, int percent);
+
 // Plays through a PulseAudio stream in push mode, fed by a thread of its own so a busy GUI thread
 // cannot break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
 class TAudioSinkPlayer : public ISoundPlayer {
