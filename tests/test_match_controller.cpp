@@ -2,6 +2,7 @@
 #include "core_test_support.h"
 #include "fake_seams.h"
 #include "scripted_match.h"
+#include "AerokickTexts.h"
 
 #include "AerokickMatchController.h"
 
@@ -136,4 +137,31 @@ TEST_F(MatchControllerTest, TickErrorIsReportedNotThrown)
     QMetaObject::invokeMethod(match->Timer(), "timeout");
     ASSERT_EQ(failed.count(), 1);
     EXPECT_FALSE(failed.at(0).at(0).toString().isEmpty());
+}
+
+// What a screen reader says of the board.
+TEST(SpokenBoard, NamesEachValueInWords)
+{
+    TScoreboardState s;
+    s.teamName = {QStringLiteral("Adler"), QString::fromUtf8("Bären")};
+    s.goals = {3, 1};
+    s.clock = QStringLiteral("01:55");
+    s.set = QStringLiteral("2");
+    s.lights = {AerokickColors::cLightRed, AerokickColors::cLightRed, AerokickColors::cLightOff, AerokickColors::cLightOff};
+    s.cells[0][0] = {QStringLiteral("4"), AerokickColors::cCellWinner};
+    s.cells[1][0] = {QStringLiteral("2"), AerokickColors::cCellLoser};
+    s.mode = TScoreboardState::TMode::Paused;
+    EXPECT_EQ(s.SpokenGoals(0), "Tore Team 1: 3");
+    EXPECT_EQ(s.SpokenGoals(1), "Tore Team 2: 1");
+    EXPECT_EQ(s.SpokenClock(), "Zeit: 01:55");
+    EXPECT_EQ(s.SpokenSet(), "Set 2");
+    EXPECT_EQ(s.SpokenLights(), "Ampel: rot, rot, aus, aus");
+    EXPECT_EQ(s.SpokenCell(0, 0), "Adler, Set 1: 4, gewonnen");
+    EXPECT_EQ(s.SpokenCell(1, 0), QString::fromUtf8("Bären, Set 1: 2, verloren"));
+    EXPECT_EQ(s.SpokenCell(1, 2), QString::fromUtf8("Bären, Set 3: –"));
+    EXPECT_EQ(s.SpokenBoard(), QString::fromUtf8("Adler 3 : 1 Bären, Set 2, Zeit: 01:55, Pause"));
+    s.lights.fill(AerokickColors::cLightGreen);
+    s.set = AerokickTexts::cPenaltySet;
+    EXPECT_EQ(s.SpokenLights(), QString::fromUtf8("Ampel: grün, grün, grün, grün"));
+    EXPECT_EQ(s.SpokenSet(), QString::fromUtf8("Set Strafstoß"));
 }

@@ -288,3 +288,22 @@ TEST_F(ExportWindowTest, ACancelledDialogWritesNothingAndAFailureSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// Tab walks the Teams page from the first control, the team buttons included, "zurück" last.
+TEST_F(SettingsWindowTest, TabWalksTheTeamsPage)
+{
+    D().activateWindow();
+    D().mnuTeamsAnlegen->trigger();
+    QStringList walked;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(D().focusWidget() ? D().focusWidget() : &D(), Qt::Key_Tab);
+        walked << (D().focusWidget() ? D().focusWidget()->objectName() : "-");
+    }
+    EXPECT_EQ(walked, QStringList({"cbAuswahlTeam1", "edTeamName1", "ColorComboBoxTeam1", "imClearTeam", "imAppendTeam",
+                                   "imDeleteTeam", "cbAuswahlTeam2", "edTeamName2", "ColorComboBoxTeam2",
+                                   "ImageTeamClear2", "imAppendTeam2"}));
+}
+
+} // namespace

@@ -70,23 +70,24 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
     QStringList top;
     for (QAction *a : D().menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, QStringList({"Einstellung", "Teams", "Match", "Ansicht", "Hilfe", "Info"}));
+    // Each with the letter Alt opens it; the visible text is the same.
+    EXPECT_EQ(top, QStringList({"&Einstellung", "&Teams", "&Match", "&Ansicht", "&Hilfe", "&Info"}));
     QStringList sub;
     for (QAction *a : D().mnuMatch->actions())
         sub << a->text() + "|" + a->objectName();
-    EXPECT_EQ(sub, QStringList({QString::fromUtf8("Neues Match starten|mnuNeuesMatch"),
-                                QString::fromUtf8("Goldenes Tor starten|mnuGoldenRound"),
-                                QString::fromUtf8("Strafstoß starten|mnuStrafStoss"),
-                                QString::fromUtf8("Tor Übersicht|mnuToruebersicht"),
-                                QString::fromUtf8("Match beenden|mnuMatchFertig"),
-                                QString::fromUtf8("Tor Archiv|mnuTorArchiv"), "|",
+    EXPECT_EQ(sub, QStringList({QString::fromUtf8("&Neues Match starten|mnuNeuesMatch"),
+                                QString::fromUtf8("&Goldenes Tor starten|mnuGoldenRound"),
+                                QString::fromUtf8("&Strafstoß starten|mnuStrafStoss"),
+                                QString::fromUtf8("Tor Ü&bersicht|mnuToruebersicht"),
+                                QString::fromUtf8("Match b&eenden|mnuMatchFertig"),
+                                QString::fromUtf8("Tor &Archiv|mnuTorArchiv"), "|",
                                 QString::fromUtf8("Rückgängig|mnuRueckgaengig"), "Wiederholen|mnuWiederholen"}));
     // The two views and the sound: check items with their keys.
     QStringList view;
     for (QAction *a : D().mnuAnsicht->actions())
         view << a->text() + "|" + a->objectName() + "|" + a->shortcut().toString() + "|" + (a->isCheckable() ? "check" : "");
-    EXPECT_EQ(view, QStringList({"Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "Vollbild|mnuVollbild|F11|check",
-                                 "|||", "Ton aus|mnuTonAus|F8|check"}));
+    EXPECT_EQ(view, QStringList({"&Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "&Vollbild|mnuVollbild|F11|check",
+                                 "|||", "&Ton aus|mnuTonAus|F8|check"}));
 }
 
 // Every way to another page, and every way back.

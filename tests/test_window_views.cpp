@@ -182,7 +182,7 @@ TEST_F(AudienceWindowTwoScreens, LandsFullScreenOnTheScreenThatIsNotTheOperators
     EXPECT_TRUE(A().testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(D().mnuZuschauerAnzeige->isChecked());
     EXPECT_EQ(D().mnuZuschauerAnzeige->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(D().mnuZuschauerAnzeige->text(), "Zuschauer-Anzeige");
+    EXPECT_EQ(D().mnuZuschauerAnzeige->text(), "&Zuschauer-Anzeige");
 }
 
 TEST_F(AudienceWindowTwoScreens, ChosenScreenIsTakenAndTheMenuItemTogglesIt)

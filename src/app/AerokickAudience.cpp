@@ -243,6 +243,8 @@ void TAudienceWindow::LayoutControls()
 void TAudienceWindow::RenderState()
 {
     const TScoreboardState &s = fMatch.State();
+    // A screen reader reads the audience's board as one line.
+    setAccessibleName(s.SpokenBoard());
     for (int t = 0; t < 2; ++t) {
         // A changed text is fitted at once: a long name shrinks, never cut.
         if (lbNameTeam[t]->text() != s.teamName[t]) {

@@ -97,7 +97,8 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
     connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
 
-    // Main menu, in order; every item always enabled; shortcuts only for the two views.
+    // Main menu, in order; every item always enabled; shortcuts only for the two views. The "&"
+    // underlines the letter that opens an item with Alt.
     QMenuBar *bar = menuBar();
     bar->setObjectName("MainMenu1");
     bar->setNativeMenuBar(false);
@@ -108,16 +109,16 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
         connect(a, &QAction::triggered, this, Guard(slot));
         return a;
     };
-    mnuEinstellung = item(bar, "mnuEinstellung", "Einstellung", &TAerokickMainDlg::mnuEinstellungClick);
-    mnuTeamsAnlegen = item(bar, "mnuTeamsAnlegen", "Teams", &TAerokickMainDlg::mnuTeamsAnlegenClick);
-    mnuMatch = bar->addMenu("Match");
+    mnuEinstellung = item(bar, "mnuEinstellung", "&Einstellung", &TAerokickMainDlg::mnuEinstellungClick);
+    mnuTeamsAnlegen = item(bar, "mnuTeamsAnlegen", "&Teams", &TAerokickMainDlg::mnuTeamsAnlegenClick);
+    mnuMatch = bar->addMenu("&Match");
     mnuMatch->setObjectName("mnuMatch");
-    mnuNeuesMatch = item(mnuMatch, "mnuNeuesMatch", "Neues Match starten", &TAerokickMainDlg::mnuNeuesMatchClick);
-    mnuGoldenRound = item(mnuMatch, "mnuGoldenRound", "Goldenes Tor starten", &TAerokickMainDlg::mnuGoldenRoundClick);
-    mnuStrafStoss = item(mnuMatch, "mnuStrafStoss", "Strafstoß starten", &TAerokickMainDlg::mnuStrafStossClick);
-    mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Übersicht", &TAerokickMainDlg::mnuToruebersichtClick);
-    mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match beenden", &TAerokickMainDlg::mnuMatchFertigClick);
-    mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuNeuesMatch = item(mnuMatch, "mnuNeuesMatch", "&Neues Match starten", &TAerokickMainDlg::mnuNeuesMatchClick);
+    mnuGoldenRound = item(mnuMatch, "mnuGoldenRound", "&Goldenes Tor starten", &TAerokickMainDlg::mnuGoldenRoundClick);
+    mnuStrafStoss = item(mnuMatch, "mnuStrafStoss", "&Strafstoß starten", &TAerokickMainDlg::mnuStrafStossClick);
+    mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Ü&bersicht", &TAerokickMainDlg::mnuToruebersichtClick);
+    mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match b&eenden", &TAerokickMainDlg::mnuMatchFertigClick);
+    mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor &Archiv", &TAerokickMainDlg::mnuTorArchivClick);
     mnuMatch->addSeparator();
     mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", "Rückgängig", &TAerokickMainDlg::mnuRueckgaengigClick);
     // The second undo key is the operator's choice (Backspace at first) and goes through the
@@ -140,26 +141,28 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
             [this, named](const QString &t) { mnuWiederholen->setText(named(AerokickTexts::cRedo, t)); });
     connect(undo, &QUndoStack::canUndoChanged, mnuRueckgaengig, &QAction::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, mnuWiederholen, &QAction::setEnabled);
-    mnuAnsicht = bar->addMenu("Ansicht");
+    mnuAnsicht = bar->addMenu("&Ansicht");
     mnuAnsicht->setObjectName("mnuAnsicht");
-    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "Zuschauer-Anzeige",
+    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "&Zuschauer-Anzeige",
                                &TAerokickMainDlg::mnuZuschauerAnzeigeClick);
     mnuZuschauerAnzeige->setCheckable(true);
     mnuZuschauerAnzeige->setShortcut(Qt::Key_F2);
-    mnuVollbild = item(mnuAnsicht, "mnuVollbild", "Vollbild", &TAerokickMainDlg::mnuVollbildClick);
+    mnuVollbild = item(mnuAnsicht, "mnuVollbild", "&Vollbild", &TAerokickMainDlg::mnuVollbildClick);
     mnuVollbild->setCheckable(true);
     mnuVollbild->setShortcut(Qt::Key_F11);
     mnuAnsicht->addSeparator();
-    mnuTonAus = item(mnuAnsicht, "mnuTonAus", "Ton aus", &TAerokickMainDlg::mnuTonAusClick);
+    mnuTonAus = item(mnuAnsicht, "mnuTonAus", "&Ton aus", &TAerokickMainDlg::mnuTonAusClick);
     mnuTonAus->setCheckable(true);
     mnuTonAus->setShortcuts({QKeySequence(TAerokickSettings::cMuteKey), QKeySequence(Qt::Key_VolumeMute)});
-    mnuHilfe = item(bar, "mnuHilfe", "Hilfe", &TAerokickMainDlg::mnuHilfeClick);
-    mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
+    mnuHilfe = item(bar, "mnuHilfe", "&Hilfe", &TAerokickMainDlg::mnuHilfeClick);
+    mnuInfo = item(bar, "mnuInfo", "&Info", &TAerokickMainDlg::mnuInfoClick);
 
     CreateMainPage();
     CreateTeamsPage();
     CreateInfoPages();
     CreateArchivPage();
+    MakeKeyboardReady();
+    NameControls();
 
     // Client size 1046 x 643 below the menu bar.
     resize(1046, 643 + bar->sizeHint().height());

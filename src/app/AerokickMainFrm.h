@@ -246,6 +246,10 @@ private:
     void SetLengthChosen();
     void ShowAudioNotice();
     void KeepWindowState();
+    void MakeKeyboardReady();
+    void NameControls();
+    // The scoreboard's values as a screen reader says them, kept current with the state.
+    void SpeakState();
     // True while the focus is in a control that takes typed keys: they are its, not the scoreboard's.
     bool FocusTakesKeys() const;
     // Runs the action of a scoreboard key in the clock state it fits; false when it does nothing.

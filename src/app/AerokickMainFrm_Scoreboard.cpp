@@ -244,4 +244,5 @@ void TAerokickMainDlg::RenderState()
         lights[i]->SetFill(s.lights[i]);
     rectPause->setVisible(s.pauseShown);
     btStart->setText(s.startText);
+    SpeakState();
 }

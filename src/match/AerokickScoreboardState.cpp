@@ -1,6 +1,8 @@
 // Texts derived from the scoreboard state.
 #include "AerokickScoreboardState.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 QString WithGoldenGoalMark(const QString &shown, int goldenOwn, int goldenOther)
@@ -28,4 +30,60 @@ QString TScoreboardState::StatusText() const
         break;
     }
     return QString();
+}
+
+namespace {
+
+QString ColorWord(TAlphaColor c)
+{
+    switch (c) {
+    case AerokickColors::cLightRed: return QStringLiteral("rot");
+    case AerokickColors::cLightGreen: return QString::fromUtf8("grün");
+    case AerokickColors::cLightYellow: return QStringLiteral("gelb");
+    default: return QStringLiteral("aus");
+    }
+}
+
+} // namespace
+
+QString TScoreboardState::SpokenGoals(int team) const
+{
+    return QStringLiteral("Tore Team %1: %2").arg(team + 1).arg(goals[size_t(team)]);
+}
+
+QString TScoreboardState::SpokenClock() const { return QStringLiteral("Zeit: %1").arg(clock); }
+
+QString TScoreboardState::SpokenSet() const { return QStringLiteral("Set %1").arg(set.trimmed()); }
+
+QString TScoreboardState::SpokenLights() const
+{
+    QStringList words;
+    for (TAlphaColor c : lights)
+        words << ColorWord(c);
+    return QStringLiteral("Ampel: ") + words.join(QStringLiteral(", "));
+}
+
+QString TScoreboardState::SpokenCell(int team, int set) const
+{
+    const TCell &c = cells[size_t(team)][size_t(set)];
+    QString said = QStringLiteral("%1, Set %2: %3").arg(teamName[size_t(team)]).arg(set + 1).arg(c.text.isEmpty() ? QStringLiteral("–") : c.text);
+    if (c.fill == AerokickColors::cCellWinner)
+        said += QStringLiteral(", gewonnen");
+    else if (c.fill == AerokickColors::cCellLoser)
+        said += QStringLiteral(", verloren");
+    else if (c.fill == AerokickColors::cCellDraw)
+        said += QStringLiteral(", unentschieden");
+    return said;
+}
+
+QString TScoreboardState::SpokenBoard() const
+{
+    QString said = QStringLiteral("%1 %2 : %3 %4, %5, %6")
+                       .arg(teamName[0])
+                       .arg(goals[0])
+                       .arg(goals[1])
+                       .arg(teamName[1], SpokenSet(), SpokenClock());
+    if (const QString status = StatusText(); !status.isEmpty())
+        said += QStringLiteral(", ") + status;
+    return said;
 }

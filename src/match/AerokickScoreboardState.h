@@ -48,5 +48,14 @@ struct TScoreboardState {
     // The audience's status line: "Pause", "Goldenes Tor", "Strafstoß", the winner or "Unentschieden".
     QString StatusText() const;
 
+    // What a screen reader says of each value: "Tore Team 1: 3", "Zeit: 01:55", "Set 2",
+    // "Ampel: rot, rot, aus, aus", "Adler, Set 1: 3, gewonnen"; and the whole board in one line.
+    QString SpokenGoals(int team) const;
+    QString SpokenClock() const;
+    QString SpokenSet() const;
+    QString SpokenLights() const;
+    QString SpokenCell(int team, int set) const;
+    QString SpokenBoard() const;
+
     bool operator==(const TScoreboardState &) const = default;
 };
