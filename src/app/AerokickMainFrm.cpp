@@ -195,6 +195,11 @@ void TAerokickMainDlg::FormCreate()
 
 void TAerokickMainDlg::FormDestroy()
 {
+    // A load under way lets go of its statements before the connection goes; the pages going
+    // away must not start another.
+    EndArchivLoad();
+    if (TabControl1)
+        disconnect(TabControl1, nullptr, this, nullptr);
     if (TimerCountDown)
         TimerCountDown->stop();
     if (FDQueryTeams) {

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -110,6 +111,7 @@ public:
     QGroupBox *gbArchivZeit = nullptr;
     QSpinBox *spinYear = nullptr;
     QPushButton *btRefreshArchiv = nullptr;
+    QProgressBar *pbArchivLaden = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     TRectangleShape *rectMatchErgebnisse = nullptr;
     QGroupBox *gbMatchErgebnisse = nullptr;
@@ -264,4 +266,27 @@ private:
     QString fScreenShotFile;
     // The match the archive shows; the manager's list owns it and never drops it.
     TMatch *fShownMatch = nullptr;
+
+    // A year's load and the tree built from it run in steps from a zero timer, so the window
+    // paints and takes keys between them; a new load, leaving the page or closing ends it.
+    void StartArchivLoad();
+    void ArchivStep();
+    void EndArchivLoad();
+    void BeginTreeBuild(int year);
+    bool TreeBuildStep(qint64 budgetMs);
+    void FinishTreeBuild();
+    struct TTreeBuild {
+        int year = 0;
+        std::vector<TMatch *> matches;
+        size_t next = 0;
+        QList<QTreeWidgetItem *> topLevel;
+        QHash<qint64, QTreeWidgetItem *> dateNodes;
+        QHash<QTreeWidgetItem *, TMatch *> dict;
+    };
+    std::unique_ptr<TSoccerManager::TYearLoad> fYearLoad;
+    std::unique_ptr<TTreeBuild> fTreeBuild;
+    int fArchivYear = 0;
+    QTimer *fArchivSteps = nullptr;
+    // Longest stretch of one step; the clock is looked at every 256 rows.
+    qint64 fArchivStepMs = 40;
 };
