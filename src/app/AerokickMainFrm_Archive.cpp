@@ -220,7 +220,7 @@ void TAerokickMainDlg::ArchivStep()
             fYearLoad.reset();
             BeginTreeBuild(fArchivYear);
         }
-        if (fTreeBuild && !TreeBuildStep(fArchivStepMs - clock.elapsed())) {
+        if (fTreeBuild && !TreeBuildStep(std::max<qint64>(0, fArchivStepMs - clock.elapsed()))) {
             TreeView1->setEnabled(false);
             pbArchivLaden->show();
             fArchivSteps->start();
