@@ -206,7 +206,11 @@ struct TMatchSnapshot {
 
 class TSoccerManager {
 public:
-    TSoccerManager();
+    enum class TOpen { Now, Later };
+    // Later: the database file is opened by OpenDatabase(), so a window can show first.
+    explicit TSoccerManager(TOpen open = TOpen::Now);
+    // Opens the file if it was left for later; does nothing once done.
+    void OpenDatabase();
     virtual ~TSoccerManager();
     TSoccerManager(const TSoccerManager &) = delete;
     TSoccerManager &operator=(const TSoccerManager &) = delete;
