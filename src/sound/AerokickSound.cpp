@@ -332,7 +332,7 @@ private:
     TAudioSinkPlayer::TStats fStats;
 };
 
-TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
+TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs, TStartThread start)
     : fHasOutput(std::make_shared<std::atomic<bool>>(false))
     , fThread(new QThread)
     , fWorker(new TWorker(closeAfterIdleMs, fHasOutput))
@@ -341,12 +341,27 @@ TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
     fWorker->moveToThread(fThread);
     // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
+    if (start == TStartThread::Now)
+        StartThread();
+}
+
+void TAudioSinkPlayer::StartThread() const
+{
+    if (fThreadStarted)
+        return;
+    fThreadStarted = true;
     fThread->start();
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->Start(); }, Qt::QueuedConnection);
 }
 
 TAudioSinkPlayer::~TAudioSinkPlayer()
 {
+    if (!fThreadStarted) {
+        // Never used: the worker never ran, so it goes here.
+        delete fWorker;
+        delete fThread;
+        return;
+    }
     fThread->quit();
     // A sound server that never answers must not hold up the program's exit.
     if (!fThread->wait(QDeadlineTimer(3000))) {
@@ -358,12 +373,14 @@ TAudioSinkPlayer::~TAudioSinkPlayer()
 
 void TAudioSinkPlayer::Play(const QByteArray &wavImage)
 {
+    StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
                               Qt::QueuedConnection);
 }
 
 void TAudioSinkPlayer::Prepare()
 {
+    StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->PrepareNow(); }, Qt::QueuedConnection);
 }
 
@@ -375,6 +392,7 @@ bool TAudioSinkPlayer::HasOutput() const
 TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const
 {
     Q_ASSERT(QThread::currentThread() != fThread);
+    StartThread();
     TStats s;
     QMetaObject::invokeMethod(fWorker, [w = fWorker, &s] { s = w->Stats(); },
                               Qt::BlockingQueuedConnection);
