@@ -161,6 +161,7 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
     std::vector<double> longest, totals, raws;
     for (auto _ : state) {
         auto d = MakeWindow();
+        d->SetArchivStepMs(40); // as the program does
         d->spinYear->setValue(benchyear::cYear);
         QElapsedTimer all, one;
         all.start();

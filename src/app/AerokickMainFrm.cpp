@@ -21,8 +21,9 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
-TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
-    : QMainWindow(parent), fServices(std::move(services))
+TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent,
+                                   TStart start)
+    : QMainWindow(parent), fStartAfterPaint(start == TStart::AfterFirstPaint), fServices(std::move(services))
 {
     if (!match) {
         fOwnMatch = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), fServices.ticks,
@@ -136,9 +137,6 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
 
     CreateMainPage();
-    CreateTeamsPage();
-    CreateInfoPages();
-    CreateArchivPage();
 
     // Client size 1046 x 643 below the menu bar.
     resize(1046, 643 + bar->sizeHint().height());
@@ -147,6 +145,8 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     setMinimumSize(800, 560);
 
     FormCreate();
+    if (!fStartAfterPaint)
+        FinishStart();
 }
 
 TAerokickMainDlg::TAerokickMainDlg()
@@ -162,10 +162,27 @@ TAerokickMainDlg::~TAerokickMainDlg()
 void TAerokickMainDlg::FormCreate()
 {
     QApplication::setApplicationDisplayName("KAVRO AEROKICK");
-    lbAppVersion->setText(GetAppVersion());
     TabControl1->setCurrentWidget(tabMain);
     TabControl1->tabBar()->hide();
     fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
+    fMatch->SetSetLength(ChosenSetLength());
+    Reset();
+    rectTeam1->SetStroke(0xFFFF0000);
+    rectTeam2->SetStroke(0xFF0000FF);
+    ShowTorUebersicht(-1);
+    RenderState();
+}
+
+void TAerokickMainDlg::FinishStart()
+{
+    if (fStartFinished)
+        return;
+    fStartFinished = true;
+    fSoccer->OpenDatabase();
+    CreateTeamsPage();
+    CreateInfoPages();
+    CreateArchivPage();
+    lbAppVersion->setText(GetAppVersion());
     FDQueryTeams->SetConnection(fSoccer->Connextion());
     FDQueryTeams->SetSQL("select * from Teams order by TeamName");
     if (fSoccer->HasConnection()) {
@@ -181,16 +198,25 @@ void TAerokickMainDlg::FormCreate()
     for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
         connect(b, &QRadioButton::toggled, this, [this] { fMatch->SetSetLength(ChosenSetLength()); });
     fMatch->SetSetLength(ChosenSetLength());
-    Reset();
-    rectTeam1->SetStroke(0xFFFF0000);
-    rectTeam2->SetStroke(0xFF0000FF);
-    if (!fSoccer->HasConnection())
-        CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
-    ShowTorUebersicht(-1);
-    RenderState();
+    if (!fSoccer->HasConnection()) {
+        QWidget *cover = CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
+        // Made after the window is shown, it must be shown itself.
+        if (isVisible())
+            cover->show();
+    }
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
     RunGuarded([this] { OfferRunningSet(); });
+}
+
+bool TAerokickMainDlg::event(QEvent *e)
+{
+    // Queued: runs once the first frame, children included, is painted and on screen.
+    if (e->type() == QEvent::Paint && fStartAfterPaint && !fStartFinished) {
+        fStartAfterPaint = false;
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { FinishStart(); }); });
+    }
+    return QMainWindow::event(e);
 }
 
 void TAerokickMainDlg::FormDestroy()
@@ -239,6 +265,7 @@ void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
 
 void TAerokickMainDlg::ShowAudience(int screen)
 {
+    FinishStart();
     fAudienceScreen = screen;
     if (!fAudience) {
         fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
@@ -280,7 +307,10 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
     const int qtKey = e->key();
     quint16 key = qtKey > 0 && qtKey <= 0xFFFF ? static_cast<quint16>(qtKey) : quint16(0xFFFF);
     QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
-    RunGuarded([&] { FormKeyDown(key, ch); });
+    RunGuarded([&] {
+        FinishStart();
+        FormKeyDown(key, ch);
+    });
     if (key == 0)
         e->accept();
     else

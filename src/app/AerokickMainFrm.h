@@ -32,8 +32,13 @@ class TAerokickMainDlg : public QMainWindow {
     friend struct TAerokickMainDlgTestAccess;
 
 public:
+    // AtOnce builds every page in the constructor. AfterFirstPaint builds only what the first frame
+    // shows; the pages not seen yet, the team lists and the question about a kept set follow right
+    // after the first paint, or at once when a key or a command comes before that.
+    enum class TStart { AtOnce, AfterFirstPaint };
     // Without a controller the window makes its own, with a manager of its own.
-    explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr);
+    explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr,
+                              TStart start = TStart::AtOnce);
     // The production seams, with message boxes that belong to this window.
     TAerokickMainDlg();
     ~TAerokickMainDlg() override;
@@ -166,6 +171,9 @@ public:
     void InitTreeViewSpiele();
     void InitMatchDetails(TMatch *aMatch);
     QString ScreenShotFile() const { return fScreenShotFile; }
+    // Longest stretch of one step of a year's load (the clock is looked at every 256 rows);
+    // negative, as at first: the whole year in the click that asks for it.
+    void SetArchivStepMs(qint64 ms) { fArchivStepMs = ms; }
     QHash<QTreeWidgetItem *, TMatch *> &TreeDict() { return *fTreeDict; }
 
 public slots:
@@ -209,9 +217,14 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void FormCreate();
+    // The part of the start the first frame does not need; runs once.
+    void FinishStart();
+    bool fStartFinished = false;
+    bool fStartAfterPaint = false;
     void FormDestroy();
     void FormResize();
     void GridPanelLayout1Resize();
@@ -226,7 +239,12 @@ private:
     void RunGuarded(const std::function<void()> &fn);
     auto Guard(void (TAerokickMainDlg::*handler)())
     {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            RunGuarded([this, handler] {
+                FinishStart();
+                (this->*handler)();
+            });
+        };
     }
     void Pause();
     void Resume();
@@ -287,6 +305,5 @@ private:
     std::unique_ptr<TTreeBuild> fTreeBuild;
     int fArchivYear = 0;
     QTimer *fArchivSteps = nullptr;
-    // Longest stretch of one step; the clock is looked at every 256 rows.
-    qint64 fArchivStepMs = 40;
+    qint64 fArchivStepMs = -1;
 };

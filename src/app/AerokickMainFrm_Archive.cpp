@@ -220,7 +220,9 @@ void TAerokickMainDlg::ArchivStep()
             fYearLoad.reset();
             BeginTreeBuild(fArchivYear);
         }
-        if (fTreeBuild && !TreeBuildStep(std::max<qint64>(0, fArchivStepMs - clock.elapsed()))) {
+        // What the load's step left of the budget; none left still builds 256 entries.
+        const qint64 left = fArchivStepMs < 0 ? -1 : std::max<qint64>(0, fArchivStepMs - clock.elapsed());
+        if (fTreeBuild && !TreeBuildStep(left)) {
             TreeView1->setEnabled(false);
             pbArchivLaden->show();
             fArchivSteps->start();

@@ -16,6 +16,9 @@ void TAerokickMainDlg::Reset() { fMatch->Reset(); }
 
 qint64 TAerokickMainDlg::ChosenSetLength() const
 {
+    // Before the settings page is made, its default: three minutes.
+    if (!rbZeit3Min)
+        return 180000;
     if (rbZeit2Min->isChecked())
         return 120000;
     if (rbZeit1Min->isChecked())
