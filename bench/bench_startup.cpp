@@ -21,9 +21,12 @@ double MsUntilShown(const char *program)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("AEROKICK_QUIT_WHEN_SHOWN", "1");
+    // Under Xvfb (a display is set) the real X platform, otherwise off screen.
     if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("QT_QPA_PLATFORM", env.contains("DISPLAY") ? "xcb" : "offscreen");
     QTemporaryDir dir;
+    // Each start as the very first: no window place or audience window kept from an earlier run.
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir.path());
@@ -65,7 +68,8 @@ void BM_Startup(benchmark::State &state)
     state.counters["program_ms"] = Median(program);
     state.counters["minimal_ms"] = Median(minimal);
     state.counters["minimal_text_ms"] = Median(text);
-    state.counters["ratio"] = Median(program) / Median(minimal);
+    // Against the window with one label: both pay for starting the font system.
+    state.counters["ratio"] = Median(program) / Median(text);
 }
 BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -5,10 +5,13 @@
 
 #include "bench_seams.h"
 #include "bench_support.h"
+#include "bench_year_db.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSpinBox>
@@ -146,6 +149,45 @@ void BM_TorArchivSecondClick(benchmark::State &state)
         state.SkipWithError("tree incomplete");
 }
 BENCHMARK(BM_TorArchivSecondClick)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A year of 100,000 matches opened in the archive: the longest time the window's loop is held
+// (the click, then each pass of the loop until "Laden" is enabled again), and the whole load,
+// against the raw scan of the same rows in the same run.
+void BM_TorArchivLongestBlock(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    const QString folder = benchyear::DatabaseFolder(matches);
+    CwdScope cwd(folder);
+    std::vector<double> longest, totals, raws;
+    for (auto _ : state) {
+        auto d = MakeWindow();
+        d->SetArchivStepMs(40); // as the program does
+        d->spinYear->setValue(benchyear::cYear);
+        QElapsedTimer all, one;
+        all.start();
+        one.start();
+        d->mnuTorArchivClick();
+        double worst = one.nsecsElapsed() / 1e6;
+        while (!d->btRefreshArchiv->isEnabled()) {
+            one.restart();
+            QCoreApplication::processEvents();
+            worst = std::max(worst, one.nsecsElapsed() / 1e6);
+        }
+        const double total = all.nsecsElapsed() / 1e6;
+        if (d->TreeDict().size() != matches)
+            state.SkipWithError("tree incomplete");
+        state.SetIterationTime(worst / 1e3);
+        longest.push_back(worst);
+        totals.push_back(total);
+        d.reset();
+        raws.push_back(benchyear::RawScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
+    }
+    state.counters["longest_block_ms"] = benchyear::Median(longest);
+    state.counters["total_ms"] = benchyear::Median(totals);
+    state.counters["raw_scan_ms"] = benchyear::Median(raws);
+    state.counters["ratio"] = benchyear::Median(longest) / benchyear::Median(raws);
+}
+BENCHMARK(BM_TorArchivLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <QDirIterator>
 #include <QImage>
+#include <QProgressBar>
 #include <QtEndian>
 #include <QTreeWidgetItemIterator>
 #include <array>
@@ -515,4 +516,75 @@ TEST_F(ArchiveTest, ClickOnEmptyTreeAreaShowsTheSelectedMatchAgain)
     ASSERT_EQ(D().TreeView1->itemAt(blank), nullptr);
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, blank);
     EXPECT_EQ(D().SpinBoxTore[0][0]->value(), 3);
+}
+
+// A year too large for one step loads from the event loop; whatever happens meanwhile, the load
+// under way ends cleanly or finishes with each match once, and "Laden" comes back.
+TEST_F(ArchiveTest, ALoadUnderWayEndsCleanlyWhenInterrupted)
+{
+    enum class Meanwhile { NewLoad, PageChange, WindowClosed, SetEndStored };
+    const std::pair<Meanwhile, const char *> cases[] = {{Meanwhile::NewLoad, "new load"},
+                                                        {Meanwhile::PageChange, "page change"},
+                                                        {Meanwhile::WindowClosed, "window closed"},
+                                                        {Meanwhile::SetEndStored, "set end stored"}};
+    const int a = AddTeam("Adler"), f = AddTeam("Falken");
+    Rows(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                 "INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) "
+                 "SELECT date('2025-01-01', '+' || (i % 50) || ' days'), printf('%02d:%02d:00.000', i / 60 % 24, i % 60), "
+                 "%1, %2, 1 FROM n").arg(a).arg(f));
+    Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team1ID, ID % 7 FROM Match");
+    Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team2ID, ID % 5 FROM Match");
+    const auto untilLoaded = [this] {
+        for (int i = 0; i < 1000 && !D().btRefreshArchiv->isEnabled(); ++i)
+            QCoreApplication::processEvents();
+        return D().btRefreshArchiv->isEnabled();
+    };
+    for (const auto &[meanwhile, name] : cases) {
+        SCOPED_TRACE(name);
+        Open();
+        Access::ShortArchivSteps(D());
+        AssignTeams("Geier", "Bären");
+        int held = S().Matches().Count();
+        Laden(2025);
+        ASSERT_FALSE(D().btRefreshArchiv->isEnabled()) << "the year loaded in one step";
+        EXPECT_TRUE(D().pbArchivLaden->isVisible());
+        QCoreApplication::processEvents(); // one more step
+        ASSERT_FALSE(D().btRefreshArchiv->isEnabled());
+        int expected = 1000;
+        switch (meanwhile) {
+        case Meanwhile::NewLoad:
+            Laden(2025);
+            break;
+        case Meanwhile::PageChange:
+            D().CornerButton2->click();
+            EXPECT_TRUE(D().btRefreshArchiv->isEnabled());
+            EXPECT_FALSE(D().pbArchivLaden->isVisibleTo(D().pArchivList));
+            EXPECT_EQ(S().Matches().Count(), held) << "a load ended early added matches";
+            D().mnuTorArchiv->trigger();
+            break;
+        case Meanwhile::WindowClosed:
+            Close(); // must let go of its statements before the connection goes
+            Open();
+            Access::ShortArchivSteps(D());
+            held = S().Matches().Count();
+            Laden(2025);
+            break;
+        case Meanwhile::SetEndStored:
+            S().IncErgebnisTeam1();
+            S().incRunde(false);
+            S().CloseMatch(); // 15.03.2025: a row of the year being read
+            expected = 1001;
+            break;
+        }
+        ASSERT_TRUE(untilLoaded());
+        EXPECT_FALSE(D().pbArchivLaden->isVisibleTo(D().pArchivList));
+        EXPECT_TRUE(D().TreeView1->isEnabled());
+        EXPECT_EQ(D().TreeDict().size(), expected);
+        QSet<qint64> ids;
+        for (const auto &m : S().Matches()) {
+            EXPECT_FALSE(ids.contains(m->Id())) << "match " << m->Id() << " held twice";
+            ids.insert(m->Id());
+        }
+        EXPECT_EQ(S().Matches().Count(), held + 1000);
+    }
 }

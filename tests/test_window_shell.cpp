@@ -3,6 +3,7 @@
 #include "window_test_support.h"
 
 #include "AerokickApplication.h"
+#include "AerokickTexts.h"
 #include "Kavro_Funktionen.h"
 
 #include <QAction>
@@ -568,4 +569,49 @@ TEST_F(ShellTest, LongNamesEndInAnEllipsisWithTheWholeNameAsTooltip)
     D().resize(1900, 665);
     QCoreApplication::processEvents();
     EXPECT_GT(name->ShownText().size(), narrow.size());
+}
+
+// Started as the program starts, the window shows the scoreboard first and makes the other pages
+// and the team lists right after its first paint; a key or a menu command that comes before that
+// makes them at once and then acts.
+TEST_F(ShellTest, KeyOrCommandBeforeTheDeferredStartFindsEverythingReady)
+{
+    enum class First { Paint, StartKey, ArchiveCommand };
+    const std::pair<First, const char *> cases[] = {
+        {First::Paint, "first paint"}, {First::StartKey, "key S"}, {First::ArchiveCommand, "Tor Archiv"}};
+    for (const auto &[first, name] : cases) {
+        SCOPED_TRACE(name);
+        Close();
+        dialogs = std::make_shared<ScriptedDialogs>();
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(TSoccerManager::TOpen::Later),
+                                                   ticks, sound);
+        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs}, match.get(), nullptr,
+                                                 TAerokickMainDlg::TStart::AfterFirstPaint);
+        ASSERT_EQ(D().cbAuswahlTeam1, nullptr) << "the teams page was made before the first paint";
+        EXPECT_FALSE(S().HasConnection());
+        EXPECT_EQ(D().lbTimer->text(), "03:00");
+        switch (first) {
+        case First::Paint:
+            D().show();
+            for (int i = 0; i < 100 && !D().cbAuswahlTeam1; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
+            break;
+        case First::StartKey:
+            Key('s'); // no teams yet: the teams page opens with the message
+            EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTeams);
+            EXPECT_EQ(dialogs->messages, std::vector<QString>{AerokickTexts::cTeamsMissing});
+            break;
+        case First::ArchiveCommand:
+            D().mnuTorArchiv->trigger();
+            EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTorkorrektur);
+            EXPECT_TRUE(D().btRefreshArchiv->isEnabled());
+            break;
+        }
+        ASSERT_NE(D().cbAuswahlTeam1, nullptr);
+        EXPECT_TRUE(S().HasConnection());
+        EXPECT_TRUE(D().FDQueryTeams->Active());
+        EXPECT_TRUE(D().cbAuswahlTeam1->isEnabled());
+        EXPECT_EQ(D().spinYear->value(), AerokickTime::Now().date().year());
+    }
 }

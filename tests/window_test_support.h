@@ -38,6 +38,8 @@ struct TAerokickMainDlgTestAccess {
     static bool Team1Changed(TAerokickMainDlg &d) { return d.fTeam1Changed; }
     static bool Team2Changed(TAerokickMainDlg &d) { return d.fTeam2Changed; }
     static TMatch *ShownMatch(TAerokickMainDlg &d) { return d.fShownMatch; }
+    // The archive's load stops after every 256 rows, so a small year takes several steps.
+    static void ShortArchivSteps(TAerokickMainDlg &d) { d.fArchivStepMs = 0; }
 };
 using Access = TAerokickMainDlgTestAccess;
 

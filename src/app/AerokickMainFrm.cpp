@@ -24,8 +24,10 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
-TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
+TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent,
+                                   TStart start)
     : QMainWindow(parent)
+    , fStartAfterPaint(start == TStart::AfterFirstPaint)
     , fServices(std::move(services))
     , fSettings(fServices.settings ? fServices.settings : std::make_shared<TAerokickSettings>(nullptr))
 {
@@ -158,11 +160,6 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuInfo = item(bar, "mnuInfo", "&Info", &TAerokickMainDlg::mnuInfoClick);
 
     CreateMainPage();
-    CreateTeamsPage();
-    CreateInfoPages();
-    CreateArchivPage();
-    MakeKeyboardReady();
-    NameControls();
 
     // Client size 1046 x 643 below the menu bar.
     resize(1046, 643 + bar->sizeHint().height());
@@ -171,6 +168,8 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     setMinimumSize(800, 560);
 
     FormCreate();
+    if (!fStartAfterPaint)
+        FinishStart();
 }
 
 TAerokickMainDlg::TAerokickMainDlg()
@@ -186,10 +185,29 @@ TAerokickMainDlg::~TAerokickMainDlg()
 void TAerokickMainDlg::FormCreate()
 {
     QApplication::setApplicationDisplayName("KAVRO AEROKICK");
-    lbAppVersion->setText(GetAppVersion());
     TabControl1->setCurrentWidget(tabMain);
     TabControl1->tabBar()->hide();
     fTreeDict = std::make_unique<QHash<QTreeWidgetItem *, TMatch *>>();
+    fMatch->SetSetLength(ChosenSetLength());
+    Reset();
+    rectTeam1->SetStroke(0xFFFF0000);
+    rectTeam2->SetStroke(0xFF0000FF);
+    ShowTorUebersicht(-1);
+    RenderState();
+}
+
+void TAerokickMainDlg::FinishStart()
+{
+    if (fStartFinished)
+        return;
+    fStartFinished = true;
+    fSoccer->OpenDatabase();
+    CreateTeamsPage();
+    CreateInfoPages();
+    CreateArchivPage();
+    MakeKeyboardReady();
+    NameControls();
+    lbAppVersion->setText(GetAppVersion());
     FDQueryTeams->SetConnection(fSoccer->Connextion());
     FDQueryTeams->SetSQL("select * from Teams order by TeamName");
     if (fSoccer->HasConnection()) {
@@ -204,20 +222,36 @@ void TAerokickMainDlg::FormCreate()
     cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
     ApplySettings();
     fMatch->SetSetLength(ChosenSetLength());
-    Reset();
-    rectTeam1->SetStroke(0xFFFF0000);
-    rectTeam2->SetStroke(0xFF0000FF);
-    if (!fSoccer->HasConnection())
-        CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
-    ShowTorUebersicht(-1);
-    RenderState();
+    if (!fMatch->SetUnderWay())
+        ResetTimer();
+    if (!fSoccer->HasConnection()) {
+        QWidget *cover = CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
+        // Made after the window is shown, it must be shown itself.
+        if (isVisible())
+            cover->show();
+    }
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
     RunGuarded([this] { OfferRunningSet(); });
 }
 
+bool TAerokickMainDlg::event(QEvent *e)
+{
+    // Queued: runs once the first frame, children included, is painted and on screen.
+    if (e->type() == QEvent::Paint && fStartAfterPaint && !fStartFinished) {
+        fStartAfterPaint = false;
+        QTimer::singleShot(0, this, [this] { RunGuarded([this] { FinishStart(); }); });
+    }
+    return QMainWindow::event(e);
+}
+
 void TAerokickMainDlg::FormDestroy()
 {
+    // A load under way lets go of its statements before the connection goes; the pages going
+    // away must not start another.
+    EndArchivLoad();
+    if (TabControl1)
+        disconnect(TabControl1, nullptr, this, nullptr);
     if (TimerCountDown)
         TimerCountDown->stop();
     fServices.sound->SetOutputChangedHandler({});
@@ -258,6 +292,7 @@ void TAerokickMainDlg::RunGuarded(const std::function<void()> &fn)
 
 void TAerokickMainDlg::ShowAudience(int screen)
 {
+    FinishStart();
     fAudienceScreen = screen;
     if (!fAudience) {
         fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
@@ -296,8 +331,11 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
     }
     // Keys an edit did not take (F5 in a name field) still belong to the edit, not the scoreboard.
     bool taken = false;
-    if (!FocusTakesKeys())
-        RunGuarded([&] { taken = KeyCommand(e->keyCombination()); });
+    RunGuarded([&] {
+        FinishStart();
+        if (!FocusTakesKeys())
+            taken = KeyCommand(e->keyCombination());
+    });
     if (taken)
         e->accept();
     else

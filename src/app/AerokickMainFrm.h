@@ -21,6 +21,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -34,8 +35,13 @@ class TAerokickMainDlg : public QMainWindow {
     friend struct TAerokickMainDlgTestAccess;
 
 public:
+    // AtOnce builds every page in the constructor. AfterFirstPaint builds only what the first frame
+    // shows; the pages not seen yet, the team lists and the question about a kept set follow right
+    // after the first paint, or at once when a key or a command comes before that.
+    enum class TStart { AtOnce, AfterFirstPaint };
     // Without a controller the window makes its own, with a manager of its own.
-    explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr);
+    explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr,
+                              TStart start = TStart::AtOnce);
     // The production seams, with message boxes that belong to this window.
     TAerokickMainDlg();
     ~TAerokickMainDlg() override;
@@ -119,6 +125,7 @@ public:
     QGroupBox *gbArchivZeit = nullptr;
     QSpinBox *spinYear = nullptr;
     QPushButton *btRefreshArchiv = nullptr;
+    QProgressBar *pbArchivLaden = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     TRectangleShape *rectMatchErgebnisse = nullptr;
     QGroupBox *gbMatchErgebnisse = nullptr;
@@ -182,6 +189,9 @@ public:
     void InitTreeViewSpiele();
     void InitMatchDetails(TMatch *aMatch);
     QString ScreenShotFile() const { return fScreenShotFile; }
+    // Longest stretch of one step of a year's load (the clock is looked at every 256 rows);
+    // negative, as at first: the whole year in the click that asks for it.
+    void SetArchivStepMs(qint64 ms) { fArchivStepMs = ms; }
     QHash<QTreeWidgetItem *, TMatch *> &TreeDict() { return *fTreeDict; }
 
 public slots:
@@ -228,9 +238,14 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void FormCreate();
+    // The part of the start the first frame does not need; runs once.
+    void FinishStart();
+    bool fStartFinished = false;
+    bool fStartAfterPaint = false;
     void FormDestroy();
     void FormResize();
     void GridPanelLayout1Resize();
@@ -261,7 +276,12 @@ private:
     void RunGuarded(const std::function<void()> &fn);
     auto Guard(void (TAerokickMainDlg::*handler)())
     {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            RunGuarded([this, handler] {
+                FinishStart();
+                (this->*handler)();
+            });
+        };
     }
     void Pause();
     void Resume();
@@ -302,4 +322,26 @@ private:
     QString fScreenShotFile;
     // The match the archive shows; the manager's list owns it and never drops it.
     TMatch *fShownMatch = nullptr;
+
+    // A year's load and the tree built from it run in steps from a zero timer, so the window
+    // paints and takes keys between them; a new load, leaving the page or closing ends it.
+    void StartArchivLoad();
+    void ArchivStep();
+    void EndArchivLoad();
+    void BeginTreeBuild(int year);
+    bool TreeBuildStep(qint64 budgetMs);
+    void FinishTreeBuild();
+    struct TTreeBuild {
+        int year = 0;
+        std::vector<TMatch *> matches;
+        size_t next = 0;
+        QList<QTreeWidgetItem *> topLevel;
+        QHash<qint64, QTreeWidgetItem *> dateNodes;
+        QHash<QTreeWidgetItem *, TMatch *> dict;
+    };
+    std::unique_ptr<TSoccerManager::TYearLoad> fYearLoad;
+    std::unique_ptr<TTreeBuild> fTreeBuild;
+    int fArchivYear = 0;
+    QTimer *fArchivSteps = nullptr;
+    qint64 fArchivStepMs = -1;
 };

@@ -8,14 +8,18 @@
 #include "AerokickPictures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -92,6 +96,23 @@ void TAerokickMainDlg::CreateArchivPage()
     btRefreshArchiv->setGeometry(120, 23, 61, 22);
     btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
     connect(btRefreshArchiv, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btRefreshArchivClick));
+    pbArchivLaden = new QProgressBar(pArchivList);
+    pbArchivLaden->setObjectName("pbArchivLaden");
+    pbArchivLaden->resize(201, 22);
+    pbArchivLaden->setFormat(AerokickTexts::cArchivLaden);
+    pbArchivLaden->setAlignment(Qt::AlignCenter);
+    pbArchivLaden->hide();
+    SetAlign(pbArchivLaden, TAlign::Top, QMargins(3, 0, 3, 3));
+    fArchivSteps = new QTimer(this);
+    fArchivSteps->setObjectName("fArchivSteps");
+    fArchivSteps->setSingleShot(true);
+    fArchivSteps->setInterval(0);
+    connect(fArchivSteps, &QTimer::timeout, this, [this] { RunGuarded([this] { ArchivStep(); }); });
+    // The load belongs to the page: leaving it ends the load, the tree stays as it was.
+    connect(TabControl1, &QTabWidget::currentChanged, this, [this] {
+        if (TabControl1->currentWidget() != tabTorkorrektur)
+            EndArchivLoad();
+    });
     TreeView1 = new QTreeWidget(pArchivList);
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
@@ -165,45 +186,135 @@ void TAerokickMainDlg::CreateArchivPage()
 
 void TAerokickMainDlg::mnuTorArchivClick()
 {
-    fSoccer->LoadMatches(spinYear->value());
-    InitTreeViewSpiele();
+    StartArchivLoad();
+    // The first step at once: a small year is loaded and shown before the page opens, and an
+    // error in it leaves the page as it was.
+    ArchivStep();
     pArchivList->show();
     ShowPage(tabTorkorrektur);
 }
 
-void TAerokickMainDlg::btRefreshArchivClick()
+void TAerokickMainDlg::btRefreshArchivClick() { mnuTorArchivClick(); }
+
+void TAerokickMainDlg::StartArchivLoad()
 {
+    EndArchivLoad();
+    fArchivYear = spinYear->value();
+    fYearLoad = std::make_unique<TSoccerManager::TYearLoad>(*fSoccer, fArchivYear);
     btRefreshArchiv->setEnabled(false);
-    const auto enableAgain = qScopeGuard([this] { btRefreshArchiv->setEnabled(true); });
-    mnuTorArchivClick();
+    pbArchivLaden->setRange(0, 0);
+    pbArchivLaden->setValue(0);
+}
+
+void TAerokickMainDlg::ArchivStep()
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        if (fYearLoad) {
+            if (!fYearLoad->Step(fArchivStepMs)) {
+                if (fYearLoad->Total() >= 0) {
+                    pbArchivLaden->setRange(0, std::max(1, fYearLoad->Total()));
+                    pbArchivLaden->setValue(fYearLoad->Read());
+                }
+                TreeView1->setEnabled(false);
+                pbArchivLaden->show();
+                fArchivSteps->start();
+                return;
+            }
+            pbArchivLaden->setRange(0, std::max(1, fYearLoad->Total()));
+            pbArchivLaden->setValue(pbArchivLaden->maximum());
+            fYearLoad.reset();
+            BeginTreeBuild(fArchivYear);
+        }
+        // What the load's step left of the budget; none left still builds 256 entries.
+        const qint64 left = fArchivStepMs < 0 ? -1 : std::max<qint64>(0, fArchivStepMs - clock.elapsed());
+        if (fTreeBuild && !TreeBuildStep(left)) {
+            TreeView1->setEnabled(false);
+            pbArchivLaden->show();
+            fArchivSteps->start();
+            return;
+        }
+        FinishTreeBuild();
+    } catch (...) {
+        EndArchivLoad();
+        throw;
+    }
+    EndArchivLoad();
+}
+
+void TAerokickMainDlg::EndArchivLoad()
+{
+    if (fArchivSteps)
+        fArchivSteps->stop();
+    fYearLoad.reset();
+    if (fTreeBuild)
+        qDeleteAll(fTreeBuild->topLevel);
+    fTreeBuild.reset();
+    if (pbArchivLaden) {
+        pbArchivLaden->hide();
+        TreeView1->setEnabled(true);
+        btRefreshArchiv->setEnabled(true);
+    }
 }
 
 void TAerokickMainDlg::InitTreeViewSpiele()
 {
-    QHash<qint64, QTreeWidgetItem *> dateNodes;
-    fTreeDict->clear();
-    TreeView1->setUpdatesEnabled(false);
-    TreeView1->clear();
-    const int year = spinYear->value();
-    QList<QTreeWidgetItem *> topLevel;
-    for (const auto &owned : fSoccer->Matches()) {
-        TMatch *m = owned.get();
+    if (fTreeBuild)
+        qDeleteAll(fTreeBuild->topLevel);
+    BeginTreeBuild(spinYear->value());
+    TreeBuildStep(-1);
+    FinishTreeBuild();
+}
+
+void TAerokickMainDlg::BeginTreeBuild(int year)
+{
+    fTreeBuild = std::make_unique<TTreeBuild>();
+    fTreeBuild->year = year;
+    // The list as it is now: matches added later wait for the next load.
+    fTreeBuild->matches.reserve(fSoccer->Matches().Count());
+    for (const auto &owned : fSoccer->Matches())
+        fTreeBuild->matches.push_back(owned.get());
+}
+
+bool TAerokickMainDlg::TreeBuildStep(qint64 budgetMs)
+{
+    TTreeBuild &b = *fTreeBuild;
+    QElapsedTimer clock;
+    clock.start();
+    // The nodes are not in the tree yet, so adding to them costs the view nothing.
+    for (int n = 1; b.next < b.matches.size(); ++n) {
+        if (budgetMs >= 0 && n % 256 == 0 && clock.elapsed() >= budgetMs)
+            return false;
+        TMatch *m = b.matches[b.next++];
         const QDate date = AerokickTime::DaysToDate(m->Datum());
-        if (date.year() != year || !m->Fertig())
+        if (date.year() != b.year || !m->Fertig())
             continue;
-        QTreeWidgetItem *&node = dateNodes[static_cast<qint64>(m->Datum())];
+        QTreeWidgetItem *&node = b.dateNodes[static_cast<qint64>(m->Datum())];
         if (!node) {
             node = new QTreeWidgetItem(QStringList(date.toString("dd.MM.yyyy")));
-            topLevel.append(node);
+            b.topLevel.append(node);
         }
         auto *item = new QTreeWidgetItem(node, QStringList(QString("%1 %2 / %3")
                                                                .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
                                                                     m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
         // The list cuts a long entry with "…"; the whole entry is its tooltip.
         item->setToolTip(0, item->text(0));
-        fTreeDict->insert(item, m);
+        b.dict.insert(item, m);
     }
-    TreeView1->addTopLevelItems(topLevel);
+    return true;
+}
+
+void TAerokickMainDlg::FinishTreeBuild()
+{
+    if (!fTreeBuild)
+        return;
+    const std::unique_ptr<TTreeBuild> b = std::move(fTreeBuild);
+    TreeView1->setUpdatesEnabled(false);
+    fTreeDict->clear();
+    TreeView1->clear();
+    TreeView1->addTopLevelItems(b->topLevel);
+    fTreeDict->swap(b->dict);
     TreeView1->setUpdatesEnabled(true);
 }
 

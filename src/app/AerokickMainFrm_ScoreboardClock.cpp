@@ -1,6 +1,8 @@
 // Scoreboard screen: the set clock, lights, sounds, pause and resume, run by the match controller.
 #include "AerokickMainFrm.h"
 
+#include "AerokickSettings.h"
+
 #include <QRadioButton>
 
 int TAerokickMainDlg::GetMaxCount() const { return fMatch->GetMaxCount(); }
@@ -16,6 +18,9 @@ void TAerokickMainDlg::Reset() { fMatch->Reset(); }
 
 qint64 TAerokickMainDlg::ChosenSetLength() const
 {
+    // Before the settings page is made: what was chosen last time.
+    if (!rbZeit3Min)
+        return fSettings->SetLengthMillis();
     if (rbZeit2Min->isChecked())
         return 120000;
     if (rbZeit1Min->isChecked())

@@ -47,6 +47,8 @@ private:
 
 TAerokickServices TAerokickServices::Production(std::function<QWidget *()> dialogParent)
 {
-    return {std::make_shared<TQtTickSource>(), std::make_shared<TAudioSinkPlayer>(),
+    return {std::make_shared<TQtTickSource>(),
+            std::make_shared<TAudioSinkPlayer>(TAudioSinkPlayer::kDefaultCloseAfterIdleMs,
+                                               TAudioSinkPlayer::TStartThread::OnFirstUse),
             std::make_shared<TQtDialogService>(std::move(dialogParent))};
 }

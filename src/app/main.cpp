@@ -27,9 +27,11 @@ int main(int argc, char **argv)
     QPointer<QWidget> dialogParent;
     TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
     services.settings = std::make_shared<TAerokickSettings>();
-    TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
-    TAerokickMainDlg AerokickMainDlg(services, &match);
+    TMatchController match(std::make_unique<TSoccerManager>(TSoccerManager::TOpen::Later), services.ticks, services.sound);
+    TAerokickMainDlg AerokickMainDlg(services, &match, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint);
     dialogParent = &AerokickMainDlg;
+    // A large year loads in steps, so the window keeps painting and taking keys.
+    AerokickMainDlg.SetArchivStepMs(40);
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
     AerokickMainDlg.ShowAsLastTime();

@@ -176,11 +176,20 @@ QString TAerokickDBManager::GetDatabaseFile()
     return QDir(QDir::currentPath()).filePath(QString::fromLatin1(cDatabaseName));
 }
 
-TAerokickDBManager::TAerokickDBManager()
+TAerokickDBManager::TAerokickDBManager(bool openNow)
 {
     static QAtomicInt counter;
     fConnectionName = QString("Aerokick-%1").arg(counter.fetchAndAddRelaxed(1));
     fDatabaseFile = GetDatabaseFile();
+    if (openNow)
+        Open();
+}
+
+void TAerokickDBManager::Open()
+{
+    if (fOpened)
+        return;
+    fOpened = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", fConnectionName);
         db.setDatabaseName(fDatabaseFile);
@@ -205,6 +214,8 @@ TAerokickDBManager::TAerokickDBManager()
 
 TAerokickDBManager::~TAerokickDBManager()
 {
+    if (!fOpened)
+        return;
     fStatements.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(fConnectionName, false);

@@ -47,7 +47,10 @@ private:
 
 class TAerokickDBManager {
 public:
-    TAerokickDBManager();
+    // openNow false: nothing is opened until Open(); until then there is no connection.
+    explicit TAerokickDBManager(bool openNow = true);
+    // Opens the file the first time it is called; later calls do nothing.
+    void Open();
     virtual ~TAerokickDBManager();
     TAerokickDBManager(const TAerokickDBManager &) = delete;
     TAerokickDBManager &operator=(const TAerokickDBManager &) = delete;
@@ -79,6 +82,7 @@ private:
     static void CheckFileTypes(const QString &dbFile);
 
     bool fDatabaseCorrupt = false;
+    bool fOpened = false;
     bool fHasConnection = false;
     QString fConnectionName;
     QString fDatabaseFile;

@@ -273,12 +273,14 @@ void TListOfMatch::SortByDateTime()
 
 // ---- TSoccerManager ----
 
-TSoccerManager::TSoccerManager()
+TSoccerManager::TSoccerManager(TOpen open)
 {
-    fDBManager = std::make_unique<TAerokickDBManager>();
+    fDBManager = std::make_unique<TAerokickDBManager>(open == TOpen::Now);
     fTeams = std::make_unique<TListOfTeams>();
     fMatches = std::make_unique<TListOfMatch>();
 }
+
+void TSoccerManager::OpenDatabase() { fDBManager->Open(); }
 
 TSoccerManager::~TSoccerManager()
 {

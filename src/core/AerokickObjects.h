@@ -206,7 +206,11 @@ struct TMatchSnapshot {
 
 class TSoccerManager {
 public:
-    TSoccerManager();
+    enum class TOpen { Now, Later };
+    // Later: the database file is opened by OpenDatabase(), so a window can show first.
+    explicit TSoccerManager(TOpen open = TOpen::Now);
+    // Opens the file if it was left for later; does nothing once done.
+    void OpenDatabase();
     virtual ~TSoccerManager();
     TSoccerManager(const TSoccerManager &) = delete;
     TSoccerManager &operator=(const TSoccerManager &) = delete;
@@ -258,6 +262,27 @@ public:
     void SaveErgebnisse(TMatch *aMatch);
     void DeleteTeam(qint64 aTeamId);
     void LoadMatches(int Year);
+
+    // A year's load in steps, so a window stays responsive between them. It holds no pointer into
+    // the lists between steps: teams may be deleted and matches stored or added meanwhile. The new
+    // matches join the list when the load ends (also by an error, as LoadMatches); destroyed
+    // before that, it adds none. It must not outlive the manager.
+    class TYearLoad {
+    public:
+        TYearLoad(TSoccerManager &soccer, int Year);
+        ~TYearLoad();
+        // Reads on until the load has ended (true) or budgetMs have passed (negative: no limit);
+        // the clock is looked at every few hundred rows. An error ends the load and is raised.
+        bool Step(qint64 budgetMs);
+        bool Done() const;
+        // Rows of the year's matches read so far, and how many there are (-1 until counted).
+        int Read() const;
+        int Total() const;
+
+    private:
+        class TState;
+        std::unique_ptr<TState> d;
+    };
 
     // The set under way, kept durably (one transaction); a set end's store removes it in its own
     // transaction, so a crash never offers a set that was already stored, nor loses one.

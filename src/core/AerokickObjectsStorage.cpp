@@ -3,6 +3,7 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 using namespace AerokickSql;
 
@@ -201,61 +203,185 @@ private:
     std::vector<QVariant> fValues;
 };
 
-struct TeamValues {
-    QVariant id, name, farbe;
-};
-
 } // namespace
 
-void TSoccerManager::LoadMatches(int Year)
-{
-    // Sorted in every case, also when an error ends the load early.
-    const auto sortOnExit = qScopeGuard([this] { fMatches->SortByDateTime(); });
-
-    QSqlDatabase db = Connextion();
-    // Only the year, an integer, goes into the text; everything else is bound.
-    const QString yearFilter = QString("strftime('%Y', Datum) = '%1'").arg(Year);
-
-    QSqlQuery teamQuery(db);
-    Prepare(teamQuery, "SELECT * FROM Teams WHERE ID IN (SELECT Team1ID FROM Match WHERE " + yearFilter +
-                           " UNION SELECT Team2ID FROM Match WHERE " + yearFilter + ") ORDER BY ID");
-    teamQuery.setForwardOnly(true);
-    Exec(teamQuery);
-    QHash<qint64, TeamValues> teamRows;
+// The load's phases: the year's team rows, its result rows, the count of its matches, then the
+// matches themselves, each read from a statement that stays open across steps.
+class TSoccerManager::TYearLoad::TState {
+public:
+    TState(TSoccerManager &soccer, int Year)
+        : s(soccer), db(soccer.Connextion()),
+          // Only the year, an integer, goes into the text; everything else is bound.
+          yearFilter(QString("strftime('%Y', Datum) = '%1'").arg(Year))
     {
-        TColumns cols(teamQuery, {"ID", "TeamName", "TeamFarbe"});
-        while (Next(teamQuery)) {
-            const QVariant *v = cols.Read(teamQuery);
-            const qint64 id = AerokickRow::ReadInt64(v[0]);
-            if (!teamRows.contains(id))
-                teamRows.insert(id, {v[0], v[1], v[2]});
-        }
+        // Matches the list holds are not read again.
+        for (const auto &m : *s.fMatches)
+            known.insert(m->Id());
     }
 
-    QSqlQuery resultQuery(db);
-    Prepare(resultQuery, "SELECT * FROM MatchErgebnisse WHERE MatchID IN (SELECT ID FROM Match WHERE " +
-                             yearFilter + ") ORDER BY ID");
-    resultQuery.setForwardOnly(true);
-    Exec(resultQuery);
-    // Read into a result of its own at once: a year holds two result rows a match.
-    QHash<std::pair<qint64, qint64>, TErgebnis> resultRows;
+    enum class TPhase { Teams, Results, Count, Matches, Done };
+
+    // One step; false when the budget ran out first.
+    bool Run(qint64 budgetMs)
     {
-        TColumns cols(resultQuery, {"ID", "TeamID", "Runde1", "Runde2", "Runde3", "Runde4", "MatchID"});
-        TMatch reader(TMatch::FromRow{});
-        while (Next(resultQuery)) {
-            const QVariant *v = cols.Read(resultQuery);
-            const std::pair<qint64, qint64> key{AerokickRow::ReadInt64(v[6]), AerokickRow::ReadInt64(v[1])};
-            if (resultRows.contains(key))
+        QElapsedTimer clock;
+        clock.start();
+        int rows = 0;
+        const auto inBudget = [&] { return budgetMs < 0 || ++rows % 256 != 0 || clock.elapsed() < budgetMs; };
+        while (phase != TPhase::Done) {
+            switch (phase) {
+            case TPhase::Teams:
+                if (!teamCols) {
+                    Open(query, "SELECT * FROM Teams WHERE ID IN (SELECT Team1ID FROM Match WHERE " + yearFilter +
+                                    " UNION SELECT Team2ID FROM Match WHERE " + yearFilter + ") ORDER BY ID");
+                    teamCols.emplace(query, std::initializer_list<const char *>{"ID", "TeamName", "TeamFarbe"});
+                }
+                while (inBudget()) {
+                    if (!Next(query)) {
+                        phase = TPhase::Results;
+                        break;
+                    }
+                    const QVariant *v = teamCols->Read(query);
+                    const qint64 id = AerokickRow::ReadInt64(v[0]);
+                    if (!teamRows.contains(id))
+                        teamRows.insert(id, {v[0], v[1], v[2]});
+                }
+                break;
+            case TPhase::Results:
+                if (!resultCols) {
+                    Open(query, "SELECT * FROM MatchErgebnisse WHERE MatchID IN (SELECT ID FROM Match WHERE " +
+                                    yearFilter + ") ORDER BY ID");
+                    resultCols.emplace(query, std::initializer_list<const char *>{"ID", "TeamID", "Runde1", "Runde2",
+                                                                                  "Runde3", "Runde4", "MatchID"});
+                }
+                // Read into a result of its own at once: a year holds two result rows a match.
+                while (inBudget()) {
+                    if (!Next(query)) {
+                        phase = TPhase::Count;
+                        break;
+                    }
+                    const QVariant *v = resultCols->Read(query);
+                    const std::pair<qint64, qint64> key{AerokickRow::ReadInt64(v[6]), AerokickRow::ReadInt64(v[1])};
+                    if (resultRows.contains(key))
+                        continue;
+                    reader.AssignErgebnisValues(0, v);
+                    resultRows.insert(key, *reader.Ergebnisse().Items(0));
+                }
+                break;
+            case TPhase::Count:
+                // For the progress only; one pass over the year without reading its rows.
+                Open(query, "SELECT count(*) FROM Match WHERE " + yearFilter);
+                total = Next(query) ? AerokickRow::ReadInt32(query.value(0)) : 0;
+                phase = TPhase::Matches;
+                break;
+            case TPhase::Matches:
+                if (!matchCols) {
+                    Open(query, "SELECT * FROM Match WHERE " + yearFilter);
+                    matchCols.emplace(query, std::initializer_list<const char *>{"Id", "Datum", "Uhrzeit", "Team1ID",
+                                                                                 "Team2ID", "Fertig"});
+                }
+                ReadMatches(inBudget);
+                break;
+            case TPhase::Done:
+                break;
+            }
+            if (phase != TPhase::Done && budgetMs >= 0 && clock.elapsed() >= budgetMs)
+                return false;
+        }
+        return true;
+    }
+
+    // The matches read join the list, but none the list got meanwhile (a set stored during the
+    // load); sorted in every case, also when an error ended the load.
+    void Finish()
+    {
+        phase = TPhase::Done;
+        query = QSqlQuery();
+        const auto sortOnExit = qScopeGuard([this] { s.fMatches->SortByDateTime(); });
+        if (loaded.empty())
+            return;
+        QSet<qint64> held;
+        for (const auto &m : *s.fMatches)
+            held.insert(m->Id());
+        for (auto &m : loaded)
+            if (!held.contains(m->Id()))
+                s.fMatches->Add(std::move(m));
+        loaded.clear();
+    }
+
+    TPhase phase = TPhase::Teams;
+    int read = 0;
+    int total = -1;
+
+private:
+    struct TeamValues {
+        QVariant id, name, farbe;
+    };
+
+    void Open(QSqlQuery &q, const QString &sql)
+    {
+        q = QSqlQuery(db);
+        Prepare(q, sql);
+        q.setForwardOnly(true);
+        Exec(q);
+    }
+
+    template <typename InBudget>
+    void ReadMatches(const InBudget &inBudget)
+    {
+        // Teams are looked up afresh each step: one may have been deleted since the last.
+        QHash<qint64, TTeam *> cache;
+        for (const auto &t : *s.fTeams)
+            if (!cache.contains(t->Id()))
+                cache.insert(t->Id(), t.get());
+        while (inBudget()) {
+            if (!Next(query)) {
+                phase = TPhase::Done;
+                return;
+            }
+            ++read;
+            const QVariant *row = matchCols->Read(query);
+            const qint64 aMatchId = AerokickRow::ReadInt64(row[0]);
+            if (known.contains(aMatchId))
                 continue;
-            reader.AssignErgebnisValues(0, v);
-            resultRows.insert(key, *reader.Ergebnisse().Items(0));
+            known.insert(aMatchId);
+            loaded.push_back(std::make_unique<TMatch>(TMatch::FromRow{}));
+            TMatch *m = loaded.back().get();
+            m->AssignValues(row);
+            for (int side = 1; side <= 2; ++side) {
+                TTeam *slot = m->GetTeam(side);
+                const qint64 teamId = slot->Id();
+                TTeam *found = cache.value(teamId, nullptr);
+                TeamValues teamRow;
+                if (!found && TeamRow(teamId, teamRow)) {
+                    auto team = std::make_unique<TTeam>();
+                    team->AssignValues(teamRow.id, teamRow.name, teamRow.farbe, side == 1 ? cColorRed : cColorBlue);
+                    found = s.fTeams->Add(std::move(team));
+                    cache.insert(teamId, found);
+                }
+                if (found) {
+                    slot->AssignObj(*found);
+                } else {
+                    // The team row is gone (or never existed): say so instead of an empty name.
+                    slot->SetTeamName(QString::fromUtf8(teamId < 0 ? cNoTeamName : cDeletedTeamName));
+                    slot->SetTeamFarbe(side == 1 ? cColorRed : cColorBlue);
+                }
+            }
+            for (int idx = 0; idx < 2; ++idx) {
+                auto it = resultRows.constFind({m->Id(), m->GetTeam(idx + 1)->Id()});
+                if (it != resultRows.constEnd()) {
+                    TErgebnis *e = m->Ergebnisse().Items(idx);
+                    *e = *it;
+                    e->fMatchId = m->fId;
+                }
+            }
         }
     }
 
     // The prefetch compares Team1ID/Team2ID as SQLite holds them; a value that reads as a team's
     // ID only once converted (3.5, the text " 3", a blob) is located by that ID itself, once.
-    QSet<qint64> missingTeams;
-    auto TeamRow = [&](qint64 teamId, TeamValues &row) {
+    bool TeamRow(qint64 teamId, TeamValues &row)
+    {
         auto it = teamRows.constFind(teamId);
         if (it != teamRows.constEnd()) {
             row = *it;
@@ -276,55 +402,49 @@ void TSoccerManager::LoadMatches(int Year)
         row = {v[0], v[1], v[2]};
         teamRows.insert(teamId, row);
         return true;
-    };
-
-    QSet<qint64> known;
-    for (const auto &m : *fMatches)
-        known.insert(m->Id());
-    QHash<qint64, TTeam *> cache;
-    for (const auto &t : *fTeams)
-        if (!cache.contains(t->Id()))
-            cache.insert(t->Id(), t.get());
-
-    QSqlQuery q(db);
-    Prepare(q, "SELECT * FROM Match WHERE " + yearFilter);
-    q.setForwardOnly(true);
-    Exec(q);
-    TColumns cols(q, {"Id", "Datum", "Uhrzeit", "Team1ID", "Team2ID", "Fertig"});
-    while (Next(q)) {
-        const QVariant *row = cols.Read(q);
-        const qint64 aMatchId = AerokickRow::ReadInt64(row[0]);
-        if (known.contains(aMatchId))
-            continue;
-        known.insert(aMatchId);
-        TMatch *m = fMatches->Add(std::make_unique<TMatch>(TMatch::FromRow{}));
-        m->AssignValues(row);
-        for (int side = 1; side <= 2; ++side) {
-            TTeam *slot = m->GetTeam(side);
-            const qint64 teamId = slot->Id();
-            TTeam *found = cache.value(teamId, nullptr);
-            TeamValues teamRow;
-            if (!found && TeamRow(teamId, teamRow)) {
-                auto team = std::make_unique<TTeam>();
-                team->AssignValues(teamRow.id, teamRow.name, teamRow.farbe, side == 1 ? cColorRed : cColorBlue);
-                found = fTeams->Add(std::move(team));
-                cache.insert(teamId, found);
-            }
-            if (found) {
-                slot->AssignObj(*found);
-            } else {
-                // The team row is gone (or never existed): say so instead of an empty name.
-                slot->SetTeamName(QString::fromUtf8(teamId < 0 ? cNoTeamName : cDeletedTeamName));
-                slot->SetTeamFarbe(side == 1 ? cColorRed : cColorBlue);
-            }
-        }
-        for (int idx = 0; idx < 2; ++idx) {
-            auto it = resultRows.constFind({m->Id(), m->GetTeam(idx + 1)->Id()});
-            if (it != resultRows.constEnd()) {
-                TErgebnis *e = m->Ergebnisse().Items(idx);
-                *e = *it;
-                e->fMatchId = m->fId;
-            }
-        }
     }
+
+    TSoccerManager &s;
+    QSqlDatabase db;
+    const QString yearFilter;
+    QSqlQuery query;
+    std::optional<TColumns> teamCols, resultCols, matchCols;
+    QHash<qint64, TeamValues> teamRows;
+    QHash<std::pair<qint64, qint64>, TErgebnis> resultRows;
+    TMatch reader{TMatch::FromRow{}};
+    QSet<qint64> missingTeams;
+    QSet<qint64> known;
+    std::vector<std::unique_ptr<TMatch>> loaded;
+};
+
+TSoccerManager::TYearLoad::TYearLoad(TSoccerManager &soccer, int Year)
+    : d(std::make_unique<TState>(soccer, Year))
+{
+}
+
+TSoccerManager::TYearLoad::~TYearLoad() = default;
+
+bool TSoccerManager::TYearLoad::Step(qint64 budgetMs)
+{
+    if (Done())
+        return true;
+    try {
+        if (!d->Run(budgetMs))
+            return false;
+    } catch (...) {
+        d->Finish();
+        throw;
+    }
+    d->Finish();
+    return true;
+}
+
+bool TSoccerManager::TYearLoad::Done() const { return d->phase == TState::TPhase::Done; }
+int TSoccerManager::TYearLoad::Read() const { return d->read; }
+int TSoccerManager::TYearLoad::Total() const { return d->total; }
+
+void TSoccerManager::LoadMatches(int Year)
+{
+    TYearLoad load(*this, Year);
+    load.Step(-1);
 }

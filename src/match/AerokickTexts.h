@@ -18,6 +18,8 @@ inline const QString cTeamSaved = QStringLiteral("Teamdaten wurden gespeichert."
 inline const QString cSameTeams = QString::fromUtf8(
     "Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!");
 inline const QString cScreenshotSaved = QStringLiteral("Screenshot gespeichert!");
+// The archive's progress bar while a year loads: matches read of the year's matches.
+inline const QString cArchivLaden = QStringLiteral("%v von %m Matches");
 
 inline const QString cUndo = QString::fromUtf8("Rückgängig");
 inline const QString cRedo = QStringLiteral("Wiederholen");

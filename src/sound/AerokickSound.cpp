@@ -363,7 +363,7 @@ private:
     TAudioSinkPlayer::TStats fStats;
 };
 
-TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
+TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs, TStartThread start)
     : fShared(std::make_shared<TShared>())
     , fThread(new QThread)
     , fWorker(new TWorker(closeAfterIdleMs, fShared))
@@ -372,12 +372,27 @@ TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
     fWorker->moveToThread(fThread);
     // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
+    if (start == TStartThread::Now)
+        StartThread();
+}
+
+void TAudioSinkPlayer::StartThread() const
+{
+    if (fThreadStarted)
+        return;
+    fThreadStarted = true;
     fThread->start();
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->Start(); }, Qt::QueuedConnection);
 }
 
 TAudioSinkPlayer::~TAudioSinkPlayer()
 {
+    if (!fThreadStarted) {
+        // Never used: the worker never ran, so it goes here.
+        delete fWorker;
+        delete fThread;
+        return;
+    }
     fThread->quit();
     // A sound server that never answers must not hold up the program's exit.
     if (!fThread->wait(QDeadlineTimer(3000))) {
@@ -389,12 +404,14 @@ TAudioSinkPlayer::~TAudioSinkPlayer()
 
 void TAudioSinkPlayer::Play(const QByteArray &wavImage)
 {
+    StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
                               Qt::QueuedConnection);
 }
 
 void TAudioSinkPlayer::Prepare()
 {
+    StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->PrepareNow(); }, Qt::QueuedConnection);
 }
 
@@ -405,11 +422,17 @@ bool TAudioSinkPlayer::HasOutput() const
 
 void TAudioSinkPlayer::SetOutputChangedHandler(std::function<void()> handler)
 {
-    std::lock_guard lock(fShared->handlerLock);
-    fShared->onOutputChanged = std::move(handler);
-    // Set after the sound thread's first look, it hears of that look at once.
-    if (fShared->onOutputChanged && fShared->looked.load())
-        fShared->onOutputChanged();
+    const bool wanted = bool(handler);
+    {
+        std::lock_guard lock(fShared->handlerLock);
+        fShared->onOutputChanged = std::move(handler);
+        // Set after the sound thread's first look, it hears of that look at once.
+        if (fShared->onOutputChanged && fShared->looked.load())
+            fShared->onOutputChanged();
+    }
+    // Someone waits to hear whether there is an output: the thread must look.
+    if (wanted)
+        StartThread();
 }
 
 void TAudioSinkPlayer::SetVolume(int percent)
@@ -420,6 +443,7 @@ void TAudioSinkPlayer::SetVolume(int percent)
 TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const
 {
     Q_ASSERT(QThread::currentThread() != fThread);
+    StartThread();
     TStats s;
     QMetaObject::invokeMethod(fWorker, [w = fWorker, &s] { s = w->Stats(); },
                               Qt::BlockingQueuedConnection);

@@ -54,8 +54,13 @@ public:
 
     static constexpr int kDefaultCloseAfterIdleMs = 3 * 60 * 1000;
 
+    // When the thread starts and looks for an output: at once, or with the first Play(), Prepare()
+    // or Stats(), so a program's start does not share its cores with the sound system's.
+    enum class TStartThread { Now, OnFirstUse };
+
     // closeAfterIdleMs: how long the stream stays open after the last sound or Prepare().
-    explicit TAudioSinkPlayer(int closeAfterIdleMs = kDefaultCloseAfterIdleMs);
+    explicit TAudioSinkPlayer(int closeAfterIdleMs = kDefaultCloseAfterIdleMs,
+                              TStartThread start = TStartThread::Now);
     ~TAudioSinkPlayer() override;
     TAudioSinkPlayer(const TAudioSinkPlayer &) = delete;
     TAudioSinkPlayer &operator=(const TAudioSinkPlayer &) = delete;
@@ -80,6 +85,8 @@ public:
 
 private:
     class TWorker;
+    void StartThread() const;
+    mutable bool fThreadStarted = false;
     struct TShared;
     std::shared_ptr<TShared> fShared;  // output state written by the worker, volume by the caller
     QThread *fThread;   // left running (and leaked) only if it cannot be stopped
