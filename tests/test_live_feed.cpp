@@ -306,6 +306,22 @@ TEST_F(LiveFeedTest, BadRequestsAreRefused)
     EXPECT_TRUE(head.head.contains("Content-Length: " + QByteArray::number(overlay.body.size())));
 }
 
+// The overlay carries the state it was served with; a team name cannot end its script.
+TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
+{
+    Begin();
+    TTeam *t = match->Soccer().GetTeam1();
+    t->SetTeamName("</script><script>alert(1)</script>");
+    match->ShowTeam(1);
+    const QByteArray page = Get(port, "/overlay").body;
+    EXPECT_EQ(page.count("</script>"), 1) << page.toStdString();
+    EXPECT_TRUE(page.contains("\\u003c/script>\\u003cscript>alert(1)")) << page.toStdString();
+    EXPECT_FALSE(page.contains("/*STATE*/null"));
+    // Nothing from outside: no fonts, scripts or styles fetched from elsewhere.
+    for (const char *outside : {"http://", "https://", "src=", "@import", "url("})
+        EXPECT_FALSE(page.contains(outside)) << outside;
+}
+
 // ---- abuse, on the loopback address, while a set's timer runs ----
 
 struct AbuseCase {

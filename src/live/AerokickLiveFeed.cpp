@@ -176,6 +176,14 @@ bool TLiveFeed::ClockRunning() const
     return fMatch.ClockActive() && fMatch.CountDownCounter() >= 4 && !fMatch.IsPause();
 }
 
+QByteArray TLiveFeed::OverlayPage() const
+{
+    // The state goes into a script: "<" escaped, so that no team name can end the script.
+    QByteArray state = StateJson();
+    state.replace('<', "\\u003c");
+    return Overlay().replace("/*STATE*/null", state);
+}
+
 QByteArray TLiveFeed::Event() const
 {
     return "id: " + QByteArray::number(fSeq) + "\nevent: state\ndata: " + StateJson() + "\n\n";
@@ -291,7 +299,7 @@ void TLiveFeed::Handle(QTcpSocket *s, const QByteArray &head)
         return Answer(s, status, status == 200 ? type : cPlain, body, {}, headOnly);
     }
     if (path == "/overlay" || path == "/")
-        return Answer(s, 200, "text/html; charset=utf-8", Overlay(), {}, headOnly);
+        return Answer(s, 200, "text/html; charset=utf-8", OverlayPage(), {}, headOnly);
     Answer(s, 404, cPlain, Text("Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ."),
            {}, headOnly);
 }

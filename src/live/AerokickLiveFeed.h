@@ -82,6 +82,7 @@ private:
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
     QByteArray Matches(const QByteArray &query, int &status, QByteArray &type) const;
     QByteArray Event() const;
+    QByteArray OverlayPage() const;
     bool ClockRunning() const;
 
     TMatchController &fMatch;
