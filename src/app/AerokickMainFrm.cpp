@@ -2,6 +2,7 @@
 #include "AerokickMainFrm.h"
 
 #include "AerokickAudience.h"
+#include "AerokickLiveFeed.h"
 #include "AerokickPictures.h"
 #include "AerokickTexts.h"
 #include "Kavro_Funktionen.h"

@@ -13,6 +13,7 @@
 
 class QAction;
 class TAudienceWindow;
+class TLiveFeed;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -45,6 +46,11 @@ public:
     // Opens the audience window: on the chosen screen (index into the screen list), or on one that
     // is not this window's.
     void ShowAudience(int screen = -1);
+    // The read-only feed on the network that the settings page switches.
+    TLiveFeed &Live() { return *fLive; }
+    // The feed for this run only, on the loopback address; false (and the page says why) when the
+    // port cannot be opened.
+    bool StartLiveForThisRun(quint16 port);
 
     // ---- shell ----
     QWidget *ToolBar1 = nullptr;
@@ -133,6 +139,10 @@ public:
     QPlainTextEdit *MemoHilfe = nullptr;
     QGroupBox *gbZeitEinstellung = nullptr;
     QRadioButton *rbZeit3Min = nullptr, *rbZeit2Min = nullptr, *rbZeit1Min = nullptr, *rbZeit10Seconds = nullptr;
+    QGroupBox *gbLiveAnzeige = nullptr;
+    QCheckBox *cbLiveAnzeige = nullptr, *cbLiveFreigeben = nullptr;
+    QSpinBox *spinLivePort = nullptr;
+    QLabel *lbLiveToken = nullptr, *lbLiveStatus = nullptr;
 
     // ---- operations ----
     // Scoreboard: fitting
@@ -217,6 +227,10 @@ private:
     void CreateTeamsPage();
     void CreateArchivPage();
     void CreateInfoPages();
+    void CreateLiveSettings();
+    void LiveSettingsChanged();
+    void ShowLiveStatus();
+    QString LiveToken();
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
     void ShowPage(QWidget *page);
     // Runs a handler so that an error it raises is shown and ends there: an exception must not
@@ -264,4 +278,7 @@ private:
     QString fScreenShotFile;
     // The match the archive shows; the manager's list owns it and never drops it.
     TMatch *fShownMatch = nullptr;
+    // Last: it reads the controller, so it goes before it.
+    std::unique_ptr<TLiveFeed> fLive;
+    QString fLiveToken;
 };
