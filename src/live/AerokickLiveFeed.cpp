@@ -8,6 +8,7 @@
 #include "AerokickMatchController.h"
 #include "AerokickObjects.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QNetworkInterface>
@@ -37,6 +38,7 @@ QByteArray Reason(int status)
 QByteArray Text(const char *utf8) { return QByteArray(utf8) + '\n'; }
 const QByteArray cPlain = "text/plain; charset=utf-8";
 const QByteArray cJson = "application/json";
+const auto cFlushEvent = static_cast<QEvent::Type>(QEvent::User + 17);
 
 QByteArray Overlay()
 {
@@ -125,6 +127,7 @@ void TLiveFeed::Stop()
     for (QTcpSocket *s : fClients.keys())
         s->abort();
     fClients.clear();
+    fPending.clear();
     // The sockets are its children: they go with it.
     fServer->deleteLater();
     fServer = nullptr;
@@ -361,6 +364,8 @@ void TLiveFeed::Answer(QTcpSocket *s, int status, const QByteArray &type, const 
 
 void TLiveFeed::OpenStream(QTcpSocket *s)
 {
+    // Changes still waiting go to the streams that were there before this one.
+    Flush();
     TClient &c = fClients[s];
     c.answered = true;
     c.stream = true;
@@ -388,15 +393,38 @@ void TLiveFeed::Broadcast()
         return;
     ++fSeq;
     fSinceEvent.restart();
+    if (StreamCount() == 0)
+        return;
+    // The frame holds the state of this change; it is written once the window has painted it:
+    // the window's repaint is a low-priority event asked for before this one, and 50 clients
+    // written first cost it half a millisecond.
+    fPending += Event();
+    if (!fFlushQueued) {
+        fFlushQueued = true;
+        QCoreApplication::postEvent(this, new QEvent(cFlushEvent), Qt::LowEventPriority);
+    }
+}
+
+bool TLiveFeed::event(QEvent *e)
+{
+    if (e->type() != cFlushEvent)
+        return QObject::event(e);
+    Flush();
+    return true;
+}
+
+void TLiveFeed::Flush()
+{
+    fFlushQueued = false;
+    const QByteArray frames = std::exchange(fPending, QByteArray());
+    if (frames.isEmpty())
+        return;
     QList<QTcpSocket *> streams;
     for (auto it = fClients.cbegin(); it != fClients.cend(); ++it)
         if (it->stream)
             streams.append(it.key());
-    if (streams.isEmpty())
-        return;
-    const QByteArray frame = Event();
     for (QTcpSocket *s : streams)
-        Send(s, frame);
+        Send(s, frames);
 }
 
 void TLiveFeed::Beat()

@@ -55,11 +55,16 @@ public:
 
     int ConnectionCount() const { return static_cast<int>(fClients.size()); }
     int StreamCount() const;
+    // The number of the last event sent.
+    quint64 Seq() const { return fSeq; }
     // The state as /api/state serves it now.
     QByteArray StateJson() const;
 
 signals:
     void RunningChanged();
+
+protected:
+    bool event(QEvent *e) override;
 
 private:
     struct TClient {
@@ -77,6 +82,7 @@ private:
                 const QByteArray &extraHeaders = {}, bool headOnly = false);
     void OpenStream(QTcpSocket *s);
     void Broadcast();
+    void Flush();
     void Beat();
     void Send(QTcpSocket *s, const QByteArray &data);
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
@@ -94,5 +100,8 @@ private:
     QString fError;
     QHash<QTcpSocket *, TClient> fClients;
     quint64 fSeq = 0;
+    // Frames of changes not yet written to the streams.
+    QByteArray fPending;
+    bool fFlushQueued = false;
     QElapsedTimer fSinceEvent;
 };
