@@ -33,6 +33,20 @@ public:
             played.push_back("other");
     }
     std::vector<std::string> played;
+
+    bool HasOutput() const override { return hasOutput; }
+    void SetOutputChangedHandler(std::function<void()> handler) override { onOutputChanged = std::move(handler); }
+    void SetVolume(int percent) override { volume = percent; }
+    // As the sound thread does: a new state, then the handler.
+    void ReportOutput(bool has)
+    {
+        hasOutput = has;
+        if (onOutputChanged)
+            onOutputChanged();
+    }
+    bool hasOutput = true;
+    int volume = -1;
+    std::function<void()> onOutputChanged;
 };
 
 // Records every message and question; questions take their answers from a script.
@@ -51,9 +65,21 @@ public:
         if (yes)
             onYes();
     }
+    QString AskSaveFileName(const QString &title, const QString &suggested, const QString &) override
+    {
+        questions.push_back(title + ": " + suggested);
+        if (fileNames.empty()) {
+            ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
+            return {};
+        }
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
     std::vector<QString> messages;
     std::vector<QString> questions;
     std::deque<bool> answers;
+    std::deque<QString> fileNames;
 };
 
 } // namespace wintest

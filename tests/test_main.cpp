@@ -1,6 +1,7 @@
 // Shared test entry: a Qt application object exists for every test, headless by default.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <QtGlobal>
 #ifdef AEROKICK_TEST_WIDGETS
 #include "AerokickApplication.h"
@@ -27,6 +28,11 @@ int main(int argc, char **argv)
     // gtest_discover_tests runs the binary without the test's environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The operator's settings stay out of reach: every run of a test, and each program it starts,
+    // reads and writes a settings folder of its own.
+    QTemporaryDir config;
+    if (config.isValid())
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();

@@ -86,6 +86,44 @@ TEST_F(Settings, AKeyUsedTwiceOrNotOneKeyIsRefusedWithAReason)
     EXPECT_EQ(s.Key(TAerokickAction::TorTeam2), QKeySequence(Qt::Key_M));
     // its own key again is no clash
     EXPECT_TRUE(s.SetKey(TAerokickAction::TorTeam2, QKeySequence(Qt::Key_M)));
+    // Shift and the keypad do not make another key: "Shift+X" would be X again
+    EXPECT_FALSE(s.SetKey(TAerokickAction::TorTeam2, QKeySequence(Qt::SHIFT | Qt::Key_X), &why));
+    EXPECT_TRUE(s.SetKey(TAerokickAction::TorTeam1, QKeySequence(Qt::KeypadModifier | Qt::Key_1)));
+    EXPECT_FALSE(s.SetKey(TAerokickAction::TorTeam2, QKeySequence(Qt::Key_1), &why));
+    // keys of the menu stay the menu's
+    EXPECT_FALSE(s.SetKey(TAerokickAction::PauseWeiter, QKeySequence(Qt::Key_F2), &why));
+    EXPECT_EQ(why, QString::fromUtf8("Die Taste „F2“ gehört schon zu „Zuschauer-Anzeige“. Bitte eine andere Taste wählen."));
+    for (const QKeySequence &menuKey : {QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F11), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::Key_Tab)})
+        EXPECT_FALSE(s.SetKey(TAerokickAction::PauseWeiter, menuKey)) << menuKey.toString().toStdString();
+    EXPECT_EQ(s.Key(TAerokickAction::PauseWeiter), QKeySequence(Qt::Key_P));
+}
+
+// Which action a pressed key runs: Shift and the keypad flag do not count, Ctrl, Alt and Meta do.
+TEST_F(Settings, APressedKeyFindsItsAction)
+{
+    TAerokickSettings s(Ini());
+    ASSERT_TRUE(s.SetKey(TAerokickAction::TorTeam1, QKeySequence(Qt::KeypadModifier | Qt::Key_1)));
+    ASSERT_TRUE(s.SetKey(TAerokickAction::TorTeam2, QKeySequence(Qt::Key_PageDown)));
+    ASSERT_TRUE(s.SetKey(TAerokickAction::PauseWeiter, QKeySequence(Qt::CTRL | Qt::Key_P)));
+    const struct {
+        QKeyCombination pressed;
+        std::optional<TAerokickAction> action;
+    } cases[] = {
+        {QKeyCombination(Qt::Key_S), TAerokickAction::StartAbbruch},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_S), TAerokickAction::StartAbbruch},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_S), std::nullopt},
+        {QKeyCombination(Qt::KeypadModifier, Qt::Key_1), TAerokickAction::TorTeam1},
+        {QKeyCombination(Qt::Key_1), TAerokickAction::TorTeam1},
+        {QKeyCombination(Qt::Key_X), std::nullopt},
+        {QKeyCombination(Qt::Key_PageDown), TAerokickAction::TorTeam2},
+        {QKeyCombination(Qt::Key_P), std::nullopt},
+        {QKeyCombination(Qt::ControlModifier, Qt::Key_P), TAerokickAction::PauseWeiter},
+        {QKeyCombination(Qt::Key_Backspace), TAerokickAction::Rueckgaengig},
+        {QKeyCombination(Qt::Key_Escape), std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(s.ActionOf(c.pressed), c.action) << QKeySequence(c.pressed).toString().toStdString();
 }
 
 struct BadFile {
@@ -118,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TAerokickSettings &s) {
                     EXPECT_EQ(s.Key(TAerokickAction::TorTeam1), QKeySequence(Qt::Key_X));
                     EXPECT_EQ(s.Key(TAerokickAction::TorTeam2), QKeySequence(Qt::Key_F7));
+                }},
+        BadFile{"AKeyOfTheMenu", "[Tasten]\nTorTeam1=F2\nTorTeam2=Ctrl+Z\n",
+                [](TAerokickSettings &s) {
+                    EXPECT_EQ(s.Key(TAerokickAction::TorTeam1), QKeySequence(Qt::Key_X));
+                    EXPECT_EQ(s.Key(TAerokickAction::TorTeam2), QKeySequence(Qt::Key_M));
                 }},
         BadFile{"TwoKeysInOneEntry", "[Tasten]\nTorTeam1=\"A, B\"\n",
                 [](TAerokickSettings &s) { EXPECT_EQ(s.Key(TAerokickAction::TorTeam1), QKeySequence(Qt::Key_X)); }},

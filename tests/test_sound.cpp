@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QList>
 #include <QtEndian>
 
@@ -450,6 +452,40 @@ TEST_F(SoundPlayerNoServer, PrepareOpensNothingAndReportsNoOutput)
     EXPECT_EQ(s.noDevice, 2);
     EXPECT_EQ(s.sinkOpens, 0);
     EXPECT_EQ(s.idleCloses, 0);
+}
+
+// With no output at all, the first look is reported: the window's notice depends on it. A handler
+// set after that look hears of it at once.
+TEST_F(SoundPlayerNoServer, TheFirstLookIsReportedEvenWhenItFindsNothing)
+{
+    TAudioSinkPlayer player;
+    std::atomic<int> early{0};
+    player.SetOutputChangedHandler([&early] { ++early; });
+    player.Stats();  // the thread has looked by now
+    EXPECT_GE(early.load(), 1);
+    EXPECT_FALSE(player.HasOutput());
+    int late = 0;
+    player.SetOutputChangedHandler([&late] { ++late; });
+    EXPECT_EQ(late, 1);
+    player.SetOutputChangedHandler({});
+}
+
+TEST(Volume, ScalesOnTheSlidersCurve)
+{
+    const struct {
+        int percent;
+        std::vector<qint16> expected;
+    } cases[] = {{100, {32767, -32768, 1000, -3}},
+                 {150, {32767, -32768, 1000, -3}},
+                 {50, {4096, -4096, 125, 0}},
+                 {10, {33, -33, 1, 0}},
+                 {0, {0, 0, 0, 0}},
+                 {-20, {0, 0, 0, 0}}};
+    for (const auto &c : cases) {
+        std::vector<qint16> samples{32767, -32768, 1000, -3};
+        AerokickScaleVolume(reinterpret_cast<char *>(samples.data()), qint64(samples.size() * 2), c.percent);
+        EXPECT_EQ(samples, c.expected) << c.percent << " %";
+    }
 }
 
 TEST_F(SoundPlayerNoServer, SameBytesElsewhereAreConvertedAgain)

@@ -544,7 +544,8 @@ TEST_F(MatchKeyTest, KeysTypedIntoAnEditNeverReachTheMatch)
     QTest::keyClicks(D().edTeamName1, "xXmMpPsS");
     EXPECT_EQ(D().edTeamName1->text(), "xXmMpPsS");
     EXPECT_EQ(Now(), before);
-    // The same keys sent to the window act, wherever the page is.
+    // The same keys act once the edit lets go of the focus, wherever the page is.
+    D().setFocus();
     EXPECT_TRUE(Press('x'));
     EXPECT_EQ(S().GetRundenErgebnis(1), 1);
 }

@@ -81,11 +81,12 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
                                 QString::fromUtf8("Match beenden|mnuMatchFertig"),
                                 QString::fromUtf8("Tor Archiv|mnuTorArchiv"), "|",
                                 QString::fromUtf8("Rückgängig|mnuRueckgaengig"), "Wiederholen|mnuWiederholen"}));
-    // The two views: check items with their keys.
+    // The two views and the sound: check items with their keys.
     QStringList view;
     for (QAction *a : D().mnuAnsicht->actions())
         view << a->text() + "|" + a->objectName() + "|" + a->shortcut().toString() + "|" + (a->isCheckable() ? "check" : "");
-    EXPECT_EQ(view, QStringList({"Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "Vollbild|mnuVollbild|F11|check"}));
+    EXPECT_EQ(view, QStringList({"Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "Vollbild|mnuVollbild|F11|check",
+                                 "|||", "Ton aus|mnuTonAus|F8|check"}));
 }
 
 // Every way to another page, and every way back.
@@ -118,20 +119,20 @@ TEST_F(ShellTest, PageSwitchesFromMenuAndButtons)
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-// Leaving help, info or settings resets the clock; the menu alone does not.
-TEST_F(ShellTest, SettingsTakeEffectThroughZurueckOnly)
+// A set length chosen between sets shows on the clock at once, however the page is left.
+TEST_F(ShellTest, ChosenSetLengthShowsAtOnce)
 {
     D().mnuEinstellung->trigger();
     D().rbZeit1Min->setChecked(true);
     D().mnuHilfe->trigger();
-    EXPECT_EQ(D().lbTimer->text(), "03:00");
+    EXPECT_EQ(D().lbTimer->text(), "01:00");
     D().btHilfeZurueck->click();
     EXPECT_EQ(D().lbTimer->text(), "01:00");
     D().mnuEinstellung->trigger();
     D().rbZeit10Seconds->setChecked(true);
     D().CornerButton1->click();
     EXPECT_EQ(D().lbTimer->text(), "00:10");
-    Open(); // a restart chooses three minutes again
+    Open(); // with nothing stored, a new window starts at three minutes
     EXPECT_TRUE(D().rbZeit3Min->isChecked());
     EXPECT_EQ(D().lbTimer->text(), "03:00");
 }
@@ -147,7 +148,8 @@ TEST_F(ShellTest, VersionAndHelpTexts)
                            QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
                            "p oder P     : Runde pausieren",
                            QString::fromUtf8("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
-                           QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")}));
+                           QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen"),
+                           QString::fromUtf8("F8 : Ton aus- und wieder einschalten")}));
     EXPECT_TRUE(D().MemoHilfe->isReadOnly());
     const QStringList lic = D().memLizenzInfo->toPlainText().split('\n');
     ASSERT_EQ(lic.size(), 11);

@@ -7,6 +7,7 @@
 
 #include "AerokickApplication.h"
 #include "AerokickMainFrm.h"
+#include "AerokickSettings.h"
 #include "AerokickSound.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ protected:
         dialogs = std::make_shared<ScriptedDialogs>();
         dialogs->answers = std::move(answersAtStart);
         match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
-        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs}, match.get());
+        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs, settings}, match.get());
         dlg->show();
         QCoreApplication::processEvents();
     }
@@ -118,6 +119,8 @@ protected:
     std::shared_ptr<FakeTicks> ticks;
     std::shared_ptr<FakeSound> sound;
     std::shared_ptr<ScriptedDialogs> dialogs;
+    // Kept between runs when a test gives one; otherwise the window keeps its choices in memory.
+    std::shared_ptr<TAerokickSettings> settings;
     std::unique_ptr<TMatchController> match;
     std::unique_ptr<TAerokickMainDlg> dlg;
 };

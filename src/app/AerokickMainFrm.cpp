@@ -4,17 +4,20 @@
 #include "AerokickAudience.h"
 #include "AerokickLiveFeed.h"
 #include "AerokickPictures.h"
+#include "AerokickSettings.h"
 #include "AerokickTexts.h"
 #include "Kavro_Funktionen.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -23,7 +26,9 @@
 #include <QUndoStack>
 
 TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent)
-    : QMainWindow(parent), fServices(std::move(services))
+    : QMainWindow(parent)
+    , fServices(std::move(services))
+    , fSettings(fServices.settings ? fServices.settings : std::make_shared<TAerokickSettings>(nullptr))
 {
     if (!match) {
         fOwnMatch = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), fServices.ticks,
@@ -61,6 +66,16 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     lbCaption->setAlignment(Qt::AlignCenter);
     lbCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
     SetAlign(lbCaption, TAlign::Contents, QMargins(3, 3, 3, 3));
+    lbKeinAudio = new QLabel(AerokickTexts::cNoAudio, ToolBar1);
+    lbKeinAudio->setObjectName("lbKeinAudio");
+    QFont nf = lbKeinAudio->font();
+    nf.setBold(true);
+    lbKeinAudio->setFont(nf);
+    lbKeinAudio->setStyleSheet("color: #B00000;");
+    lbKeinAudio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbKeinAudio->resize(lbKeinAudio->sizeHint().width() + 12, 57);
+    SetAlign(lbKeinAudio, TAlign::Right, QMargins(3, 3, 9, 3));
+    lbKeinAudio->hide();
 
     TabControl1 = new QTabWidget(central);
     TabControl1->setObjectName("TabControl1");
@@ -106,7 +121,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor Archiv", &TAerokickMainDlg::mnuTorArchivClick);
     mnuMatch->addSeparator();
     mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", "Rückgängig", &TAerokickMainDlg::mnuRueckgaengigClick);
-    mnuRueckgaengig->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_Backspace)});
+    // The second undo key is the operator's choice (Backspace at first) and goes through the
+    // scoreboard keys, so an edit keeps its own.
+    mnuRueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuWiederholen = item(mnuMatch, "mnuWiederholen", "Wiederholen", &TAerokickMainDlg::mnuWiederholenClick);
     mnuWiederholen->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -133,6 +150,10 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuVollbild = item(mnuAnsicht, "mnuVollbild", "Vollbild", &TAerokickMainDlg::mnuVollbildClick);
     mnuVollbild->setCheckable(true);
     mnuVollbild->setShortcut(Qt::Key_F11);
+    mnuAnsicht->addSeparator();
+    mnuTonAus = item(mnuAnsicht, "mnuTonAus", "Ton aus", &TAerokickMainDlg::mnuTonAusClick);
+    mnuTonAus->setCheckable(true);
+    mnuTonAus->setShortcuts({QKeySequence(TAerokickSettings::cMuteKey), QKeySequence(Qt::Key_VolumeMute)});
     mnuHilfe = item(bar, "mnuHilfe", "Hilfe", &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", "Info", &TAerokickMainDlg::mnuInfoClick);
 
@@ -179,8 +200,7 @@ void TAerokickMainDlg::FormCreate()
     }
     cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
     cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
-    for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
-        connect(b, &QRadioButton::toggled, this, [this] { fMatch->SetSetLength(ChosenSetLength()); });
+    ApplySettings();
     fMatch->SetSetLength(ChosenSetLength());
     Reset();
     rectTeam1->SetStroke(0xFFFF0000);
@@ -198,6 +218,7 @@ void TAerokickMainDlg::FormDestroy()
 {
     if (TimerCountDown)
         TimerCountDown->stop();
+    fServices.sound->SetOutputChangedHandler({});
     if (FDQueryTeams) {
         ChangeTeamQuery([this] { FDQueryTeams->Close(); });
         // Let go of the connection so the manager can remove it cleanly.
@@ -271,13 +292,11 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     }
-    // 0 means "a command took the key", so a Qt code that does not fit 16 bits (Escape would cut
-    // to 0) or a key event without a code goes in as a code no command uses.
-    const int qtKey = e->key();
-    quint16 key = qtKey > 0 && qtKey <= 0xFFFF ? static_cast<quint16>(qtKey) : quint16(0xFFFF);
-    QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
-    RunGuarded([&] { FormKeyDown(key, ch); });
-    if (key == 0)
+    // Keys an edit did not take (F5 in a name field) still belong to the edit, not the scoreboard.
+    bool taken = false;
+    if (!FocusTakesKeys())
+        RunGuarded([&] { taken = KeyCommand(e->keyCombination()); });
+    if (taken)
         e->accept();
     else
         QMainWindow::keyPressEvent(e);
@@ -293,7 +312,20 @@ void TAerokickMainDlg::closeEvent(QCloseEvent *e)
             return;
         }
     }
+    KeepWindowState();
     QMainWindow::closeEvent(e);
+}
+
+void TAerokickMainDlg::KeepWindowState()
+{
+    TAerokickSettings &s = Settings();
+    s.SetWindow(saveGeometry(), isFullScreen());
+    const bool audienceOpen = fAudience && fAudience->isVisible();
+    s.SetAudienceOpen(audienceOpen);
+    if (audienceOpen)
+        s.SetAudienceScreen(int(QGuiApplication::screens().indexOf(fAudience->screen())));
+    // Unwritable, the settings are lost for the next start; this run goes on without them.
+    s.Sync();
 }
 
 void TAerokickMainDlg::resizeEvent(QResizeEvent *e)

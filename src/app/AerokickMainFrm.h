@@ -12,8 +12,11 @@
 #include <memory>
 
 class QAction;
+class QSlider;
+class TAerokickSettings;
 class TAudienceWindow;
 class TLiveFeed;
+class TKeyField;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -51,6 +54,12 @@ public:
     // The feed for this run only, on the loopback address; false (and the page says why) when the
     // port cannot be opened.
     bool StartLiveForThisRun(quint16 port);
+    // The feed as the settings have it (nothing when they have it off); the problem, if any.
+    QString StartLiveAsSet();
+    TAerokickSettings &Settings() { return *fSettings; }
+    // Shows the window where and as it was when it last closed, with the audience window if it
+    // was open then.
+    void ShowAsLastTime();
 
     // ---- shell ----
     QWidget *ToolBar1 = nullptr;
@@ -61,7 +70,9 @@ public:
             *mnuMatchFertig = nullptr, *mnuTorArchiv = nullptr, *mnuHilfe = nullptr, *mnuInfo = nullptr;
     QMenu *mnuMatch = nullptr;
     QMenu *mnuAnsicht = nullptr;
-    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr;
+    QAction *mnuZuschauerAnzeige = nullptr, *mnuVollbild = nullptr, *mnuTonAus = nullptr;
+    // Shown on the operator's window only while no audio output can be opened.
+    QLabel *lbKeinAudio = nullptr;
     QAction *mnuRueckgaengig = nullptr, *mnuWiederholen = nullptr;
     QTimer *TimerCountDown = nullptr;
     QTabWidget *TabControl1 = nullptr;
@@ -127,6 +138,7 @@ public:
     QSpinBox *SpinBoxTore[2][4] = {};
     QWidget *ToolBar6 = nullptr;
     QPushButton *CornerButton2 = nullptr, *CornerButtonSpeicherTore = nullptr;
+    QPushButton *btExportieren = nullptr;
 
     // ---- info, help, settings ----
     TRectangleShape *Rectangle8 = nullptr;
@@ -143,6 +155,14 @@ public:
     QCheckBox *cbLiveAnzeige = nullptr, *cbLiveFreigeben = nullptr;
     QSpinBox *spinLivePort = nullptr;
     QLabel *lbLiveToken = nullptr, *lbLiveStatus = nullptr;
+    QGroupBox *gbTasten = nullptr, *gbTon = nullptr;
+    // By action: Start/Abbruch, Tor Team 1, Tor Team 2, Pause/Weiter, Rückgängig.
+    TKeyField *edTaste[5] = {};
+    QLabel *lbTaste[5] = {};
+    QCheckBox *cbTonAus = nullptr;
+    QSlider *sbLautstaerke = nullptr;
+    QLabel *lbLautstaerke = nullptr;
+    QPushButton *btTonTesten = nullptr;
 
     // ---- operations ----
     // Scoreboard: fitting
@@ -210,6 +230,9 @@ public slots:
     void mnuVollbildClick();
     void mnuRueckgaengigClick();
     void mnuWiederholenClick();
+    void mnuTonAusClick();
+    void btTonTestenClick();
+    void btExportierenClick();
     // At start: a set kept in the file after a crash is offered to continue, or given up.
     void OfferRunningSet();
 
@@ -230,7 +253,18 @@ private:
     void CreateLiveSettings();
     void LiveSettingsChanged();
     void ShowLiveStatus();
-    QString LiveToken();
+    void CreateSettingsControls();
+    void ApplySettings();
+    // The help page's key lines and the key fields follow the key map.
+    void ShowKeys();
+    void TasteChanged(int action);
+    void SetLengthChosen();
+    void ShowAudioNotice();
+    void KeepWindowState();
+    // True while the focus is in a control that takes typed keys: they are its, not the scoreboard's.
+    bool FocusTakesKeys() const;
+    // Runs the action of a scoreboard key in the clock state it fits; false when it does nothing.
+    bool KeyCommand(QKeyCombination key);
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
     void ShowPage(QWidget *page);
     // Runs a handler so that an error it raises is shown and ends there: an exception must not
@@ -267,6 +301,7 @@ private:
     void AskForDelete(const QString &name, qint64 teamId);
 
     TAerokickServices fServices;
+    std::shared_ptr<TAerokickSettings> fSettings;
     std::unique_ptr<TMatchController> fOwnMatch;
     TMatchController *fMatch = nullptr;
     std::unique_ptr<TAudienceWindow> fAudience;
@@ -280,5 +315,4 @@ private:
     TMatch *fShownMatch = nullptr;
     // Last: it reads the controller, so it goes before it.
     std::unique_ptr<TLiveFeed> fLive;
-    QString fLiveToken;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "AerokickExport.h"
 #include "AerokickPictures.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -54,6 +56,11 @@ void TAerokickMainDlg::CreateArchivPage()
     btScreenShot->resize(138, 27);
     SetAlign(btScreenShot, TAlign::Left, QMargins(3, 3, 3, 3));
     connect(btScreenShot, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btScreenShotClick));
+    btExportieren = new QPushButton(QString::fromUtf8("Exportieren…"), Panel1);
+    btExportieren->setObjectName("btExportieren");
+    btExportieren->resize(138, 27);
+    SetAlign(btExportieren, TAlign::Left, QMargins(3, 3, 3, 3));
+    connect(btExportieren, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btExportierenClick));
 
     ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
     connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
@@ -290,3 +297,15 @@ void TAerokickMainDlg::btScreenShotClick()
 }
 
 void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }
+
+void TAerokickMainDlg::btExportierenClick()
+{
+    const int year = spinYear->value();
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(AerokickTexts::ExportFileName(year));
+    const QString file = Dialogs().AskSaveFileName(AerokickTexts::cExportTitle, suggested, AerokickTexts::cExportFilter);
+    if (file.isEmpty())
+        return;
+    const int count = AerokickExport::WriteMatchesCsv(*fSoccer, year, file);
+    Dialogs().ShowMessage(AerokickTexts::Exported(count, year, QDir::toNativeSeparators(file)));
+}

@@ -108,6 +108,7 @@ void TAerokickMainDlg::CreateInfoPages()
     }
     rbZeit3Min->setChecked(true);
     CreateLiveSettings();
+    CreateSettingsControls();
     CreateZurueckBar(tabEinstellung, "ToolBar5", "CornerButton1", CornerButton1);
     ToolBar5 = CornerButton1->parentWidget();
 

@@ -2,11 +2,11 @@
 #include "AerokickMainFrm.h"
 
 #include "AerokickLiveFeed.h"
+#include "AerokickSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -15,7 +15,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     fLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
     gbLiveAnzeige = new QGroupBox("Live-Anzeige:", tabEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
-    gbLiveAnzeige->setGeometry(300, 30, 620, 200);
+    gbLiveAnzeige->setGeometry(300, 260, 620, 200);
     cbLiveAnzeige = new QCheckBox("Live-Anzeige im Netzwerk", gbLiveAnzeige);
     cbLiveAnzeige->setObjectName("cbLiveAnzeige");
     cbLiveAnzeige->setGeometry(15, 30, 300, 22);
@@ -26,7 +26,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     spinLivePort->setObjectName("spinLivePort");
     spinLivePort->setGeometry(70, 59, 100, 28);
     spinLivePort->setRange(1024, 65535);
-    spinLivePort->setValue(8765);
+    spinLivePort->setValue(Settings().LivePort());
     portLabel->setBuddy(spinLivePort);
     cbLiveFreigeben = new QCheckBox("im lokalen Netzwerk freigeben", gbLiveAnzeige);
     cbLiveFreigeben->setObjectName("cbLiveFreigeben");
@@ -40,6 +40,8 @@ void TAerokickMainDlg::CreateLiveSettings()
     lbLiveStatus->setGeometry(15, 152, 590, 40);
     lbLiveStatus->setWordWrap(true);
     lbLiveStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cbLiveAnzeige->setChecked(Settings().LiveFeed());
+    cbLiveFreigeben->setChecked(Settings().LiveShared());
 
     connect(cbLiveAnzeige, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
     connect(cbLiveFreigeben, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
@@ -49,25 +51,28 @@ void TAerokickMainDlg::CreateLiveSettings()
     ShowLiveStatus();
 }
 
-QString TAerokickMainDlg::LiveToken()
-{
-    if (fLiveToken.isEmpty())
-        for (int i = 0; i < 4; ++i)
-            fLiveToken += QString("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QChar('0'));
-    return fLiveToken;
-}
-
 void TAerokickMainDlg::LiveSettingsChanged()
 {
     const bool on = cbLiveAnzeige->isChecked();
     const bool shared = cbLiveFreigeben->isChecked();
     const auto port = static_cast<quint16>(spinLivePort->value());
-    if (!on) {
+    Settings().SetLiveFeed(on, port, shared);
+    if (!on)
         fLive->Stop();
-    } else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared) {
-        fLive->Start({port, shared, shared ? LiveToken() : QString()});
-    }
+    else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared)
+        fLive->Start({port, shared, shared ? Settings().LiveToken() : QString()});
     ShowLiveStatus();
+}
+
+QString TAerokickMainDlg::StartLiveAsSet()
+{
+    if (!Settings().LiveFeed())
+        return {};
+    const bool shared = Settings().LiveShared();
+    const bool ok = fLive->Start({static_cast<quint16>(Settings().LivePort()), shared,
+                                  shared ? Settings().LiveToken() : QString()});
+    ShowLiveStatus();
+    return ok ? QString() : fLive->ErrorText();
 }
 
 bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
@@ -84,8 +89,8 @@ bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
 
 void TAerokickMainDlg::ShowLiveStatus()
 {
-    lbLiveToken->setText(fLive->IsRunning() && fLive->Shared()
-                             ? QString::fromUtf8("Zugangsschlüssel: %1").arg(LiveToken())
+    lbLiveToken->setText(cbLiveFreigeben->isChecked()
+                             ? QString::fromUtf8("Zugangsschlüssel: %1").arg(Settings().LiveToken())
                              : QString::fromUtf8("Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist"));
     lbLiveStatus->setText(fLive->StatusText());
     lbLiveStatus->setStyleSheet(fLive->ErrorText().isEmpty() ? QString() : QStringLiteral("color: #B22222;"));

@@ -1,6 +1,7 @@
 // Scoreboard screen: the Start button, the match keys and the "Match" menu commands.
 #include "AerokickMainFrm.h"
 
+#include "AerokickSettings.h"
 #include "AerokickTexts.h"
 
 #include <QUndoStack>
@@ -13,27 +14,47 @@ bool TAerokickMainDlg::TeamsAssigned()
 
 void TAerokickMainDlg::FormKeyDown(quint16 &Key, QChar &KeyChar)
 {
-    if (KeyChar.isNull())
+    // A typed character names its key as Qt does: the upper case letter's code.
+    int code = KeyChar.isNull() ? Key : int(KeyChar.toUpper().unicode());
+    if (code == 0 || code == 0xFFFF)
         return;
-    const QChar c = KeyChar.toLower();
-    if (fMatch->MatchRunning()) {
-        if (c == 'p') {
-            Pause();
-            Key = 0;
-        } else if (c == 'x') {
-            GoalForTeam(1, Key);
-        } else if (c == 'm') {
-            GoalForTeam(2, Key);
-        }
-    } else if (fMatch->IsPause()) {
-        if (c == 'p') {
-            Resume();
-            Key = 0;
-        }
-    } else if (c == 's') {
-        btStartClick();
+    if (KeyCommand(QKeyCombination(Qt::Key(code))))
         Key = 0;
+}
+
+bool TAerokickMainDlg::KeyCommand(QKeyCombination key)
+{
+    const std::optional<TAerokickAction> action = Settings().ActionOf(key);
+    if (!action)
+        return false;
+    quint16 taken = 1;
+    // Which key acts depends on the clock: goals and pause while it runs, only "weiter" in a
+    // pause, the start when neither; undo at any time.
+    switch (*action) {
+    case TAerokickAction::Rueckgaengig:
+        mnuRueckgaengigClick();
+        return true;
+    case TAerokickAction::PauseWeiter:
+        if (fMatch->MatchRunning())
+            Pause();
+        else if (fMatch->IsPause())
+            Resume();
+        else
+            return false;
+        return true;
+    case TAerokickAction::TorTeam1:
+    case TAerokickAction::TorTeam2:
+        if (!fMatch->MatchRunning())
+            return false;
+        GoalForTeam(*action == TAerokickAction::TorTeam1 ? 1 : 2, taken);
+        return true;
+    case TAerokickAction::StartAbbruch:
+        if (fMatch->MatchRunning() || fMatch->IsPause())
+            return false;
+        btStartClick();
+        return true;
     }
+    return false;
 }
 
 void TAerokickMainDlg::GoalForTeam(int team, quint16 &Key)

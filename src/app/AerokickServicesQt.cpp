@@ -4,6 +4,7 @@
 #include "AerokickSound.h"
 
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -31,6 +32,10 @@ public:
         box.setDefaultButton(QMessageBox::Yes);
         if (box.exec() == QMessageBox::Yes)
             onYes();
+    }
+    QString AskSaveFileName(const QString &title, const QString &suggested, const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(Parent(), title, suggested, filter);
     }
 
 private:

@@ -35,6 +35,14 @@ bool OneKey(const QKeySequence &k)
     return k.count() == 1 && k[0].key() != Qt::Key_unknown && k[0].key() != 0;
 }
 
+constexpr Qt::KeyboardModifiers cCountedModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// The key as matched: its code and the modifiers that count.
+QKeyCombination Matched(QKeyCombination k)
+{
+    return QKeyCombination(k.keyboardModifiers() & cCountedModifiers, k.key());
+}
+
 } // namespace
 
 TAerokickSettings::TAerokickSettings() : fStore(std::make_unique<QSettings>("Kavro", "Aerokick")) { Load(); }
@@ -43,6 +51,12 @@ TAerokickSettings::TAerokickSettings(const QString &iniFile)
     : fStore(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
 {
     Load();
+}
+
+TAerokickSettings::TAerokickSettings(std::nullptr_t)
+{
+    for (int i = 0; i < cAerokickActionCount; ++i)
+        fKeys[static_cast<size_t>(i)] = DefaultKey(static_cast<TAerokickAction>(i));
 }
 
 TAerokickSettings::~TAerokickSettings() { Sync(); }
@@ -73,8 +87,43 @@ QString TAerokickSettings::ActionName(TAerokickAction a)
     return {};
 }
 
+std::optional<TAerokickAction> TAerokickSettings::ActionOf(QKeyCombination pressed) const
+{
+    const QKeyCombination p = Matched(pressed);
+    for (int i = 0; i < cAerokickActionCount; ++i) {
+        if (Matched(fKeys[static_cast<size_t>(i)][0]) == p)
+            return static_cast<TAerokickAction>(i);
+    }
+    return std::nullopt;
+}
+
+QString TAerokickSettings::ReservedBy(const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return {};
+    const QKeyCombination k = Matched(key[0]);
+    struct {
+        QKeyCombination key;
+        const char *item;
+    } const menu[] = {{QKeyCombination(Qt::Key_F2), "Zuschauer-Anzeige"},
+                      {QKeyCombination(Qt::Key_F11), "Vollbild"},
+                      {QKeyCombination(cMuteKey), "Ton aus"},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Z), "Rückgängig"},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Y), "Wiederholen"},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Q), "Anwendung schließen"},
+                      {QKeyCombination(Qt::Key_Tab), "Wechsel zwischen den Feldern"},
+                      {QKeyCombination(Qt::Key_Escape), "Abbrechen"}};
+    for (const auto &m : menu) {
+        if (m.key == k)
+            return QString::fromUtf8(m.item);
+    }
+    return {};
+}
+
 void TAerokickSettings::Load()
 {
+    if (!fStore)
+        return;
     const QSettings &s = *fStore;
     fSetLengthMillis = ReadInt(s, "Satzlaenge", 0, 180000, 180000);
     if (!IsSetLength(fSetLengthMillis))
@@ -85,11 +134,11 @@ void TAerokickSettings::Load()
     for (int i = 0; i < cAerokickActionCount; ++i) {
         const auto a = static_cast<TAerokickAction>(i);
         const QKeySequence k = QKeySequence::fromString(s.value(cKeyNames[i]).toString(), QKeySequence::PortableText);
-        fKeys[static_cast<size_t>(i)] = OneKey(k) ? k : DefaultKey(a);
+        fKeys[static_cast<size_t>(i)] = OneKey(k) && ReservedBy(k).isEmpty() ? k : DefaultKey(a);
     }
     for (int i = 0; i < cAerokickActionCount && !clash; ++i)
         for (int j = i + 1; j < cAerokickActionCount; ++j)
-            clash = clash || fKeys[static_cast<size_t>(i)] == fKeys[static_cast<size_t>(j)];
+            clash = clash || Matched(fKeys[static_cast<size_t>(i)][0]) == Matched(fKeys[static_cast<size_t>(j)][0]);
     if (clash)
         for (int i = 0; i < cAerokickActionCount; ++i)
             fKeys[static_cast<size_t>(i)] = DefaultKey(static_cast<TAerokickAction>(i));
@@ -115,7 +164,7 @@ void TAerokickSettings::SetSetLengthMillis(int ms)
     if (!IsSetLength(ms))
         return;
     fSetLengthMillis = ms;
-    fStore->setValue("Satzlaenge", ms);
+    Put("Satzlaenge", ms);
 }
 
 bool TAerokickSettings::SetKey(TAerokickAction a, const QKeySequence &key, QString *why)
@@ -125,9 +174,15 @@ bool TAerokickSettings::SetKey(TAerokickAction a, const QKeySequence &key, QStri
             *why = QString::fromUtf8("Für „%1“ muss genau eine Taste gewählt werden.").arg(ActionName(a));
         return false;
     }
+    if (const QString item = ReservedBy(key); !item.isEmpty()) {
+        if (why)
+            *why = QString::fromUtf8("Die Taste „%1“ gehört schon zu „%2“. Bitte eine andere Taste wählen.")
+                       .arg(key.toString(QKeySequence::NativeText), item);
+        return false;
+    }
     for (int i = 0; i < cAerokickActionCount; ++i) {
         const auto other = static_cast<TAerokickAction>(i);
-        if (other != a && fKeys[static_cast<size_t>(i)] == key) {
+        if (other != a && Matched(fKeys[static_cast<size_t>(i)][0]) == Matched(key[0])) {
             if (why)
                 *why = QString::fromUtf8("Die Taste „%1“ ist schon „%2“ zugeordnet. Bitte eine andere Taste wählen.")
                            .arg(key.toString(QKeySequence::NativeText), ActionName(other));
@@ -135,46 +190,46 @@ bool TAerokickSettings::SetKey(TAerokickAction a, const QKeySequence &key, QStri
         }
     }
     fKeys[static_cast<size_t>(a)] = key;
-    fStore->setValue(cKeyNames[static_cast<int>(a)], key.toString(QKeySequence::PortableText));
+    Put(cKeyNames[static_cast<int>(a)], key.toString(QKeySequence::PortableText));
     return true;
 }
 
 void TAerokickSettings::SetMuted(bool m)
 {
     fMuted = m;
-    fStore->setValue("Ton/Aus", m);
+    Put("Ton/Aus", m);
 }
 
 void TAerokickSettings::SetVolume(int v)
 {
     fVolume = std::clamp(v, 0, 100);
-    fStore->setValue("Ton/Lautstaerke", fVolume);
+    Put("Ton/Lautstaerke", fVolume);
 }
 
 void TAerokickSettings::SetAudienceScreen(int n)
 {
     fAudienceScreen = n < -1 ? -1 : n;
-    fStore->setValue("Zuschauer/Bildschirm", fAudienceScreen);
+    Put("Zuschauer/Bildschirm", fAudienceScreen);
 }
 
 void TAerokickSettings::SetAudienceOpen(bool open)
 {
     fAudienceOpen = open;
-    fStore->setValue("Zuschauer/Offen", open);
+    Put("Zuschauer/Offen", open);
 }
 
 void TAerokickSettings::SetWindow(const QByteArray &geometry, bool fullScreen)
 {
     fWindowGeometry = geometry;
     fFullScreen = fullScreen;
-    fStore->setValue("Fenster/Geometrie", geometry);
-    fStore->setValue("Fenster/Vollbild", fullScreen);
+    Put("Fenster/Geometrie", geometry);
+    Put("Fenster/Vollbild", fullScreen);
 }
 
 void TAerokickSettings::SetLanguage(const QString &lang)
 {
     fLanguage = lang == "de" || lang == "en" ? lang : QString();
-    fStore->setValue("Sprache", fLanguage);
+    Put("Sprache", fLanguage);
 }
 
 QString TAerokickSettings::LiveToken()
@@ -184,7 +239,7 @@ QString TAerokickSettings::LiveToken()
         QRandomGenerator::system()->fillRange(words);
         for (quint32 w : words)
             fLiveToken += QString("%1").arg(w, 8, 16, QChar('0'));
-        fStore->setValue("Live/Token", fLiveToken);
+        Put("Live/Token", fLiveToken);
     }
     return fLiveToken;
 }
@@ -195,13 +250,21 @@ void TAerokickSettings::SetLiveFeed(bool on, int port, bool shared)
     if (port >= 1024 && port <= 65535)
         fLivePort = port;
     fLiveShared = shared;
-    fStore->setValue("Live/An", on);
-    fStore->setValue("Live/Port", fLivePort);
-    fStore->setValue("Live/Freigegeben", shared);
+    Put("Live/An", on);
+    Put("Live/Port", fLivePort);
+    Put("Live/Freigegeben", shared);
+}
+
+void TAerokickSettings::Put(const char *key, const QVariant &value)
+{
+    if (fStore)
+        fStore->setValue(key, value);
 }
 
 bool TAerokickSettings::Sync()
 {
+    if (!fStore)
+        return true;
     fStore->sync();
     return fStore->status() == QSettings::NoError;
 }

@@ -7,8 +7,10 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QSettings;
+class QVariant;
 
 enum class TAerokickAction { StartAbbruch = 0, TorTeam1, TorTeam2, PauseWeiter, Rueckgaengig };
 constexpr int cAerokickActionCount = 5;
@@ -19,6 +21,8 @@ public:
     TAerokickSettings();
     // A file of its own (tests, or a settings file chosen on the command line).
     explicit TAerokickSettings(const QString &iniFile);
+    // Kept in memory only: the defaults, and what is set during the run.
+    explicit TAerokickSettings(std::nullptr_t);
     ~TAerokickSettings();
 
     // Set length in milliseconds: one of 180000, 120000, 60000, 10000.
@@ -32,6 +36,12 @@ public:
     // Refused (false, with a German message) when the key is empty, more than one key, or in use.
     bool SetKey(TAerokickAction a, const QKeySequence &key, QString *why = nullptr);
     static QString ActionName(TAerokickAction a);
+    // The action a pressed key runs, if any. Shift and the keypad do not count, so "s" and "S" are
+    // one key, and so are a keypad digit and the digit above the letters.
+    std::optional<TAerokickAction> ActionOf(QKeyCombination pressed) const;
+    // Keys the menu uses, which no action may take, with the menu item's name.
+    static QString ReservedBy(const QKeySequence &key);
+    static constexpr Qt::Key cMuteKey = Qt::Key_F8;
 
     bool Muted() const { return fMuted; }
     void SetMuted(bool m);
@@ -63,6 +73,7 @@ public:
 
 private:
     void Load();
+    void Put(const char *key, const QVariant &value);
     std::unique_ptr<QSettings> fStore;
     int fSetLengthMillis = 180000;
     std::array<QKeySequence, cAerokickActionCount> fKeys;

@@ -1,6 +1,8 @@
 // Painting and layout of the small widgets the screens are built from.
 #include "AerokickWidgets.h"
 
+#include <QKeyEvent>
+
 #include <QChildEvent>
 #include <QFontMetricsF>
 #include <QIconEngine>
@@ -486,3 +488,20 @@ QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text
     l->setPalette(pal);
     return l;
 }
+
+TKeyField::TKeyField(QWidget *parent) : QKeySequenceEdit(parent) {}
+
+void TKeyField::keyPressEvent(QKeyEvent *e)
+{
+    e->accept();
+    const int key = e->key();
+    if (e->isAutoRepeat() || key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Meta ||
+        key == Qt::Key_Alt || key == Qt::Key_AltGr || key == Qt::Key_unknown || key == 0)
+        return;
+    // Shift only picks the letter's case; the keypad flag stays with its key.
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::KeypadModifier);
+    setKeySequence(QKeySequence(QKeyCombination(mods, Qt::Key(key))));
+}
+
+void TKeyField::keyReleaseEvent(QKeyEvent *e) { e->accept(); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
@@ -155,4 +156,15 @@ public:
     // Selects the first item with exactly this value; leaves the selection alone when none has it.
     void SetColor(TAlphaColorW c);
     static const std::vector<std::pair<const char *, TAlphaColorW>> &NamedColors();
+};
+
+// Takes one key: the key pressed is the field's key at once, with no wait for a second one.
+class TKeyField : public QKeySequenceEdit {
+    Q_OBJECT
+public:
+    explicit TKeyField(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
 };

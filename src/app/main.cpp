@@ -4,6 +4,7 @@
 #include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
+#include "AerokickSettings.h"
 #include "AerokickStartupProbe.h"
 
 #include <QCommandLineParser>
@@ -32,31 +33,35 @@ int main(int argc, char **argv)
     // Message boxes belong to the main window, so they open over it and not on the audience's screen.
     QPointer<QWidget> dialogParent;
     TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
+    services.settings = std::make_shared<TAerokickSettings>();
     TMatchController match(std::make_unique<TSoccerManager>(), services.ticks, services.sound);
     TAerokickMainDlg AerokickMainDlg(services, &match);
     dialogParent = &AerokickMainDlg;
     TAerokickApplication::SetErrorHandler([&](const QString &text) { AerokickMainDlg.Dialogs().ShowMessage(text); });
     TStartupProbe::Install(&AerokickMainDlg);
-    AerokickMainDlg.show();
+    AerokickMainDlg.ShowAsLastTime();
     if (options.isSet(audienceScreen)) {
         bool ok = false;
         const int n = options.value(audienceScreen).toInt(&ok);
         // A number that names no screen still opens the window, where it would open by F2.
         AerokickMainDlg.ShowAudience(ok && n >= 1 ? n - 1 : -1);
     }
+    // The feed as set, or on the loopback address for this run only.
+    QString liveProblem;
     if (options.isSet(livePort)) {
         bool ok = false;
         const int port = options.value(livePort).toInt(&ok);
-        QString problem;
         if (!ok || port < 1 || port > 65535)
-            problem = QString::fromUtf8("--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.");
+            liveProblem = QString::fromUtf8("--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.");
         else if (!AerokickMainDlg.StartLiveForThisRun(static_cast<quint16>(port)))
-            problem = AerokickMainDlg.Live().ErrorText();
-        if (!problem.isEmpty()) {
-            // The program goes on without the feed; the message comes once the window is up.
-            QTextStream(stderr) << problem << "\n";
-            QTimer::singleShot(0, &AerokickMainDlg, [&] { AerokickMainDlg.Dialogs().ShowMessage(problem); });
-        }
+            liveProblem = AerokickMainDlg.Live().ErrorText();
+    } else {
+        liveProblem = AerokickMainDlg.StartLiveAsSet();
+    }
+    if (!liveProblem.isEmpty()) {
+        // The program goes on without the feed; the message comes once the window is up.
+        QTextStream(stderr) << liveProblem << "\n";
+        QTimer::singleShot(0, &AerokickMainDlg, [&] { AerokickMainDlg.Dialogs().ShowMessage(liveProblem); });
     }
     const int rc = app.exec();
     TAerokickApplication::SetErrorHandler({});

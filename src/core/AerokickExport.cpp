@@ -91,15 +91,17 @@ QByteArray MatchesCsv(const std::vector<TMatch *> &matches)
     return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-void WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName)
+int WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName)
 {
     s.LoadMatches(year);
-    const QByteArray csv = MatchesCsv(FinishedMatchesOfYear(s.Matches(), year));
+    const std::vector<TMatch *> matches = FinishedMatchesOfYear(s.Matches(), year);
+    const QByteArray csv = MatchesCsv(matches);
     // Through a temporary file renamed at the end: a failure leaves no half file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw EAerokickExportError(QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden: %2")
                                        .arg(fileName, file.errorString()));
+    return int(matches.size());
 }
 
 } // namespace AerokickExport

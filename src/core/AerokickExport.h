@@ -50,7 +50,8 @@ std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches);
 // would take for a formula is written as text.
 QByteArray MatchesCsv(const std::vector<TMatch *> &matches);
 
-// Loads the year through the manager and writes the file whole or not at all.
-void WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName);
+// Loads the year through the manager and writes the file whole or not at all; returns the number
+// of matches written.
+int WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName);
 
 } // namespace AerokickExport

@@ -207,13 +207,13 @@ void TMatchController::SetAmpel(int mode)
 
 void TMatchController::PlayBeep()
 {
-    if (!fQuiet)
+    if (!fQuiet && !fMuted)
         fSound->Play(fBeepStream);
 }
 
 void TMatchController::PlayHorn()
 {
-    if (!fQuiet)
+    if (!fQuiet && !fMuted)
         fSound->Play(fHornStream);
 }
 

@@ -29,6 +29,9 @@ public:
 
     // Set length chosen in the settings: 180000, 120000, 60000 or 10000 ms.
     void SetSetLength(qint64 millis);
+    // Muted, the lights run as ever and no sound reaches the player.
+    void SetMuted(bool muted) { fMuted = muted; }
+    bool Muted() const { return fMuted; }
 
     bool ClockActive() const;
     bool MatchRunning() const { return fMatchRunnung; }
@@ -153,6 +156,7 @@ private:
     QUndoStack *fUndo = nullptr;
     // A redone action plays no sounds: the horn belongs to the moment the set really ended.
     bool fQuiet = false;
+    bool fMuted = false;
     // What was last kept of the set under way, so that the clock is written every few seconds only.
     bool fKept = false;
     TLaufenderSatz fKeptSatz;

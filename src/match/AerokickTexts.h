@@ -42,6 +42,17 @@ inline QString AskResume(const QString &team1, const QString &team2, int set, in
         .arg(left);
 }
 
+inline const QString cNoAudio = QString::fromUtf8("Kein Audiogerät – Startsignal nur optisch");
+inline const QString cMute = QStringLiteral("Ton aus");
+inline const QString cExportTitle = QString::fromUtf8("Ergebnisse exportieren");
+inline const QString cExportFilter = QString::fromUtf8("CSV-Dateien (*.csv)");
+inline QString ExportFileName(int year) { return QStringLiteral("Aerokick-Ergebnisse-%1.csv").arg(year); }
+inline QString Exported(int count, int year, const QString &file)
+{
+    const char *text = count == 1 ? "%1 Match aus %2 wurde exportiert nach:\n%3" : "%1 Matches aus %2 wurden exportiert nach:\n%3";
+    return QString::fromUtf8(text).arg(count).arg(year).arg(file);
+}
+
 inline QString AskDeleteTeam(const QString &name)
 {
     return QString::fromUtf8("Soll das Team \"%1\" gelöscht werden?").arg(name);

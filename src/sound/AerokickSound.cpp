@@ -1,5 +1,6 @@
 // Embedded sound lookup, WAV chunk reader and the threaded player.
 #include "AerokickSound.h"
+
 #include "AerokickPcmSource.h"
 #include "AerokickPulseStream.h"
 #include "AerokickStreamPlan.h"
@@ -16,9 +17,11 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -141,14 +144,33 @@ QByteArray AerokickStereoPcm(const QByteArray &image)
     return out;
 }
 
+void AerokickScaleVolume(char *pcm, qint64 bytes, int percent)
+{
+    if (percent >= 100)
+        return;
+    const double v = std::max(percent, 0) / 100.0;
+    const double gain = v * v * v;
+    auto *samples = reinterpret_cast<qint16 *>(pcm);
+    for (qint64 i = 0, n = bytes / 2; i < n; ++i)
+        samples[i] = static_cast<qint16>(std::lround(samples[i] * gain));
+}
+
+struct TAudioSinkPlayer::TShared {
+    std::atomic<bool> hasOutput{false};
+    std::atomic<bool> looked{false};  // the first look is news even when it finds nothing
+    std::atomic<int> volume{100};
+    std::mutex handlerLock;
+    std::function<void()> onOutputChanged;
+};
+
 // Owns the sink and everything it touches; all of it runs on the player's thread.
 class TAudioSinkPlayer::TWorker : public QObject {
 public:
-    TWorker(int closeAfterIdleMs, std::shared_ptr<std::atomic<bool>> hasOutput)
+    TWorker(int closeAfterIdleMs, std::shared_ptr<TShared> shared)
         : fSource(new TPcmSource(this))
         , fStream([this] { QMetaObject::invokeMethod(this, [this] { OnBroken(); }, Qt::QueuedConnection); })
         , fPlan(closeAfterIdleMs)
-        , fHasOutput(std::move(hasOutput))
+        , fShared(std::move(shared))
     {
         fCloseTimer.setSingleShot(true);
         connect(&fCloseTimer, &QTimer::timeout, this, [this] { CloseIfQuiet(); });
@@ -197,6 +219,7 @@ public:
         if (fScratch.size() < n)
             fScratch.resize(n);
         fSource->read(fScratch.data(), n);
+        AerokickScaleVolume(fScratch.data(), n, fShared->volume.load(std::memory_order_relaxed));
         // Whatever of the last sound is still queued gives way to this one.
         if (!fresh)
             fStream.Flush();
@@ -307,7 +330,15 @@ private:
         SetHasOutput(!fOpenFailed && !device.isNull() && device.isFormatSupported(SinkFormat()));
     }
 
-    void SetHasOutput(bool has) { fHasOutput->store(has, std::memory_order_relaxed); }
+    void SetHasOutput(bool has)
+    {
+        const bool before = fShared->hasOutput.exchange(has, std::memory_order_relaxed);
+        if (fShared->looked.exchange(true) && before == has)
+            return;
+        std::lock_guard lock(fShared->handlerLock);
+        if (fShared->onOutputChanged)
+            fShared->onOutputChanged();
+    }
 
     void DropSink()
     {
@@ -325,7 +356,7 @@ private:
     QByteArray fScratch;
     qint64 fPlayingUntil = 0;  // on fClock: when the last sound written has played out
     TStreamPlan fPlan;
-    std::shared_ptr<std::atomic<bool>> fHasOutput;
+    std::shared_ptr<TShared> fShared;
     bool fOpenFailed = false;
     bool fClosing = false;
     std::deque<TCached> fCache;
@@ -333,9 +364,9 @@ private:
 };
 
 TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs)
-    : fHasOutput(std::make_shared<std::atomic<bool>>(false))
+    : fShared(std::make_shared<TShared>())
     , fThread(new QThread)
-    , fWorker(new TWorker(closeAfterIdleMs, fHasOutput))
+    , fWorker(new TWorker(closeAfterIdleMs, fShared))
 {
     fThread->setObjectName(QStringLiteral("AerokickSound"));
     fWorker->moveToThread(fThread);
@@ -369,7 +400,21 @@ void TAudioSinkPlayer::Prepare()
 
 bool TAudioSinkPlayer::HasOutput() const
 {
-    return fHasOutput->load(std::memory_order_relaxed);
+    return fShared->hasOutput.load(std::memory_order_relaxed);
+}
+
+void TAudioSinkPlayer::SetOutputChangedHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(fShared->handlerLock);
+    fShared->onOutputChanged = std::move(handler);
+    // Set after the sound thread's first look, it hears of that look at once.
+    if (fShared->onOutputChanged && fShared->looked.load())
+        fShared->onOutputChanged();
+}
+
+void TAudioSinkPlayer::SetVolume(int percent)
+{
+    fShared->volume.store(std::clamp(percent, 0, 100), std::memory_order_relaxed);
 }
 
 TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const

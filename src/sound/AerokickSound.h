@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,10 @@ std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
 
 // Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
 QByteArray AerokickStereoPcm(const QByteArray &image);
+
+// Scales 16-bit samples in place to a volume of 0 to 100 %, on the curve of the sound server's own
+// slider (the cube of the fraction): 50 % is an eighth of the amplitude.
+void AerokickScaleVolume(char *pcm, qint64 bytes, int percent);
 
 // Plays through a PulseAudio stream in push mode, fed by a thread of its own so a busy GUI thread
 // cannot break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
@@ -65,14 +70,18 @@ public:
     // Whether there is an audio output to play on, as last seen by the sound thread: the default
     // output exists and the stream's last opening did not fail. False until the thread has
     // looked, right after construction. Cheap; any thread may poll it.
-    bool HasOutput() const;
+    bool HasOutput() const override;
+    void SetOutputChangedHandler(std::function<void()> handler) override;
+    // Scales the samples written from now on; the curve follows the sound server's own slider.
+    void SetVolume(int percent) override;
 
     // Waits until the worker has handled every earlier Play(); for checks, not for the GUI thread.
     TStats Stats() const;
 
 private:
     class TWorker;
-    std::shared_ptr<std::atomic<bool>> fHasOutput;  // written by the worker
+    struct TShared;
+    std::shared_ptr<TShared> fShared;  // output state written by the worker, volume by the caller
     QThread *fThread;   // left running (and leaked) only if it cannot be stopped
     TWorker *fWorker;   // lives in fThread, deleted there when it finishes
 };

@@ -1,0 +1,222 @@
+// The settings page's keys and sound, and what the settings bring back at start.
+#include "AerokickMainFrm.h"
+
+#include "AerokickSettings.h"
+#include "AerokickSound.h"
+#include "AerokickTexts.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// The help page's line of each action: at its default key the line reads as it always did.
+struct TKeyHelp {
+    const char *defaultLine;
+    const char *text;
+};
+const TKeyHelp cKeyHelp[cAerokickActionCount] = {
+    {"s oder S     : Starte eine neue Matchrunde", "Starte eine neue Matchrunde"},
+    {"x oder X     : ein Tor für Team 1 erfassen", "ein Tor für Team 1 erfassen"},
+    {"m oder M   : ein Tor für Team 2 erfassen", "ein Tor für Team 2 erfassen"},
+    {"p oder P     : Runde pausieren", "Runde pausieren"},
+    {"Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen", "letzte Eingabe rückgängig machen"}};
+
+QString KeyText(const QKeySequence &key)
+{
+    const QKeyCombination k = key[0];
+    // Letters as the help always named them: "s oder S".
+    if (k.keyboardModifiers() == Qt::NoModifier && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) {
+        const QChar upper(static_cast<char16_t>(k.key()));
+        return QStringLiteral("%1 oder %2").arg(upper.toLower()).arg(upper);
+    }
+    return key.toString(QKeySequence::NativeText);
+}
+
+} // namespace
+
+void TAerokickMainDlg::CreateSettingsControls()
+{
+    gbTasten = new QGroupBox("Tasten:", tabEinstellung);
+    gbTasten->setObjectName("gbTasten");
+    gbTasten->setGeometry(300, 30, 420, 215);
+    const char *const fieldNames[cAerokickActionCount] = {"edTasteStartAbbruch", "edTasteTorTeam1", "edTasteTorTeam2",
+                                                          "edTastePauseWeiter", "edTasteRueckgaengig"};
+    for (int i = 0; i < cAerokickActionCount; ++i) {
+        const auto a = static_cast<TAerokickAction>(i);
+        lbTaste[i] = new QLabel(TAerokickSettings::ActionName(a) + ":", gbTasten);
+        lbTaste[i]->setObjectName(QString(fieldNames[i]).replace("edTaste", "lbTaste"));
+        lbTaste[i]->setGeometry(15, 32 + i * 35, 150, 26);
+        edTaste[i] = new TKeyField(gbTasten);
+        edTaste[i]->setObjectName(fieldNames[i]);
+        edTaste[i]->setGeometry(170, 32 + i * 35, 230, 26);
+        lbTaste[i]->setBuddy(edTaste[i]);
+        connect(edTaste[i], &QKeySequenceEdit::keySequenceChanged, this,
+                [this, i] { RunGuarded([this, i] { TasteChanged(i); }); });
+    }
+
+    gbTon = new QGroupBox("Ton:", tabEinstellung);
+    gbTon->setObjectName("gbTon");
+    gbTon->setGeometry(23, 210, 249, 160);
+    cbTonAus = new QCheckBox(AerokickTexts::cMute, gbTon);
+    cbTonAus->setObjectName("cbTonAus");
+    cbTonAus->setGeometry(25, 30, 200, 22);
+    lbLautstaerke = new QLabel(gbTon);
+    lbLautstaerke->setObjectName("lbLautstaerke");
+    lbLautstaerke->setGeometry(25, 58, 200, 20);
+    sbLautstaerke = new QSlider(Qt::Horizontal, gbTon);
+    sbLautstaerke->setObjectName("sbLautstaerke");
+    sbLautstaerke->setRange(0, 100);
+    sbLautstaerke->setSingleStep(5);
+    sbLautstaerke->setPageStep(10);
+    sbLautstaerke->setGeometry(25, 80, 200, 22);
+    lbLautstaerke->setBuddy(sbLautstaerke);
+    btTonTesten = new QPushButton("Ton testen", gbTon);
+    btTonTesten->setObjectName("btTonTesten");
+    btTonTesten->setGeometry(25, 115, 120, 28);
+    connect(btTonTesten, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTonTestenClick));
+}
+
+// Everything the settings hold, put into the controls and the match before the window shows.
+void TAerokickMainDlg::ApplySettings()
+{
+    TAerokickSettings &s = Settings();
+    switch (s.SetLengthMillis()) {
+    case 120000: rbZeit2Min->setChecked(true); break;
+    case 60000: rbZeit1Min->setChecked(true); break;
+    case 10000: rbZeit10Seconds->setChecked(true); break;
+    default: rbZeit3Min->setChecked(true); break;
+    }
+    fMatch->SetMuted(s.Muted());
+    mnuTonAus->setChecked(s.Muted());
+    cbTonAus->setChecked(s.Muted());
+    fServices.sound->SetVolume(s.Volume());
+    sbLautstaerke->setValue(s.Volume());
+    lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(s.Volume()));
+    ShowKeys();
+
+    for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                RunGuarded([this] { SetLengthChosen(); });
+        });
+    connect(cbTonAus, &QCheckBox::toggled, mnuTonAus, [this](bool on) {
+        if (mnuTonAus->isChecked() != on) {
+            mnuTonAus->setChecked(on);
+            mnuTonAusClick();
+        }
+    });
+    connect(sbLautstaerke, &QSlider::valueChanged, this, [this](int v) {
+        Settings().SetVolume(v);
+        fServices.sound->SetVolume(v);
+        lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(v));
+    });
+    // The sound thread reports a lost or found output; the notice is changed on this thread.
+    fServices.sound->SetOutputChangedHandler(
+        [this] { QMetaObject::invokeMethod(this, [this] { ShowAudioNotice(); }, Qt::QueuedConnection); });
+}
+
+void TAerokickMainDlg::SetLengthChosen()
+{
+    Settings().SetSetLengthMillis(int(ChosenSetLength()));
+    fMatch->SetSetLength(ChosenSetLength());
+    // The clock shows the new length at once, unless a set is under way: that one keeps its own.
+    if (!fMatch->SetUnderWay())
+        ResetTimer();
+}
+
+void TAerokickMainDlg::ShowKeys()
+{
+    QStringList lines{QString::fromUtf8("KAVRO AEROKICK"), QString(), QString::fromUtf8("Tastaturbefehle:")};
+    for (int i = 0; i < cAerokickActionCount; ++i) {
+        const auto a = static_cast<TAerokickAction>(i);
+        const QKeySequence key = Settings().Key(a);
+        if (key == TAerokickSettings::DefaultKey(a))
+            lines << QString::fromUtf8(cKeyHelp[i].defaultLine);
+        else if (a == TAerokickAction::Rueckgaengig)
+            lines << QString::fromUtf8("Strg+Z oder %1 : %2").arg(KeyText(key), QString::fromUtf8(cKeyHelp[i].text));
+        else
+            lines << QString::fromUtf8("%1 : %2").arg(KeyText(key), QString::fromUtf8(cKeyHelp[i].text));
+        const QSignalBlocker quiet(edTaste[i]);
+        edTaste[i]->setKeySequence(key);
+    }
+    lines << QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")
+          << QString::fromUtf8("F8 : Ton aus- und wieder einschalten");
+    MemoHilfe->setPlainText(lines.join('\n'));
+}
+
+void TAerokickMainDlg::TasteChanged(int action)
+{
+    const auto a = static_cast<TAerokickAction>(action);
+    const QKeySequence key = edTaste[action]->keySequence();
+    if (key == Settings().Key(a))
+        return;
+    QString why;
+    const bool taken = Settings().SetKey(a, key, &why);
+    // Refused, the field shows the key in use again.
+    ShowKeys();
+    if (!taken)
+        Dialogs().ShowMessage(why);
+}
+
+void TAerokickMainDlg::mnuTonAusClick()
+{
+    const bool muted = mnuTonAus->isChecked();
+    fMatch->SetMuted(muted);
+    Settings().SetMuted(muted);
+    const QSignalBlocker quiet(cbTonAus);
+    cbTonAus->setChecked(muted);
+}
+
+void TAerokickMainDlg::btTonTestenClick()
+{
+    // Asked for on purpose, so it sounds even while the match sounds are off.
+    fServices.sound->Play(AerokickSoundData("Resource_Beep"));
+    QTimer::singleShot(700, this, [this] { fServices.sound->Play(AerokickSoundData("Resource_Horn")); });
+}
+
+void TAerokickMainDlg::ShowAudioNotice()
+{
+    lbKeinAudio->setVisible(!fServices.sound->HasOutput());
+}
+
+bool TAerokickMainDlg::FocusTakesKeys() const
+{
+    const QWidget *f = QApplication::focusWidget();
+    if (!f)
+        return false;
+    if (const auto *e = qobject_cast<const QLineEdit *>(f))
+        return !e->isReadOnly();
+    if (const auto *e = qobject_cast<const QPlainTextEdit *>(f))
+        return !e->isReadOnly();
+    if (const auto *c = qobject_cast<const QComboBox *>(f))
+        return c->isEditable();
+    return qobject_cast<const QAbstractSpinBox *>(f) || qobject_cast<const QKeySequenceEdit *>(f);
+}
+
+void TAerokickMainDlg::ShowAsLastTime()
+{
+    TAerokickSettings &s = Settings();
+    if (!s.WindowGeometry().isEmpty())
+        restoreGeometry(s.WindowGeometry());
+    if (s.FullScreen()) {
+        mnuVollbild->setChecked(true);
+        showFullScreen();
+    } else {
+        show();
+    }
+    if (s.AudienceOpen())
+        ShowAudience(s.AudienceScreen());
+}
