@@ -326,6 +326,7 @@ TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
 
 struct AbuseCase {
     const char *name;
+    int headerTimeoutMs; // the production 5 s, shortened where the test waits for it
     // Runs in a thread of its own against the port; returns a line of figures for the report.
     std::function<std::string(quint16 port, const TLiveLimits &limits)> run;
 };
@@ -333,14 +334,14 @@ struct AbuseCase {
 std::string Concurrent(quint16 port, const TLiveLimits &limits)
 {
     int ok = 0, refused = 0, other = 0;
-    // Five rounds of 200 connections that ask and are held open until all 200 are there.
+    // Five rounds of 200 connections opened at once; then each asks.
     for (int round = 0; round < 5; ++round) {
         std::vector<int> fds;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200; ++i)
             fds.push_back(Connect(port));
-            if (fds.back() < 0 || !SendAll(fds.back(), "GET /api/state HTTP/1.1\r\n\r\n"))
+        for (int fd : fds)
+            if (fd < 0 || !SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n"))
                 ++refused;
-        }
         for (int fd : fds) {
             if (fd < 0)
                 continue;
@@ -451,7 +452,7 @@ class LiveFeedAbuse : public LiveFeedTest, public ::testing::WithParamInterface<
 TEST_P(LiveFeedAbuse, BoundedAndTheScoreboardKeepsTicking)
 {
     TLiveLimits limits;
-    limits.headerTimeoutMs = 1000; // the production 5 s, shortened for the test's time
+    limits.headerTimeoutMs = GetParam().headerTimeoutMs;
     Begin({}, limits);
     EventClient watcher(port);
     ASSERT_TRUE(watcher.WaitFor(1));
@@ -519,8 +520,8 @@ TEST_P(LiveFeedAbuse, BoundedAndTheScoreboardKeepsTicking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LiveFeedAbuse,
-                         ::testing::Values(AbuseCase{"Concurrent", Concurrent}, AbuseCase{"Malformed", Malformed},
-                                           AbuseCase{"SlowLoris", SlowLoris}, AbuseCase{"Huge", Huge}),
+                         ::testing::Values(AbuseCase{"Concurrent", 5000, Concurrent}, AbuseCase{"Malformed", 5000, Malformed},
+                                           AbuseCase{"SlowLoris", 1000, SlowLoris}, AbuseCase{"Huge", 5000, Huge}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
