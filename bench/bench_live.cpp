@@ -5,8 +5,7 @@
 #include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
 
-#include "bench_seams.h"
-#include "bench_support.h"
+#include "bench_board.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,24 +107,7 @@ private:
     std::thread fThread;
 };
 
-struct Board {
-    QTemporaryDir dir;
-    CwdScope cwd{dir.path()};
-    std::shared_ptr<NoTicks> ticks = std::make_shared<NoTicks>();
-    std::shared_ptr<NoSound> sound = std::make_shared<NoSound>();
-    TMatchController match{std::make_unique<TSoccerManager>(), ticks, sound};
-    TAerokickMainDlg dlg{TAerokickServices{ticks, sound, std::make_shared<NoDialogs>()}, &match};
-
-    // A set under way, its lights green, no real ticks while measuring.
-    Board()
-    {
-        dlg.show();
-        match.StartMatch();
-        for (int i = 0; i < 4; ++i)
-            match.TimerCountDownTimer();
-        match.Timer()->stop();
-        QCoreApplication::processEvents();
-    }
+struct Board : TBenchBoard {
     void Goal()
     {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
