@@ -194,7 +194,12 @@ QByteArray TLiveFeed::Event() const
 
 void TLiveFeed::Accept()
 {
-    while (fServer && fServer->hasPendingConnections()) {
+    // A burst is taken a few at a time, so that the set's timer and the window get their turn.
+    for (int taken = 0; fServer && fServer->hasPendingConnections(); ++taken) {
+        if (taken == 16) {
+            QMetaObject::invokeMethod(this, &TLiveFeed::Accept, Qt::QueuedConnection);
+            return;
+        }
         QTcpSocket *s = fServer->nextPendingConnection();
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             fClients.remove(s);
