@@ -4,8 +4,7 @@
 #include "AerokickAudience.h"
 #include "AerokickMainFrm.h"
 
-#include "bench_seams.h"
-#include "bench_support.h"
+#include "bench_board.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +28,7 @@ public:
     int paints = 0;
 };
 
-struct Board {
-    QTemporaryDir dir;
-    CwdScope cwd{dir.path()};
-    std::shared_ptr<NoTicks> ticks = std::make_shared<NoTicks>();
-    std::shared_ptr<NoSound> sound = std::make_shared<NoSound>();
-    TMatchController match{std::make_unique<TSoccerManager>(), ticks, sound};
-    TAerokickMainDlg dlg{TAerokickServices{ticks, sound, std::make_shared<NoDialogs>()}, &match};
-
-    // Two stored teams and a set under way, its lights green.
-    Board()
-    {
-        for (int n = 1; n <= 2; ++n) {
-            TTeam *t = n == 1 ? match.Soccer().GetTeam1() : match.Soccer().GetTeam2();
-            t->SetTeamName(n == 1 ? "Adler" : QString::fromUtf8("Bären"));
-            t->SetTeamFarbe(n == 1 ? 0xFFFFD700 : 0xFF228B22);
-            match.Soccer().SaveTeam(t, true);
-            match.ShowTeam(n);
-        }
-        dlg.show();
-        match.StartMatch();
-        for (int i = 0; i < 4; ++i)
-            match.TimerCountDownTimer();
-        match.Timer()->stop(); // no real ticks while measuring
-        QCoreApplication::processEvents();
-    }
+struct Board : TBenchBoard {
     void OpenAudience(QSize size)
     {
         dlg.ShowAudience();

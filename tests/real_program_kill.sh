@@ -4,6 +4,7 @@
 # The file must reopen intact with the stored set in it.  Usage: real_program_kill.sh PROGRAM
 set -euo pipefail
 program=$1
+here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -14,19 +15,11 @@ SQL
 
 cat > inner.sh <<'IN'
 set -u
+steps=$2
 QT_QPA_PLATFORM=xcb "$1" & app=$!   # a real X window, whatever the tests around use
-win=""
-for _ in $(seq 100); do win=$(xdotool search --onlyvisible --pid $app 2>/dev/null | head -n1); [ -n "$win" ] && break; sleep 0.1; done
-[ -n "$win" ] || { echo "no window"; kill -9 $app; exit 1; }
-sleep 1
-xdotool windowsize "$win" 1046 690; sleep 0.5
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
-click 110 8                                   # menu "Teams"
-click 178 122; xdotool key Down Return; sleep 0.3   # team 1
-click 525 122; xdotool key Down Down Return; sleep 0.3  # team 2
-click 73 669                                  # "zurück"
-click 43 8                                    # menu "Einstellung"
-click 55 236                                  # "10 Sekunden"
+source "$steps"
+wait_for_window $app
+pick_teams_and_set_length 236
 click 73 669                                  # "zurück": the clock shows 00:10
 xdotool key s; sleep 4.6                      # three red lights, then green
 xdotool key x x m; sleep 11.5                 # goals, then the set ends by time and is stored
@@ -36,7 +29,7 @@ kill -9 $app
 wait $app 2>/dev/null
 exit 0
 IN
-xvfb-run -a -s "-screen 0 1200x800x24" bash inner.sh "$program"
+xvfb-run -a -s "-screen 0 1200x800x24" bash inner.sh "$program" "$here/real_program_steps.sh"
 
 [ "$(sqlite3 Aerokick.db 'PRAGMA integrity_check')" = ok ] || { echo "integrity check failed"; exit 1; }
 rows=$(sqlite3 Aerokick.db 'SELECT Runde1, Runde2 FROM MatchErgebnisse ORDER BY ID' | tr '\n' ' ')

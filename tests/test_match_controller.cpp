@@ -1,7 +1,7 @@
 // The match controller on its own, with no widget anywhere: a whole match as a table of steps.
 #include "core_test_support.h"
 #include "fake_seams.h"
-#include "scripted_match.h"
+#include "scripted_controller.h"
 #include "AerokickTexts.h"
 
 #include "AerokickMatchController.h"
@@ -20,42 +20,11 @@ protected:
         ticks = std::make_shared<wintest::FakeTicks>();
         sound = std::make_shared<wintest::FakeSound>();
         match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
-        match->SetSetLength(10000);
-        for (int n = 1; n <= 2; ++n) {
-            TTeam *t = n == 1 ? match->Soccer().GetTeam1() : match->Soccer().GetTeam2();
-            t->SetTeamName(n == 1 ? "Adler" : QString::fromUtf8("Bären"));
-            t->SetTeamFarbe(n == 1 ? 0xFFFFD700 : 0xFF228B22);
-            match->Soccer().SaveTeam(t, true);
-            match->ShowTeam(n);
-        }
+        PrepareMatch(*match);
     }
     void TearDown() override { match.reset(); }
 
-    // What the window's keys do while no edit has the focus.
-    void Perform(const Step &s)
-    {
-        switch (s.act) {
-        case Act::Key:
-            if (s.key == 'p')
-                match->IsPause() ? match->Resume() : match->Pause();
-            else if (s.key == 'x' || s.key == 'm')
-                match->Goal(s.key == 'x' ? 1 : 2);
-            else
-                match->StartMatch();
-            break;
-        case Act::Ticks:
-            for (int i = 0; i < s.ticks; ++i) {
-                ASSERT_TRUE(match->ClockActive());
-                ticks->now += 1000;
-                match->TimerCountDownTimer();
-            }
-            break;
-        case Act::Abort: match->Abort(); break;
-        case Act::GoldenGoal: ASSERT_TRUE(match->StartGoldenGoal()); break;
-        case Act::Penalty: ASSERT_TRUE(match->StartPenalty()); break;
-        case Act::NewMatch: match->NewMatch(); break;
-        }
-    }
+    void Perform(const Step &s) { scripted::Perform(*match, *ticks, s); }
 
     coretest::TempCwd cwd;
     std::shared_ptr<wintest::FakeTicks> ticks;

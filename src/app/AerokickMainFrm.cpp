@@ -2,6 +2,7 @@
 #include "AerokickMainFrm.h"
 
 #include "AerokickAudience.h"
+#include "AerokickLiveFeed.h"
 #include "AerokickPictures.h"
 #include "AerokickSettings.h"
 #include "AerokickTexts.h"

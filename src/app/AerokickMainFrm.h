@@ -15,6 +15,7 @@ class QAction;
 class QSlider;
 class TAerokickSettings;
 class TAudienceWindow;
+class TLiveFeed;
 class TKeyField;
 class QCheckBox;
 class QGroupBox;
@@ -54,6 +55,13 @@ public:
     // Opens the audience window: on the chosen screen (index into the screen list), or on one that
     // is not this window's.
     void ShowAudience(int screen = -1);
+    // The read-only feed on the network that the settings page switches.
+    TLiveFeed &Live() { return *fLive; }
+    // The feed for this run only, on the loopback address; false (and the page says why) when the
+    // port cannot be opened.
+    bool StartLiveForThisRun(quint16 port);
+    // The feed as the settings have it (nothing when they have it off); the problem, if any.
+    QString StartLiveAsSet();
     TAerokickSettings &Settings() { return *fSettings; }
     // Shows the window where and as it was when it last closed, with the audience window if it
     // was open then.
@@ -150,6 +158,10 @@ public:
     QPlainTextEdit *MemoHilfe = nullptr;
     QGroupBox *gbZeitEinstellung = nullptr;
     QRadioButton *rbZeit3Min = nullptr, *rbZeit2Min = nullptr, *rbZeit1Min = nullptr, *rbZeit10Seconds = nullptr;
+    QGroupBox *gbLiveAnzeige = nullptr;
+    QCheckBox *cbLiveAnzeige = nullptr, *cbLiveFreigeben = nullptr;
+    QSpinBox *spinLivePort = nullptr;
+    QLabel *lbLiveToken = nullptr, *lbLiveStatus = nullptr;
     QGroupBox *gbTasten = nullptr, *gbTon = nullptr;
     // By action: Start/Abbruch, Tor Team 1, Tor Team 2, Pause/Weiter, Rückgängig.
     TKeyField *edTaste[5] = {};
@@ -253,6 +265,9 @@ private:
     void CreateTeamsPage();
     void CreateArchivPage();
     void CreateInfoPages();
+    void CreateLiveSettings();
+    void LiveSettingsChanged();
+    void ShowLiveStatus();
     void CreateSettingsControls();
     void ApplySettings();
     // The help page's key lines and the key fields follow the key map.
@@ -344,4 +359,7 @@ private:
     int fArchivYear = 0;
     QTimer *fArchivSteps = nullptr;
     qint64 fArchivStepMs = -1;
+
+    // Last: it reads the controller, so it goes before it.
+    std::unique_ptr<TLiveFeed> fLive;
 };

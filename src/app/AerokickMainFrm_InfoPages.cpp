@@ -107,6 +107,7 @@ void TAerokickMainDlg::CreateInfoPages()
         *r.button = b;
     }
     rbZeit3Min->setChecked(true);
+    CreateLiveSettings();
     CreateSettingsControls();
     CreateZurueckBar(tabEinstellung, "ToolBar5", "CornerButton1", CornerButton1);
     ToolBar5 = CornerButton1->parentWidget();

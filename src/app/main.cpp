@@ -1,6 +1,7 @@
 // Program block: the toolkit, the match controller, the main window, the message loop.
 #include "AerokickApplication.h"
 #include "AerokickCommandLine.h"
+#include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
 #include "AerokickSettings.h"
@@ -8,6 +9,8 @@
 
 #include <QCommandLineParser>
 #include <QPointer>
+#include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -21,6 +24,10 @@ int main(int argc, char **argv)
     const QCommandLineOption audienceScreen(
         "audience-screen", QString::fromUtf8("Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."), "N");
     options.addOption(audienceScreen);
+    const QCommandLineOption livePort(
+        "live-port", QString::fromUtf8("Live-Anzeige für diesen Lauf auf Port N einschalten (nur auf diesem Rechner)."),
+        "N");
+    options.addOption(livePort);
     options.process(app);
 
     // Message boxes belong to the main window, so they open over it and not on the audience's screen.
@@ -40,6 +47,23 @@ int main(int argc, char **argv)
         const int n = options.value(audienceScreen).toInt(&ok);
         // A number that names no screen still opens the window, where it would open by F2.
         AerokickMainDlg.ShowAudience(ok && n >= 1 ? n - 1 : -1);
+    }
+    // The feed as set, or on the loopback address for this run only.
+    QString liveProblem;
+    if (options.isSet(livePort)) {
+        bool ok = false;
+        const int port = options.value(livePort).toInt(&ok);
+        if (!ok || port < 1 || port > 65535)
+            liveProblem = QString::fromUtf8("--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.");
+        else if (!AerokickMainDlg.StartLiveForThisRun(static_cast<quint16>(port)))
+            liveProblem = AerokickMainDlg.Live().ErrorText();
+    } else {
+        liveProblem = AerokickMainDlg.StartLiveAsSet();
+    }
+    if (!liveProblem.isEmpty()) {
+        // The program goes on without the feed; the message comes once the window is up.
+        QTextStream(stderr) << liveProblem << "\n";
+        QTimer::singleShot(0, &AerokickMainDlg, [&] { AerokickMainDlg.Dialogs().ShowMessage(liveProblem); });
     }
     const int rc = app.exec();
     TAerokickApplication::SetErrorHandler({});

@@ -53,6 +53,25 @@ std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int yea
     return out;
 }
 
+std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches)
+{
+    std::vector<TMatchRow> rows;
+    rows.reserve(matches.size());
+    for (TMatch *m : matches) {
+        TMatchRow r;
+        r.date = AerokickTime::DaysToDate(m->Datum()).toString("dd.MM.yyyy");
+        r.time = AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss");
+        r.team = {m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName()};
+        for (int team = 0; team < 2; ++team)
+            for (int runde = 1; runde <= 4; ++runde)
+                r.sets[team][runde - 1] = *m->Ergebnisse().Items(team)->RundePtr(runde);
+        r.won = SetsWon(*m);
+        r.winner = Winner(*m);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 QByteArray MatchesCsv(const std::vector<TMatch *> &matches)
 {
     QStringList lines;
@@ -60,16 +79,13 @@ QByteArray MatchesCsv(const std::vector<TMatch *> &matches)
                                "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
                                "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
                                "Sätze Team 1;Sätze Team 2;Sieger");
-    for (TMatch *m : matches) {
+    for (const TMatchRow &r : MatchRows(matches)) {
         QStringList f;
-        f << AerokickTime::DaysToDate(m->Datum()).toString("dd.MM.yyyy")
-          << AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss") << Field(m->GetTeam(1)->TeamName())
-          << Field(m->GetTeam(2)->TeamName());
-        for (int team = 0; team < 2; ++team)
-            for (int runde = 1; runde <= 4; ++runde)
-                f << QString::number(*m->Ergebnisse().Items(team)->RundePtr(runde));
-        const TSetsWon won = SetsWon(*m);
-        f << QString::number(won.team1) << QString::number(won.team2) << Field(Winner(*m));
+        f << r.date << r.time << Field(r.team[0]) << Field(r.team[1]);
+        for (const auto &teamSets : r.sets)
+            for (int goals : teamSets)
+                f << QString::number(goals);
+        f << QString::number(r.won.team1) << QString::number(r.won.team2) << Field(r.winner);
         lines << f.join(QLatin1Char(';'));
     }
     return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

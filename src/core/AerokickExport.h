@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -32,6 +33,18 @@ QString Winner(TMatch &m);
 
 // Finished matches of the year, sorted by date and time as the archive shows them.
 std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year);
+
+// One finished match as the export lists it; the CSV file and the live feed both write these.
+struct TMatchRow {
+    QString date; // dd.MM.yyyy
+    QString time; // HH:mm:ss
+    std::array<QString, 2> team;
+    // Goals of sets 1 to 4, by team.
+    std::array<std::array<int, 4>, 2> sets{};
+    TSetsWon won;
+    QString winner;
+};
+std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches);
 
 // UTF-8 with a byte order mark, ";" between fields, CRLF line ends; text that a spreadsheet
 // would take for a formula is written as text.

@@ -1,0 +1,247 @@
+// The live feed's cost: a goal until the event has reached all of 50 connected clients, beside
+// the same bytes written straight to 50 loopback sockets (the anchor); and the goal key until the
+// window has repainted, with and without 50 clients on the feed.
+#include "AerokickApplication.h"
+#include "AerokickLiveFeed.h"
+#include "AerokickMainFrm.h"
+
+#include "bench_board.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QKeyEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int cClients = 50;
+
+int Connect(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)
+        return -1;
+    return fd;
+}
+
+// A thread that reads 50 streams and notes when every one of them has received frame n (frames
+// end in a blank line and carry "id: n").
+class Receivers {
+public:
+    explicit Receivers(std::vector<int> fds) : fFds(std::move(fds)), fSeen(fFds.size(), 0), fBuf(fFds.size())
+    {
+        fThread = std::thread([this] { Run(); });
+    }
+    ~Receivers()
+    {
+        fStop = true;
+        fThread.join();
+        for (int fd : fFds)
+            ::close(fd);
+    }
+    // Waits (serving Qt's events) until all have frame n; the time the last one got it.
+    Clock::time_point WaitAll(quint64 n)
+    {
+        while (fAll.load() < n)
+            QCoreApplication::processEvents();
+        return fAllAt.load();
+    }
+
+private:
+    void Run()
+    {
+        std::vector<pollfd> p;
+        for (int fd : fFds)
+            p.push_back({fd, POLLIN, 0});
+        char buf[65536];
+        while (!fStop) {
+            if (::poll(p.data(), p.size(), 50) <= 0)
+                continue;
+            const auto now = Clock::now();
+            for (size_t i = 0; i < p.size(); ++i) {
+                if (!(p[i].revents & POLLIN))
+                    continue;
+                const ssize_t n = ::recv(p[i].fd, buf, sizeof buf, 0);
+                if (n <= 0)
+                    continue;
+                std::string &b = fBuf[i];
+                b.append(buf, size_t(n));
+                for (size_t end; (end = b.find("\n\n")) != std::string::npos; b.erase(0, end + 2)) {
+                    const size_t id = b.rfind("id: ", end);
+                    if (id != std::string::npos)
+                        fSeen[i] = std::stoull(b.substr(id + 4));
+                }
+            }
+            const quint64 all = *std::min_element(fSeen.begin(), fSeen.end());
+            if (all > fAll.load()) {
+                fAllAt = now;
+                fAll = all;
+            }
+        }
+    }
+    std::vector<int> fFds;
+    std::vector<quint64> fSeen;
+    std::vector<std::string> fBuf;
+    std::atomic<quint64> fAll{0};
+    std::atomic<Clock::time_point> fAllAt{};
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+};
+
+struct Board : TBenchBoard {
+    void Goal()
+    {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QCoreApplication::sendEvent(&dlg, &ev);
+    }
+    // Starts the feed and connects 50 event streams, each past its first event.
+    std::unique_ptr<Receivers> Clients()
+    {
+        dlg.Live().Start({0, false, {}});
+        std::vector<int> fds;
+        for (int i = 0; i < cClients; ++i) {
+            fds.push_back(Connect(dlg.Live().Port()));
+            const char req[] = "GET /api/events HTTP/1.1\r\n\r\n";
+            ::send(fds.back(), req, sizeof req - 1, MSG_NOSIGNAL);
+        }
+        while (dlg.Live().StreamCount() < cClients)
+            QCoreApplication::processEvents();
+        return std::make_unique<Receivers>(fds);
+    }
+};
+
+double gAnchorMedianUs = 0;
+
+double Median(std::vector<double> us)
+{
+    std::sort(us.begin(), us.end());
+    return us.empty() ? 0 : us[us.size() / 2];
+}
+
+// Median, 99th percentile and the largest; ratio against the anchor's median where there is one.
+void Report(benchmark::State &state, std::vector<double> us, double anchorMedian)
+{
+    std::sort(us.begin(), us.end());
+    const double median = us[us.size() / 2];
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+    state.counters["max_us"] = us.back();
+    state.counters["ratio"] = anchorMedian > 0 ? median / anchorMedian : 1.0;
+}
+
+// The anchor: a frame of the feed's size written by this thread to 50 loopback sockets, until the
+// reading thread has all 50.
+void BM_Anchor_RawFanOut50(benchmark::State &state)
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    std::vector<int> clientFds, serverFds;
+    for (int i = 0; i < cClients; ++i) {
+        clientFds.push_back(Connect(server.serverPort()));
+        server.waitForNewConnection(1000);
+        QTcpSocket *s = server.nextPendingConnection();
+        serverFds.push_back(int(s->socketDescriptor()));
+    }
+    Board b; // a frame as long as the feed's
+    const QByteArray body = b.dlg.Live().StateJson();
+    Receivers r(clientFds);
+    std::vector<double> us;
+    quint64 n = 0;
+    for (auto _ : state) {
+        ++n;
+        const QByteArray frame = "id: " + QByteArray::number(n) + "\nevent: state\ndata: " + body + "\n\n";
+        const auto t0 = Clock::now();
+        for (int fd : serverFds)
+            ::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL);
+        const auto t1 = r.WaitAll(n);
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Report(state, us, 0);
+    gAnchorMedianUs = Median(us);
+    state.SetLabel("anchor: raw send to 50 sockets");
+}
+BENCHMARK(BM_Anchor_RawFanOut50)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A goal key until the event with it has reached all 50 clients.
+void BM_GoalToEvent50Clients(benchmark::State &state)
+{
+    Board b;
+    auto clients = b.Clients();
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        b.Goal();
+        const auto t1 = clients->WaitAll(b.dlg.Live().Seq());
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    Report(state, us, gAnchorMedianUs);
+    state.SetLabel("goal key -> event at all 50 clients");
+}
+BENCHMARK(BM_GoalToEvent50Clients)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+double gAloneMedianUs = 0;
+
+// Notes when the goals label is painted.
+class PaintClock : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            paintedAt = Clock::now();
+        return false;
+    }
+    Clock::time_point paintedAt;
+};
+
+// The goal key until the window has painted the new goals: alone (the anchor) and with 50 clients
+// on the feed.
+void BM_GoalKeyRepainted(benchmark::State &state)
+{
+    Board b;
+    std::unique_ptr<Receivers> clients;
+    if (state.range(0) > 0)
+        clients = b.Clients();
+    PaintClock painted;
+    b.dlg.lbTeam1Tore->installEventFilter(&painted);
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        b.Goal();
+        QCoreApplication::processEvents();
+        us.push_back(std::chrono::duration<double, std::micro>(painted.paintedAt - t0).count());
+    }
+    Report(state, us, state.range(0) > 0 ? gAloneMedianUs : 0);
+    if (state.range(0) == 0)
+        gAloneMedianUs = Median(us);
+    state.SetLabel(state.range(0) > 0 ? "window + 50 feed clients" : "anchor: window alone");
+}
+BENCHMARK(BM_GoalKeyRepainted)->Arg(0)->Arg(cClients)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return RunBenchmarks<TAerokickApplication>(argc, argv);
+}

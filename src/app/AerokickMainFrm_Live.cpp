@@ -1,0 +1,100 @@
+// The settings page's group for the live feed: on or off, port, sharing, the token and the address.
+#include "AerokickMainFrm.h"
+
+#include "AerokickLiveFeed.h"
+#include "AerokickSettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+void TAerokickMainDlg::CreateLiveSettings()
+{
+    fLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
+    gbLiveAnzeige = new QGroupBox("Live-Anzeige:", tabEinstellung);
+    gbLiveAnzeige->setObjectName("gbLiveAnzeige");
+    gbLiveAnzeige->setGeometry(300, 260, 620, 200);
+    cbLiveAnzeige = new QCheckBox("Live-Anzeige im Netzwerk", gbLiveAnzeige);
+    cbLiveAnzeige->setObjectName("cbLiveAnzeige");
+    cbLiveAnzeige->setGeometry(15, 30, 300, 22);
+    auto *portLabel = new QLabel("Port:", gbLiveAnzeige);
+    portLabel->setObjectName("lbLivePort");
+    portLabel->setGeometry(15, 62, 50, 22);
+    spinLivePort = new QSpinBox(gbLiveAnzeige);
+    spinLivePort->setObjectName("spinLivePort");
+    spinLivePort->setGeometry(70, 59, 100, 28);
+    spinLivePort->setRange(1024, 65535);
+    spinLivePort->setValue(Settings().LivePort());
+    portLabel->setBuddy(spinLivePort);
+    cbLiveFreigeben = new QCheckBox("im lokalen Netzwerk freigeben", gbLiveAnzeige);
+    cbLiveFreigeben->setObjectName("cbLiveFreigeben");
+    cbLiveFreigeben->setGeometry(15, 96, 400, 22);
+    lbLiveToken = new QLabel(gbLiveAnzeige);
+    lbLiveToken->setObjectName("lbLiveToken");
+    lbLiveToken->setGeometry(15, 126, 590, 22);
+    lbLiveToken->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbLiveStatus = new QLabel(gbLiveAnzeige);
+    lbLiveStatus->setObjectName("lbLiveStatus");
+    lbLiveStatus->setGeometry(15, 152, 590, 40);
+    lbLiveStatus->setWordWrap(true);
+    lbLiveStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cbLiveAnzeige->setChecked(Settings().LiveFeed());
+    cbLiveFreigeben->setChecked(Settings().LiveShared());
+
+    connect(cbLiveAnzeige, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
+    connect(cbLiveFreigeben, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
+    // The port applies when editing ends, not at every digit typed.
+    connect(spinLivePort, &QSpinBox::editingFinished, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
+    connect(fLive.get(), &TLiveFeed::RunningChanged, this, &TAerokickMainDlg::ShowLiveStatus);
+    ShowLiveStatus();
+}
+
+void TAerokickMainDlg::LiveSettingsChanged()
+{
+    const bool on = cbLiveAnzeige->isChecked();
+    const bool shared = cbLiveFreigeben->isChecked();
+    const auto port = static_cast<quint16>(spinLivePort->value());
+    Settings().SetLiveFeed(on, port, shared);
+    if (!on)
+        fLive->Stop();
+    else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared)
+        fLive->Start({port, shared, shared ? Settings().LiveToken() : QString()});
+    ShowLiveStatus();
+}
+
+QString TAerokickMainDlg::StartLiveAsSet()
+{
+    if (!Settings().LiveFeed())
+        return {};
+    // The feed serves the database and the pages' state: both are made first.
+    FinishStart();
+    const bool shared = Settings().LiveShared();
+    const bool ok = fLive->Start({static_cast<quint16>(Settings().LivePort()), shared,
+                                  shared ? Settings().LiveToken() : QString()});
+    ShowLiveStatus();
+    return ok ? QString() : fLive->ErrorText();
+}
+
+bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
+{
+    // Loopback only, whatever the settings page says; the page shows it running.
+    FinishStart();
+    const bool ok = fLive->Start({port, false, {}});
+    const QSignalBlocker b1(cbLiveAnzeige), b2(cbLiveFreigeben), b3(spinLivePort);
+    cbLiveAnzeige->setChecked(ok);
+    cbLiveFreigeben->setChecked(false);
+    spinLivePort->setValue(port);
+    ShowLiveStatus();
+    return ok;
+}
+
+void TAerokickMainDlg::ShowLiveStatus()
+{
+    lbLiveToken->setText(cbLiveFreigeben->isChecked()
+                             ? QString::fromUtf8("Zugangsschlüssel: %1").arg(Settings().LiveToken())
+                             : QString::fromUtf8("Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist"));
+    lbLiveStatus->setText(fLive->StatusText());
+    lbLiveStatus->setStyleSheet(fLive->ErrorText().isEmpty() ? QString() : QStringLiteral("color: #B22222;"));
+}

@@ -1,0 +1,27 @@
+// The live feed's JSON: the scoreboard state with its clock, and a year's finished matches.
+#pragma once
+
+#include "AerokickExport.h"
+#include "AerokickScoreboardState.h"
+
+#include <QByteArray>
+#include <vector>
+
+namespace AerokickLive {
+
+// The clock beside the state: what it shows is text, a browser needs the milliseconds to run it
+// on smoothly between two updates.
+struct TClock {
+    qint64 millis = 0;
+    bool running = false;
+    qint64 takenAt = 0; // ms since the epoch
+};
+
+QByteArray StateJson(const TScoreboardState &state, const TClock &clock, quint64 seq);
+QByteArray MatchesJson(int year, const std::vector<AerokickExport::TMatchRow> &rows);
+// "#rrggbb" of a colour the scoreboard paints.
+QString ColorName(TAlphaColor c);
+// The milliseconds a clock text "mm:ss" stands for; 0 for anything else.
+qint64 ClockTextMillis(const QString &text);
+
+} // namespace AerokickLive

@@ -1,0 +1,527 @@
+// The live feed in-process: the state after each step of a scripted match, the event stream, the
+// finished matches against the export, the token, and abuse on the loopback address.
+#include "core_test_support.h"
+#include "fake_seams.h"
+#include "live_test_support.h"
+#include "scripted_controller.h"
+
+#include "AerokickExport.h"
+#include "AerokickLiveFeed.h"
+#include "AerokickMatchController.h"
+
+#include <QColor>
+#include <QJsonArray>
+#include <QNetworkInterface>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <iostream>
+#include <malloc.h>
+#include <thread>
+
+using namespace livetest;
+using namespace scripted;
+
+namespace {
+
+QString Hex(TAlphaColor c) { return QColor::fromRgba(c).name(); }
+
+QString ModeName(TScoreboardState::TMode m)
+{
+    using M = TScoreboardState::TMode;
+    const std::pair<M, const char *> names[] = {{M::Regular, "regular"}, {M::GoldenGoal, "goldenGoal"},
+                                                {M::Penalty, "penalty"}, {M::Paused, "paused"},
+                                                {M::Finished, "finished"}};
+    for (const auto &[mode, name] : names)
+        if (mode == m)
+            return name;
+    return {};
+}
+
+// The JSON the feed serves says what the controller's state says.
+void ExpectSameAsController(const QJsonObject &o, TMatchController &m)
+{
+    const TScoreboardState &s = m.State();
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(o["teams"][t]["name"].toString(), s.teamName[t]);
+        EXPECT_EQ(o["teams"][t]["color"].toString(), Hex(s.teamColor[t]));
+        EXPECT_EQ(o["goals"][t].toInt(), s.goals[t]);
+        EXPECT_EQ(o["setsWon"][t].toInt(), s.setsWon[t]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(o["sets"][t][k]["text"].toString(), s.cells[t][k].text) << k;
+            EXPECT_EQ(o["sets"][t][k]["color"].toString(), Hex(s.cells[t][k].fill)) << k;
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(o["lights"][i].toString(), Hex(s.lights[i])) << i;
+    EXPECT_EQ(o["clock"].toString(), s.clock);
+    EXPECT_EQ(o["set"].toString(), s.set);
+    EXPECT_EQ(o["pause"].toBool(), s.pauseShown);
+    EXPECT_EQ(o["mode"].toString(), ModeName(s.mode));
+    EXPECT_EQ(o["status"].toString(), s.StatusText());
+    const bool finished = s.mode == TScoreboardState::TMode::Finished;
+    EXPECT_EQ(o["finished"].toBool(), finished);
+    const QString winner = !finished ? QString()
+                           : s.setsWon[0] == s.setsWon[1] ? QStringLiteral("Unentschieden")
+                                                          : s.teamName[s.setsWon[0] > s.setsWon[1] ? 0 : 1];
+    EXPECT_EQ(o["winner"].toString(), winner);
+    const QStringList mmss = s.clock.split(':');
+    const qint64 millis = m.SetUnderWay() ? m.TimeLeft() : (mmss[0].toInt() * 60 + mmss[1].toInt()) * 1000;
+    EXPECT_EQ(o["clockMillis"].toInteger(), millis);
+    EXPECT_EQ(o["clockRunning"].toBool(), m.ClockActive() && m.CountDownCounter() >= 4 && !m.IsPause());
+    EXPECT_NEAR(double(o["takenAt"].toInteger()), double(QDateTime::currentMSecsSinceEpoch()), 60000.0);
+}
+
+QJsonObject Json(const QByteArray &body) { return QJsonDocument::fromJson(body).object(); }
+
+class LiveFeedTest : public ::testing::Test {
+protected:
+    // Seeds the file first where a test needs stored matches.
+    void Begin(TLiveOptions options = {}, TLiveLimits limits = {})
+    {
+        ticks = std::make_shared<wintest::FakeTicks>();
+        sound = std::make_shared<wintest::FakeSound>();
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks, sound);
+        PrepareMatch(*match);
+        feed = std::make_unique<TLiveFeed>(*match, match->Soccer());
+        feed->SetLimits(limits);
+        options.port = 0;
+        ASSERT_TRUE(feed->Start(options)) << feed->ErrorText().toStdString();
+        port = feed->Port();
+    }
+    void TearDown() override
+    {
+        feed.reset();
+        match.reset();
+    }
+
+    coretest::TempCwd cwd;
+    std::shared_ptr<wintest::FakeTicks> ticks;
+    std::shared_ptr<wintest::FakeSound> sound;
+    std::unique_ptr<TMatchController> match;
+    std::unique_ptr<TLiveFeed> feed;
+    quint16 port = 0;
+};
+
+TEST_F(LiveFeedTest, StateAndEventsFollowEachStepOfAMatch)
+{
+    Begin();
+    EventClient early(port);
+    ASSERT_TRUE(early.WaitFor(1));
+    EXPECT_TRUE(early.head.contains("Content-Type: text/event-stream")) << early.head.toStdString();
+    ExpectSameAsController(early.events[0].state, *match);
+    for (const Step &s : Script()) {
+        SCOPED_TRACE(s.name);
+        const size_t before = early.events.size();
+        QSignalSpy changed(match.get(), &TMatchController::StateChanged);
+        Perform(*match, *ticks, s);
+        const Reply r = Get(port, "/api/state");
+        ASSERT_EQ(r.status, 200);
+        ExpectSameAsController(Json(r.body), *match);
+        // Every change is an event, in order; the last one is the state now.
+        ASSERT_TRUE(early.WaitFor(before + size_t(changed.count())));
+        for (size_t i = before; i < early.events.size(); ++i)
+            EXPECT_EQ(early.events[i].id, early.events[i - 1].id + 1) << i;
+        ExpectSameAsController(early.events.back().state, *match);
+        EXPECT_EQ(Json(r.body)["seq"].toInteger(), qint64(early.events.back().id));
+    }
+
+    // A client that comes late gets the state at once, without waiting for a change.
+    EventClient late(port);
+    ASSERT_TRUE(late.WaitFor(1, 2000));
+    EXPECT_EQ(late.events[0].id, early.events.back().id);
+    ExpectSameAsController(late.events[0].state, *match);
+}
+
+TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
+{
+    coretest::Seed(cwd.Db(), {
+        "INSERT INTO Teams VALUES (1, 'Adler', 1)",
+        "INSERT INTO Teams VALUES (2, 'Wölfe; Süd', 1)",
+        "INSERT INTO Match VALUES (1, '2025-05-02', '18:30:05.000', 1, 2, 1)",
+        "INSERT INTO MatchErgebnisse VALUES (1, 1, 1, 3, 1, 2, 1)",
+        "INSERT INTO MatchErgebnisse VALUES (2, 1, 2, 1, 3, 2, 0)",
+        "INSERT INTO Match VALUES (2, '2025-05-01', '09:00:00.000', 2, 1, 1)",
+        "INSERT INTO MatchErgebnisse VALUES (3, 2, 2, 0, 0, 1, 0)",
+        "INSERT INTO MatchErgebnisse VALUES (4, 2, 1, 2, 3, 0, 0)",
+        "INSERT INTO Match VALUES (3, '2025-06-03', '11:00:00.000', 1, 2, 0)",
+        "INSERT INTO Match VALUES (4, '2024-06-03', '11:00:00.000', 1, 2, 1)",
+    });
+    // The file the command-line export writes, from a manager of its own that is gone again.
+    {
+        TSoccerManager s;
+        AerokickExport::WriteMatchesCsv(s, 2025, cwd.File("2025.csv"));
+    }
+    const QByteArray csv = coretest::ReadAll(cwd.File("2025.csv"));
+    Begin();
+
+    const Reply asCsv = Get(port, "/api/matches?year=2025&format=csv");
+    ASSERT_EQ(asCsv.status, 200);
+    EXPECT_EQ(asCsv.body, csv);
+    const Reply asJson = Get(port, "/api/matches?year=2025");
+    ASSERT_EQ(asJson.status, 200);
+    // Each match written as the CSV file writes a line is that line.
+    QStringList lines = QString::fromUtf8(csv.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    lines.removeFirst();
+    const QJsonArray matches = Json(asJson.body)["matches"].toArray();
+    ASSERT_EQ(matches.size(), lines.size());
+    ASSERT_EQ(matches.size(), 2);
+    for (int i = 0; i < matches.size(); ++i) {
+        const QJsonObject m = matches[i].toObject();
+        auto quoted = [](QString t) { return t.contains(';') ? '"' + t + '"' : t; };
+        QStringList f{m["date"].toString(), m["time"].toString(), quoted(m["teams"][0].toString()),
+                      quoted(m["teams"][1].toString())};
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 4; ++k)
+                f << QString::number(m["sets"][t][k].toInt());
+        f << QString::number(m["setsWon"][0].toInt()) << QString::number(m["setsWon"][1].toInt())
+          << quoted(m["winner"].toString());
+        EXPECT_EQ(f.join(';'), lines[i]);
+    }
+    EXPECT_EQ(Json(Get(port, "/api/matches?year=2023").body)["matches"].toArray().size(), 0);
+    for (const char *bad : {"/api/matches", "/api/matches?year=", "/api/matches?year=20x5", "/api/matches?year=0",
+                            "/api/matches?year=10000"})
+        EXPECT_EQ(Get(port, bad).status, 400) << bad;
+}
+
+TEST_F(LiveFeedTest, SharedFeedAsksForTheTokenOnEveryPath)
+{
+    const QString token = "0123456789abcdef0123456789abcdef";
+    Begin({0, true, token});
+    const QByteArray t = token.toUtf8();
+    struct Case {
+        QByteArray target;
+        QByteArray headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"/", "", 401},
+        {"/overlay", "", 401},
+        {"/api/state", "", 401},
+        {"/api/events", "", 401},
+        {"/api/matches?year=2026", "", 401},
+        {"/gibt-es-nicht", "", 401},
+        {"/api/state?token=", "", 401},
+        {"/api/state?token=falsch", "", 401},
+        {"/api/state?token=" + t + "0", "", 401},
+        {"/api/state?token=" + t.left(31), "", 401},
+        {"/api/state", "Authorization: Bearer falsch\r\n", 401},
+        {"/api/state", "Authorization: " + t + "\r\n", 401},
+        {"/api/state", "X-Aerokick-Token: " + t.toUpper() + "\r\n", 401},
+        {"/api/state?token=" + t, "", 200},
+        {"/overlay?token=" + t, "", 200},
+        {"/api/matches?year=2026&token=" + t, "", 200},
+        {"/api/state", "Authorization: Bearer " + t + "\r\n", 200},
+        {"/api/state", "X-Aerokick-Token: " + t + "\r\n", 200},
+        {"/gibt-es-nicht?token=" + t, "", 404},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Get(port, c.target, c.headers).status, c.status) << c.target.toStdString() << " " << c.headers.toStdString();
+    EventClient refused(port);
+    EXPECT_FALSE(refused.WaitFor(1, 300));
+    EventClient allowed(port, "/api/events?token=" + t);
+    EXPECT_TRUE(allowed.WaitFor(1));
+    EXPECT_TRUE(feed->OverlayUrl().endsWith("/overlay?token=" + token)) << feed->OverlayUrl().toStdString();
+}
+
+// Not shared, the feed cannot be reached from another address of the machine.
+TEST_F(LiveFeedTest, UnsharedFeedListensOnLoopbackOnly)
+{
+    Begin();
+    EXPECT_EQ(Get(port, "/api/state").status, 200);
+    EXPECT_EQ(feed->OverlayUrl(), QString("http://127.0.0.1:%1/overlay").arg(port));
+    QHostAddress lan;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            lan = a;
+    if (lan.isNull())
+        GTEST_SKIP() << "this machine has no address beside the loopback address";
+    QTcpSocket c;
+    c.connectToHost(lan, port);
+    EXPECT_TRUE(SpinUntil([&] { return c.state() == QAbstractSocket::UnconnectedState; }, 3000));
+    EXPECT_NE(c.error(), QAbstractSocket::UnknownSocketError);
+}
+
+TEST_F(LiveFeedTest, PortInUseIsToldAndNothingElseHappens)
+{
+    Begin();
+    TLiveFeed second(*match, match->Soccer());
+    QSignalSpy changed(&second, &TLiveFeed::RunningChanged);
+    EXPECT_FALSE(second.Start({port, false, {}}));
+    EXPECT_FALSE(second.IsRunning());
+    EXPECT_TRUE(second.ErrorText().contains(QString("Port %1 ist schon belegt").arg(port)))
+        << second.ErrorText().toStdString();
+    EXPECT_EQ(second.StatusText(), second.ErrorText());
+    EXPECT_EQ(changed.count(), 1);
+    // The first feed is untouched.
+    EXPECT_EQ(Get(port, "/api/state").status, 200);
+    EXPECT_FALSE(second.Start({0, true, {}})) << "shared without a token";
+}
+
+// Requests the feed refuses: each gets its status and the connection is closed.
+struct BadRequest {
+    const char *name;
+    QByteArray raw;
+    int status;
+};
+const std::vector<BadRequest> &BadRequests()
+{
+    static const std::vector<BadRequest> cases = {
+        {"garbage", "garbage\r\n\r\n", 400},
+        {"no target", "GET\r\n\r\n", 400},
+        {"no version", "GET /api/state\r\n\r\n", 400},
+        {"relative target", "GET api/state HTTP/1.1\r\n\r\n", 400},
+        {"HTTP/2 text", "GET / HTTP/2.0\r\n\r\n", 400},
+        {"header without colon", "GET /api/state HTTP/1.1\r\nKeinDoppelpunkt\r\n\r\n", 400},
+        {"control byte in target", QByteArray("GET /a\x01z HTTP/1.1\r\n\r\n"), 400},
+        {"binary", QByteArray("\x00\x01\x02\xff\xfe\r\n\r\n", 9), 400},
+        {"POST with body", "POST /api/state HTTP/1.1\r\nContent-Length: 5\r\n\r\nhallo", 405},
+        {"DELETE", "DELETE /api/matches?year=2026 HTTP/1.1\r\n\r\n", 405},
+        {"GET with a body", "GET /api/state HTTP/1.1\r\nContent-Length: 10\r\n\r\n", 413},
+        {"chunked", "GET /api/state HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 413},
+        {"path outside", "GET /../../etc/passwd HTTP/1.1\r\n\r\n", 404},
+        {"bad year", "GET /api/matches?year=abc HTTP/1.1\r\n\r\n", 400},
+        {"headers too long", "GET / HTTP/1.1\r\nX: " + QByteArray(9000, 'a') + "\r\n\r\n", 431},
+    };
+    return cases;
+}
+
+TEST_F(LiveFeedTest, BadRequestsAreRefused)
+{
+    Begin();
+    for (const BadRequest &c : BadRequests()) {
+        const Reply r = Fetch(port, c.raw);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_TRUE(r.head.contains("Connection: close")) << c.name;
+    }
+    // HEAD answers without a body.
+    const Reply head = Fetch(port, "HEAD /overlay HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+    const Reply overlay = Get(port, "/overlay");
+    EXPECT_TRUE(overlay.body.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(head.head.contains("Content-Length: " + QByteArray::number(overlay.body.size())));
+}
+
+// The overlay carries the state it was served with; a team name cannot end its script.
+TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
+{
+    Begin();
+    TTeam *t = match->Soccer().GetTeam1();
+    t->SetTeamName("</script><script>alert(1)</script>");
+    match->ShowTeam(1);
+    const QByteArray page = Get(port, "/overlay").body;
+    EXPECT_EQ(page.count("</script>"), 1) << page.toStdString();
+    EXPECT_TRUE(page.contains("\\u003c/script>\\u003cscript>alert(1)")) << page.toStdString();
+    EXPECT_FALSE(page.contains("/*STATE*/null"));
+    // Nothing from outside: no fonts, scripts or styles fetched from elsewhere.
+    for (const char *outside : {"http://", "https://", "src=", "@import", "url("})
+        EXPECT_FALSE(page.contains(outside)) << outside;
+}
+
+// ---- abuse, on the loopback address, while a set's timer runs ----
+
+struct AbuseCase {
+    const char *name;
+    int headerTimeoutMs; // the production 5 s, shortened where the test waits for it
+    // Runs in a thread of its own against the port; returns a line of figures for the report.
+    std::function<std::string(quint16 port, const TLiveLimits &limits)> run;
+};
+
+std::string Concurrent(quint16 port, const TLiveLimits &limits)
+{
+    int ok = 0, refused = 0, other = 0;
+    // Five rounds of 200 connections opened at once; then each asks.
+    for (int round = 0; round < 5; ++round) {
+        std::vector<int> fds;
+        for (int i = 0; i < 200; ++i)
+            fds.push_back(Connect(port));
+        for (int fd : fds)
+            if (fd < 0 || !SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n"))
+                ++refused;
+        for (int fd : fds) {
+            if (fd < 0)
+                continue;
+            const RawReply r = ReadToEnd(fd);
+            ::close(fd);
+            if (r.reply.status == 200 && r.closed)
+                ++ok;
+            else if (r.reply.status == 503 || r.reset)
+                ++refused;
+            else {
+                ++other;
+                ADD_FAILURE() << "status " << r.reply.status << " closed " << r.closed << " reset " << r.reset << " errno " << errno;
+            }
+        }
+    }
+    EXPECT_EQ(ok + refused, 1000);
+    EXPECT_EQ(other, 0);
+    EXPECT_GE(ok, 5 * limits.maxConnections / 2);
+    return "5 x 200 at once: " + std::to_string(ok) + " answered, " + std::to_string(refused) + " refused (503)";
+}
+
+std::string Malformed(quint16 port, const TLiveLimits &)
+{
+    const auto &cases = BadRequests();
+    int right = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const BadRequest &c = cases[size_t(i) % cases.size()];
+        const int fd = Connect(port);
+        const bool sent = fd >= 0 && SendAll(fd, c.raw);
+        const RawReply r = fd >= 0 ? ReadToEnd(fd) : RawReply{};
+        ::close(fd);
+        // Closed with the client's unread bytes, the end may come as a reset.
+        if (sent && r.reply.status == c.status && (r.closed || r.reset))
+            ++right;
+        else
+            ADD_FAILURE() << c.name << ": status " << r.reply.status;
+    }
+    EXPECT_EQ(right, 1000);
+    return "1000 malformed: " + std::to_string(right) + " refused with the right status";
+}
+
+std::string SlowLoris(quint16 port, const TLiveLimits &limits)
+{
+    std::vector<int> fds;
+    for (int i = 0; i < 20; ++i) {
+        fds.push_back(Connect(port));
+        SendAll(fds.back(), "GET /api/state HTTP/1.1\r\nX-Langsam: ");
+    }
+    QElapsedTimer t;
+    t.start();
+    // One byte a client every 100 ms: never a whole request.
+    bool allClosed = false;
+    qint64 normalMs = -1;
+    while (!allClosed && t.elapsed() < limits.headerTimeoutMs * 4) {
+        allClosed = true;
+        for (int fd : fds)
+            allClosed = !SendAll(fd, "a") && allClosed;
+        if (normalMs < 0 && t.elapsed() > limits.headerTimeoutMs / 2) {
+            // Meanwhile a normal client is served at once.
+            QElapsedTimer n;
+            n.start();
+            const int fd = Connect(port);
+            SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n");
+            EXPECT_EQ(ReadToEnd(fd).reply.status, 200);
+            ::close(fd);
+            normalMs = n.elapsed();
+        }
+        ::usleep(100000);
+    }
+    const qint64 dropped = t.elapsed();
+    int timedOut = 0;
+    for (int fd : fds) {
+        timeval tv{0, 100000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        const RawReply r = ReadToEnd(fd);
+        timedOut += r.reply.status == 408 || r.reset;
+        ::close(fd);
+    }
+    EXPECT_TRUE(allClosed);
+    EXPECT_EQ(timedOut, 20);
+    EXPECT_LT(normalMs, 1000);
+    return "20 slow-loris clients dropped after " + std::to_string(dropped) + " ms (limit " +
+           std::to_string(limits.headerTimeoutMs) + " ms), " + std::to_string(timedOut) + " with 408 or reset; a normal request meanwhile " +
+           std::to_string(normalMs) + " ms";
+}
+
+std::string Huge(quint16 port, const TLiveLimits &)
+{
+    const int fd = Connect(port);
+    const QByteArray big = "GET /api/state HTTP/1.1\r\nX-Gross: " + QByteArray(10 * 1024 * 1024, 'a');
+    const bool allSent = SendAll(fd, big);
+    const RawReply r = ReadToEnd(fd);
+    ::close(fd);
+    EXPECT_TRUE(r.reply.status == 431 || r.reset) << r.reply.status;
+    EXPECT_FALSE(allSent && r.reply.status == 200);
+    return "10 MB request: " + (r.reply.status ? "status " + std::to_string(r.reply.status) : std::string("reset")) +
+           (allSent ? ", all sent" : ", cut off by the server");
+}
+
+size_t HeapInUse()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return mallinfo2().uordblks;
+}
+
+class LiveFeedAbuse : public LiveFeedTest, public ::testing::WithParamInterface<AbuseCase> {};
+
+TEST_P(LiveFeedAbuse, BoundedAndTheScoreboardKeepsTicking)
+{
+    TLiveLimits limits;
+    limits.headerTimeoutMs = GetParam().headerTimeoutMs;
+    Begin({}, limits);
+    EventClient watcher(port);
+    ASSERT_TRUE(watcher.WaitFor(1));
+    // A set whose lights are green; with the ticks held, its clock shows the same from then on.
+    match->StartMatch();
+    for (int i = 0; i < 5; ++i)
+        match->TimerCountDownTimer();
+    const TScoreboardState shownBefore = match->State();
+    QSqlDatabase db = match->Soccer().Connextion();
+    auto Stored = [&] {
+        coretest::Rows all;
+        for (const auto &t : coretest::RowsOf(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+            for (auto &row : coretest::RowsOf(db, "SELECT * FROM " + t[0].toString()))
+                all.push_back(row);
+        return all;
+    };
+    const coretest::Rows storedBefore = Stored();
+    // Warm-up: the first request's one-time allocations are not a leak.
+    ASSERT_EQ(Get(port, "/api/state").status, 200);
+    ASSERT_EQ(Get(port, "/overlay").status, 200);
+    const size_t heapBefore = HeapInUse();
+
+    // The set's own timer, run fast so that many ticks fall into the abuse.
+    const int interval = 10;
+    match->Timer()->setInterval(interval);
+    std::vector<qint64> gaps;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QObject::connect(match->Timer(), &QTimer::timeout, feed.get(), [&] { gaps.push_back(sinceTick.restart()); });
+    int maxConnections = 0;
+    std::atomic<bool> done = false;
+    std::string figures;
+    std::thread clients([&] {
+        figures = GetParam().run(port, limits);
+        done = true;
+    });
+    EXPECT_TRUE(SpinUntil(
+        [&] {
+            maxConnections = std::max(maxConnections, feed->ConnectionCount());
+            return done.load();
+        },
+        30000));
+    clients.join();
+    match->Timer()->setInterval(1000);
+    ASSERT_GE(gaps.size(), 3u);
+    gaps.erase(gaps.begin()); // from the start of the measure, not a whole interval
+    std::sort(gaps.begin(), gaps.end());
+    const qint64 late = gaps.back() - interval;
+    const qint64 late99 = gaps[gaps.size() * 99 / 100] - interval;
+
+    // Gone again: connections, memory; unchanged: what is shown and what is stored.
+    EXPECT_TRUE(SpinUntil([&] { return feed->ConnectionCount() == 1; }, 3000)) << feed->ConnectionCount();
+    const size_t heapAfter = HeapInUse();
+    EXPECT_LE(maxConnections, limits.maxConnections);
+    EXPECT_LT(late, 250) << "the set's timer fired late";
+    EXPECT_LT(heapAfter, heapBefore + 512 * 1024) << heapBefore << " -> " << heapAfter;
+    EXPECT_EQ(match->State(), shownBefore);
+    EXPECT_EQ(Stored(), storedBefore);
+    EXPECT_EQ(Get(port, "/api/state").status, 200);
+    EXPECT_EQ(feed->StreamCount(), 1);
+    std::cout << "[abuse] " << GetParam().name << ": " << figures << "; most connections " << maxConnections
+              << "; timer " << gaps.size() << " ticks of " << interval << " ms, late at most " << late
+              << " ms (p99 " << late99 << " ms); heap in use " << heapBefore / 1024 << " KB -> " << heapAfter / 1024
+              << " KB" << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LiveFeedAbuse,
+                         ::testing::Values(AbuseCase{"Concurrent", 5000, Concurrent}, AbuseCase{"Malformed", 5000, Malformed},
+                                           AbuseCase{"SlowLoris", 1000, SlowLoris}, AbuseCase{"Huge", 5000, Huge}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
