@@ -163,14 +163,18 @@ int TLiveFeed::StreamCount() const
     return n;
 }
 
-QByteArray TLiveFeed::StateJson() const
+AerokickLive::TClock TLiveFeed::ClockNow() const
 {
-    const TScoreboardState &s = fMatch.State();
     AerokickLive::TClock clock;
     clock.running = ClockRunning();
-    clock.millis = fMatch.SetUnderWay() ? fMatch.TimeLeft() : AerokickLive::ClockTextMillis(s.clock);
+    clock.millis = fMatch.SetUnderWay() ? fMatch.TimeLeft() : AerokickLive::ClockTextMillis(fMatch.State().clock);
     clock.takenAt = QDateTime::currentMSecsSinceEpoch();
-    return AerokickLive::StateJson(s, clock, fSeq);
+    return clock;
+}
+
+QByteArray TLiveFeed::StateJson() const
+{
+    return AerokickLive::StateJson(fMatch.State(), ClockNow(), fSeq);
 }
 
 bool TLiveFeed::ClockRunning() const
@@ -187,9 +191,11 @@ QByteArray TLiveFeed::OverlayPage() const
     return Overlay().replace("/*STATE*/null", state);
 }
 
-QByteArray TLiveFeed::Event() const
+QByteArray TLiveFeed::Event() const { return EventFrame(StateJson(), fSeq); }
+
+QByteArray TLiveFeed::EventFrame(const QByteArray &json, quint64 seq)
 {
-    return "id: " + QByteArray::number(fSeq) + "\nevent: state\ndata: " + StateJson() + "\n\n";
+    return "id: " + QByteArray::number(seq) + "\nevent: state\ndata: " + json + "\n\n";
 }
 
 void TLiveFeed::Accept()
@@ -400,10 +406,10 @@ void TLiveFeed::Broadcast()
     fSinceEvent.restart();
     if (StreamCount() == 0)
         return;
-    // The frame holds the state of this change; it is written once the window has painted it:
-    // the window's repaint is a low-priority event asked for before this one, and 50 clients
-    // written first cost it half a millisecond.
-    fPending += Event();
+    // The state of this change is taken now; its frame is made and written once the window has
+    // painted it: the window's repaint is a low-priority event asked for before this one, and 50
+    // clients written first cost it half a millisecond.
+    fPending.push_back({fMatch.State(), ClockNow(), fSeq});
     if (!fFlushQueued) {
         fFlushQueued = true;
         QCoreApplication::postEvent(this, new QEvent(cFlushEvent), Qt::LowEventPriority);
@@ -421,9 +427,12 @@ bool TLiveFeed::event(QEvent *e)
 void TLiveFeed::Flush()
 {
     fFlushQueued = false;
-    const QByteArray frames = std::exchange(fPending, QByteArray());
-    if (frames.isEmpty())
+    const std::vector<TPendingEvent> pending = std::exchange(fPending, {});
+    if (pending.empty())
         return;
+    QByteArray frames;
+    for (const TPendingEvent &p : pending)
+        frames += EventFrame(AerokickLive::StateJson(p.state, p.clock, p.seq), p.seq);
     QList<QTcpSocket *> streams;
     for (auto it = fClients.cbegin(); it != fClients.cend(); ++it)
         if (it->stream)

@@ -2,11 +2,15 @@
 // state, its changes as Server-Sent Events, a year's finished matches and an overlay page.
 #pragma once
 
+#include "AerokickLiveJson.h"
+#include "AerokickScoreboardState.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -88,6 +92,8 @@ private:
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
     QByteArray Matches(const QByteArray &query, int &status, QByteArray &type) const;
     QByteArray Event() const;
+    static QByteArray EventFrame(const QByteArray &json, quint64 seq);
+    AerokickLive::TClock ClockNow() const;
     QByteArray OverlayPage() const;
     bool ClockRunning() const;
 
@@ -100,8 +106,14 @@ private:
     QString fError;
     QHash<QTcpSocket *, TClient> fClients;
     quint64 fSeq = 0;
-    // Frames of changes not yet written to the streams.
-    QByteArray fPending;
+    // Changes not yet written to the streams, as taken at the change; their text is made after
+    // the window has painted them, so a key's repaint never waits for it.
+    struct TPendingEvent {
+        TScoreboardState state;
+        AerokickLive::TClock clock;
+        quint64 seq = 0;
+    };
+    std::vector<TPendingEvent> fPending;
     bool fFlushQueued = false;
     QElapsedTimer fSinceEvent;
 };
