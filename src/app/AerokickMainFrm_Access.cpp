@@ -45,7 +45,7 @@ void TAerokickMainDlg::MakeKeyboardReady()
 void TAerokickMainDlg::NameControls()
 {
     // Scoreboard: the values are named in SpeakState, as they change.
-    Name(GridPanelLayoutAmpel, "Ampel");
+    SpeakState();
     Name(rectPause, "Pause");
     for (int t = 0; t < 2; ++t) {
         const QString team = QStringLiteral("Team %1").arg(t + 1);
