@@ -256,6 +256,10 @@ void TAerokickMainDlg::FormDestroy()
     if (TimerCountDown)
         TimerCountDown->stop();
     fServices.sound->SetOutputChangedHandler({});
+    // Children outlive this part of the window: none of them may call back into it.
+    for (TKeyField *f : edTaste)
+        if (f)
+            disconnect(f, nullptr, this, nullptr);
     if (FDQueryTeams) {
         ChangeTeamQuery([this] { FDQueryTeams->Close(); });
         // Let go of the connection so the manager can remove it cleanly.

@@ -505,3 +505,10 @@ void TKeyField::keyPressEvent(QKeyEvent *e)
 }
 
 void TKeyField::keyReleaseEvent(QKeyEvent *e) { e->accept(); }
+
+void TKeyField::focusOutEvent(QFocusEvent *e)
+{
+    // The base class reports its key again on losing the focus, even while the window closes
+    // and its handlers are half gone; a key here is taken when pressed, so nothing is pending.
+    QWidget::focusOutEvent(e);
+}
