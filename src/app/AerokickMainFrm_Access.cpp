@@ -17,7 +17,8 @@ namespace {
 
 void Name(QWidget *w, const QString &name)
 {
-    if (!w)
+    // Each change is announced to the screen reader: a value that stays is not said again.
+    if (!w || w->accessibleName() == name)
         return;
     w->setAccessibleName(name);
     // On Linux the bus names a combo box by its value; its own name goes with the description.

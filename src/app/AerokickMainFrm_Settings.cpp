@@ -102,9 +102,13 @@ void TAerokickMainDlg::ApplySettings()
     fMatch->SetMuted(s.Muted());
     mnuTonAus->setChecked(s.Muted());
     cbTonAus->setChecked(s.Muted());
-    fServices.sound->SetVolume(s.Volume());
+    // The volume goes to the player and the label, at start as when the slider moves.
+    const auto useVolume = [this](int v) {
+        fServices.sound->SetVolume(v);
+        lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(v));
+    };
     sbLautstaerke->setValue(s.Volume());
-    lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(s.Volume()));
+    useVolume(s.Volume());
     ShowKeys();
 
     for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
@@ -118,10 +122,9 @@ void TAerokickMainDlg::ApplySettings()
             mnuTonAusClick();
         }
     });
-    connect(sbLautstaerke, &QSlider::valueChanged, this, [this](int v) {
+    connect(sbLautstaerke, &QSlider::valueChanged, this, [this, useVolume](int v) {
         Settings().SetVolume(v);
-        fServices.sound->SetVolume(v);
-        lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(v));
+        useVolume(v);
     });
     // The sound thread reports a lost or found output; the notice is changed on this thread.
     fServices.sound->SetOutputChangedHandler(
