@@ -3,12 +3,9 @@
 
 #include "AerokickErrorText.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QThread>
-#include <QTranslator>
 #include <exception>
 
 namespace {
@@ -54,12 +51,4 @@ bool TAerokickApplication::notify(QObject *receiver, QEvent *event)
         ShowError(AerokickErrorText(std::current_exception()));
     }
     return false;
-}
-
-void AerokickLoadGermanTranslation(QApplication &app)
-{
-    auto *qtBase = new QTranslator(&app);
-    if (qtBase->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(qtBase);
 }

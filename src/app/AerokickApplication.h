@@ -12,6 +12,3 @@ public:
     static void SetErrorHandler(std::function<void(const QString &)> handler);
     static void ShowError(const QString &text);
 };
-
-// Loads Qt's German texts for the standard dialog buttons ("&Ja", "&Nein").
-void AerokickLoadGermanTranslation(QApplication &app);

@@ -26,7 +26,7 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
     : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus), fMatch(match), fOperator(operatorWindow)
 {
     setObjectName("frmAudience");
-    setWindowTitle(QString::fromUtf8("KAVRO AEROKICK – Zuschauer-Anzeige"));
+    setWindowTitle(tr("KAVRO AEROKICK – Zuschauer-Anzeige"));
     // Watched, never used: keys and clicks belong to the operator's window.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);

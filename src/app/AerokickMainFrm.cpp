@@ -86,15 +86,15 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     auto addPage = [this](const char *name, const char *text) {
         auto *page = new TAlignPanel;
         page->setObjectName(name);
-        TabControl1->addTab(page, QString::fromUtf8(text));
+        TabControl1->addTab(page, tr(text));
         return page;
     };
-    tabMain = addPage("tabMain", "Main");
-    tabTeams = addPage("tabTeams", "Teams");
-    tabHilfe = addPage("tabHilfe", "Hilfe");
-    tabInfo = addPage("tabInfo", "Info");
-    tabEinstellung = addPage("tabEinstellung", "tabEinstellung");
-    tabTorkorrektur = addPage("tabTorkorrektur", "tabTorkorrektur");
+    tabMain = addPage("tabMain", QT_TR_NOOP("Main"));
+    tabTeams = addPage("tabTeams", QT_TR_NOOP("Teams"));
+    tabHilfe = addPage("tabHilfe", QT_TR_NOOP("Hilfe"));
+    tabInfo = addPage("tabInfo", QT_TR_NOOP("Info"));
+    tabEinstellung = addPage("tabEinstellung", QT_TR_NOOP("tabEinstellung"));
+    tabTorkorrektur = addPage("tabTorkorrektur", QT_TR_NOOP("tabTorkorrektur"));
 
     TimerCountDown = fMatch->Timer();
     connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
@@ -106,28 +106,28 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     bar->setObjectName("MainMenu1");
     bar->setNativeMenuBar(false);
     auto item = [this](QWidget *menu, const char *name, const char *text, void (TAerokickMainDlg::*slot)()) {
-        auto *a = new QAction(QString::fromUtf8(text), this);
+        auto *a = new QAction(tr(text), this);
         a->setObjectName(name);
         menu->addAction(a);
         connect(a, &QAction::triggered, this, Guard(slot));
         return a;
     };
-    mnuEinstellung = item(bar, "mnuEinstellung", "&Einstellung", &TAerokickMainDlg::mnuEinstellungClick);
-    mnuTeamsAnlegen = item(bar, "mnuTeamsAnlegen", "&Teams", &TAerokickMainDlg::mnuTeamsAnlegenClick);
-    mnuMatch = bar->addMenu("&Match");
+    mnuEinstellung = item(bar, "mnuEinstellung", QT_TR_NOOP("&Einstellung"), &TAerokickMainDlg::mnuEinstellungClick);
+    mnuTeamsAnlegen = item(bar, "mnuTeamsAnlegen", QT_TR_NOOP("&Teams"), &TAerokickMainDlg::mnuTeamsAnlegenClick);
+    mnuMatch = bar->addMenu(tr("&Match"));
     mnuMatch->setObjectName("mnuMatch");
-    mnuNeuesMatch = item(mnuMatch, "mnuNeuesMatch", "&Neues Match starten", &TAerokickMainDlg::mnuNeuesMatchClick);
-    mnuGoldenRound = item(mnuMatch, "mnuGoldenRound", "&Goldenes Tor starten", &TAerokickMainDlg::mnuGoldenRoundClick);
-    mnuStrafStoss = item(mnuMatch, "mnuStrafStoss", "&Strafstoß starten", &TAerokickMainDlg::mnuStrafStossClick);
-    mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", "Tor Ü&bersicht", &TAerokickMainDlg::mnuToruebersichtClick);
-    mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", "Match b&eenden", &TAerokickMainDlg::mnuMatchFertigClick);
-    mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", "Tor &Archiv", &TAerokickMainDlg::mnuTorArchivClick);
+    mnuNeuesMatch = item(mnuMatch, "mnuNeuesMatch", QT_TR_NOOP("&Neues Match starten"), &TAerokickMainDlg::mnuNeuesMatchClick);
+    mnuGoldenRound = item(mnuMatch, "mnuGoldenRound", QT_TR_NOOP("&Goldenes Tor starten"), &TAerokickMainDlg::mnuGoldenRoundClick);
+    mnuStrafStoss = item(mnuMatch, "mnuStrafStoss", QT_TR_NOOP("&Strafstoß starten"), &TAerokickMainDlg::mnuStrafStossClick);
+    mnuToruebersicht = item(mnuMatch, "mnuToruebersicht", QT_TR_NOOP("Tor Ü&bersicht"), &TAerokickMainDlg::mnuToruebersichtClick);
+    mnuMatchFertig = item(mnuMatch, "mnuMatchFertig", QT_TR_NOOP("Match b&eenden"), &TAerokickMainDlg::mnuMatchFertigClick);
+    mnuTorArchiv = item(mnuMatch, "mnuTorArchiv", QT_TR_NOOP("Tor &Archiv"), &TAerokickMainDlg::mnuTorArchivClick);
     mnuMatch->addSeparator();
-    mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", "Rückgängig", &TAerokickMainDlg::mnuRueckgaengigClick);
+    mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", QT_TR_NOOP("Rückgängig"), &TAerokickMainDlg::mnuRueckgaengigClick);
     // The second undo key is the operator's choice (Backspace at first) and goes through the
     // scoreboard keys, so an edit keeps its own.
     mnuRueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuWiederholen = item(mnuMatch, "mnuWiederholen", "Wiederholen", &TAerokickMainDlg::mnuWiederholenClick);
+    mnuWiederholen = item(mnuMatch, "mnuWiederholen", QT_TR_NOOP("Wiederholen"), &TAerokickMainDlg::mnuWiederholenClick);
     mnuWiederholen->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     for (QAction *a : {mnuRueckgaengig, mnuWiederholen}) {
@@ -144,21 +144,21 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
             [this, named](const QString &t) { mnuWiederholen->setText(named(AerokickTexts::cRedo, t)); });
     connect(undo, &QUndoStack::canUndoChanged, mnuRueckgaengig, &QAction::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, mnuWiederholen, &QAction::setEnabled);
-    mnuAnsicht = bar->addMenu("&Ansicht");
+    mnuAnsicht = bar->addMenu(tr("&Ansicht"));
     mnuAnsicht->setObjectName("mnuAnsicht");
-    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", "&Zuschauer-Anzeige",
+    mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", QT_TR_NOOP("&Zuschauer-Anzeige"),
                                &TAerokickMainDlg::mnuZuschauerAnzeigeClick);
     mnuZuschauerAnzeige->setCheckable(true);
     mnuZuschauerAnzeige->setShortcut(Qt::Key_F2);
-    mnuVollbild = item(mnuAnsicht, "mnuVollbild", "&Vollbild", &TAerokickMainDlg::mnuVollbildClick);
+    mnuVollbild = item(mnuAnsicht, "mnuVollbild", QT_TR_NOOP("&Vollbild"), &TAerokickMainDlg::mnuVollbildClick);
     mnuVollbild->setCheckable(true);
     mnuVollbild->setShortcut(Qt::Key_F11);
     mnuAnsicht->addSeparator();
-    mnuTonAus = item(mnuAnsicht, "mnuTonAus", "&Ton aus", &TAerokickMainDlg::mnuTonAusClick);
+    mnuTonAus = item(mnuAnsicht, "mnuTonAus", QT_TR_NOOP("&Ton aus"), &TAerokickMainDlg::mnuTonAusClick);
     mnuTonAus->setCheckable(true);
     mnuTonAus->setShortcuts({QKeySequence(TAerokickSettings::cMuteKey), QKeySequence(Qt::Key_VolumeMute)});
-    mnuHilfe = item(bar, "mnuHilfe", "&Hilfe", &TAerokickMainDlg::mnuHilfeClick);
-    mnuInfo = item(bar, "mnuInfo", "&Info", &TAerokickMainDlg::mnuInfoClick);
+    mnuHilfe = item(bar, "mnuHilfe", QT_TR_NOOP("&Hilfe"), &TAerokickMainDlg::mnuHilfeClick);
+    mnuInfo = item(bar, "mnuInfo", QT_TR_NOOP("&Info"), &TAerokickMainDlg::mnuInfoClick);
 
     CreateMainPage();
 
@@ -390,7 +390,7 @@ QWidget *TAerokickMainDlg::CreateZurueckBar(QWidget *page, const QString &barNam
     bar->resize(page->width(), 40);
     bar->setAutoFillBackground(true);
     SetAlign(bar, TAlign::Bottom);
-    button = new QPushButton(AerokickPictures::ArrowLeftIcon(), QString::fromUtf8("zurück"), bar);
+    button = new QPushButton(AerokickPictures::ArrowLeftIcon(), tr("zurück"), bar);
     button->setObjectName(buttonName);
     button->setIconSize(QSize(24, 24));
     button->resize(142, 34);

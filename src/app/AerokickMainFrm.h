@@ -170,6 +170,10 @@ public:
     QSlider *sbLautstaerke = nullptr;
     QLabel *lbLautstaerke = nullptr;
     QPushButton *btTonTesten = nullptr;
+    // The interface's language: as the system, German or English; it applies from the next start.
+    QGroupBox *gbSprache = nullptr;
+    QComboBox *cbSprache = nullptr;
+    QLabel *lbSpracheHinweis = nullptr;
 
     // ---- operations ----
     // Scoreboard: fitting
@@ -242,6 +246,7 @@ public slots:
     void mnuWiederholenClick();
     void mnuTonAusClick();
     void btTonTestenClick();
+    void cbSpracheChange();
     void btExportierenClick();
     // At start: a set kept in the file after a crash is offered to continue, or given up.
     void OfferRunningSet();

@@ -47,9 +47,9 @@ void TAerokickMainDlg::NameControls()
 {
     // Scoreboard: the values are named in SpeakState, as they change.
     SpeakState();
-    Name(rectPause, "Pause");
+    Name(rectPause, tr("Pause"));
     for (int t = 0; t < 2; ++t) {
-        const QString team = QStringLiteral("Team %1").arg(t + 1);
+        const QString team = tr("Team %1").arg(t + 1);
         // Teams page
         QComboBox *choice[] = {cbAuswahlTeam1, cbAuswahlTeam2};
         QLineEdit *name[] = {edTeamName1, edTeamName2};
@@ -57,27 +57,28 @@ void TAerokickMainDlg::NameControls()
         QPushButton *clear[] = {imClearTeam, ImageTeamClear2};
         QPushButton *append[] = {imAppendTeam, imAppendTeam2};
         QPushButton *del[] = {imDeleteTeam, imDeleteTeam2};
-        Name(choice[t], QString::fromUtf8("Gespeichertes Team für %1").arg(team));
-        Name(name[t], QString::fromUtf8("Name %1").arg(team));
-        Name(color[t], QString::fromUtf8("Farbe %1").arg(team));
-        Name(clear[t], QString::fromUtf8("Eingabefelder %1 leeren").arg(team));
-        Name(append[t], QString::fromUtf8("%1 als neues Team speichern").arg(team));
-        Name(del[t], QString::fromUtf8("Ausgewähltes %1 löschen").arg(team));
+        Name(choice[t], tr("Gespeichertes Team für %1").arg(team));
+        Name(name[t], tr("Name %1").arg(team));
+        Name(color[t], tr("Farbe %1").arg(team));
+        Name(clear[t], tr("Eingabefelder %1 leeren").arg(team));
+        Name(append[t], tr("%1 als neues Team speichern").arg(team));
+        Name(del[t], tr("Ausgewähltes %1 löschen").arg(team));
         for (int i = 0; i < 10; ++i) {
-            Name(edSpieler[t][i], QString::fromUtf8("%1, Spieler %2").arg(team).arg(i + 1));
-            Name(cbSpielerAktiv[t][i], QString::fromUtf8("%1, Spieler %2 spielt").arg(team).arg(i + 1));
+            Name(edSpieler[t][i], tr("%1, Spieler %2").arg(team).arg(i + 1));
+            Name(cbSpielerAktiv[t][i], tr("%1, Spieler %2 spielt").arg(team).arg(i + 1));
         }
         // Archive: the correction boxes
         for (int k = 0; k < 4; ++k)
-            Name(SpinBoxTore[t][k], QString::fromUtf8("Tore %1, Set %2").arg(team).arg(k + 1));
+            Name(SpinBoxTore[t][k], tr("Tore %1, Set %2").arg(team).arg(k + 1));
     }
-    Name(spinYear, "Jahr");
-    Name(TreeView1, "Matches des Jahres");
-    Name(MemoHilfe, "Hilfe");
-    Name(memLizenzInfo, "Lizenzinformationen");
+    Name(spinYear, tr("Jahr"));
+    Name(TreeView1, tr("Matches des Jahres"));
+    Name(MemoHilfe, tr("Hilfe"));
+    Name(memLizenzInfo, tr("Lizenzinformationen"));
     for (int i = 0; i < cAerokickActionCount; ++i)
-        Name(edTaste[i], QString::fromUtf8("Taste für %1").arg(TAerokickSettings::ActionName(TAerokickAction(i))));
-    Name(sbLautstaerke, QString::fromUtf8("Lautstärke"));
+        Name(edTaste[i], tr("Taste für %1").arg(TAerokickSettings::ActionName(TAerokickAction(i))));
+    Name(sbLautstaerke, tr("Lautstärke"));
+    Name(cbSprache, tr("Sprache"));
     Name(KavroLogo, "Kavro");
 }
 
@@ -88,7 +89,7 @@ void TAerokickMainDlg::SpeakState()
     QLabel *names[] = {lbNameTeam1, lbNameTeam2};
     for (int t = 0; t < 2; ++t) {
         Name(goals[t], s.SpokenGoals(t));
-        Name(names[t], QStringLiteral("Team %1: %2").arg(t + 1).arg(s.teamName[size_t(t)]));
+        Name(names[t], tr("Team %1: %2").arg(t + 1).arg(s.teamName[size_t(t)]));
         for (int k = 0; k < 3; ++k)
             Name(lbErgTor[t][k], s.SpokenCell(t, k));
     }

@@ -55,12 +55,12 @@ void TAerokickMainDlg::CreateArchivPage()
     Panel1->setObjectName("Panel1");
     Panel1->resize(1046, 33);
     SetAlign(Panel1, TAlign::Top);
-    btScreenShot = new QPushButton("Screenshot", Panel1);
+    btScreenShot = new QPushButton(tr("Screenshot"), Panel1);
     btScreenShot->setObjectName("btScreenShot");
     btScreenShot->resize(138, 27);
     SetAlign(btScreenShot, TAlign::Left, QMargins(3, 3, 3, 3));
     connect(btScreenShot, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btScreenShotClick));
-    btExportieren = new QPushButton(QString::fromUtf8("Exportieren…"), Panel1);
+    btExportieren = new QPushButton(tr("Exportieren…"), Panel1);
     btExportieren->setObjectName("btExportieren");
     btExportieren->resize(138, 27);
     SetAlign(btExportieren, TAlign::Left, QMargins(3, 3, 3, 3));
@@ -68,7 +68,7 @@ void TAerokickMainDlg::CreateArchivPage()
 
     ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
     connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
-    CornerButtonSpeicherTore = new QPushButton("Speichern", ToolBar6);
+    CornerButtonSpeicherTore = new QPushButton(tr("Speichern"), ToolBar6);
     CornerButtonSpeicherTore->setObjectName("CornerButtonSpeicherTore");
     CornerButtonSpeicherTore->resize(142, 34);
     CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", "").replace("padding-left: 20px;", ""));
@@ -83,7 +83,7 @@ void TAerokickMainDlg::CreateArchivPage()
     pArchivZeit->setObjectName("pArchivZeit");
     pArchivZeit->resize(201, 57);
     SetAlign(pArchivZeit, TAlign::Top);
-    gbArchivZeit = new QGroupBox("Achiv Jahr:", pArchivZeit);
+    gbArchivZeit = new QGroupBox(tr("Achiv Jahr:"), pArchivZeit);
     gbArchivZeit->setObjectName("gbArchivZeit");
     SetAlign(gbArchivZeit, TAlign::Client, QMargins(3, 0, 3, 3));
     spinYear = new QSpinBox(gbArchivZeit);
@@ -91,7 +91,7 @@ void TAerokickMainDlg::CreateArchivPage()
     spinYear->setRange(2023, 2200);
     spinYear->setValue(2024);
     spinYear->setGeometry(8, 22, 100, 24);
-    btRefreshArchiv = new QPushButton("Laden", gbArchivZeit);
+    btRefreshArchiv = new QPushButton(tr("Laden"), gbArchivZeit);
     btRefreshArchiv->setObjectName("btRefreshArchiv");
     btRefreshArchiv->setGeometry(120, 23, 61, 22);
     btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
@@ -125,7 +125,7 @@ void TAerokickMainDlg::CreateArchivPage()
     rectMatchErgebnisse = new TRectangleShape(tabTorkorrektur, 0xFFFFFFFF);
     rectMatchErgebnisse->setObjectName("rectMatchErgebnisse");
     SetAlign(rectMatchErgebnisse, TAlign::Client);
-    gbMatchErgebnisse = new QGroupBox("Match Ergebnisse", rectMatchErgebnisse);
+    gbMatchErgebnisse = new QGroupBox(tr("Match Ergebnisse"), rectMatchErgebnisse);
     gbMatchErgebnisse->setObjectName("gbMatchErgebnisse");
     SetAlign(gbMatchErgebnisse, TAlign::Client, QMargins(10, 10, 10, 10));
     auto *box = new QVBoxLayout(gbMatchErgebnisse);
@@ -336,7 +336,7 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
 {
     fShownMatch = aMatch;
     if (!aMatch) {
-        lbShowMatchDetails->setText("Match vom \r\nTeam 1: \r\nTeam 2: ");
+        lbShowMatchDetails->setText(tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3").arg(QString(), QString(), QString()));
         SetElidedText(lbTeamNameTore1, QString());
         SetElidedText(lbTeamNameTore2, QString());
         for (auto &row : SpinBoxTore)
@@ -357,9 +357,10 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
 
     const bool current = fSoccer->HasAktMatch() && fSoccer->AktMatch() == aMatch;
     const QDate date = AerokickTime::DaysToDate(aMatch->Datum());
-    lbShowMatchDetails->setText(QString(current ? "aktuelles " : "") + "Match vom " + date.toString("dd.MM.yyyy") +
-                                "\r\nTeam 1: " + aMatch->GetTeam(1)->TeamName() + "\r\nTeam 2: " +
-                                aMatch->GetTeam(2)->TeamName());
+    const QString details = current ? tr("aktuelles Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3")
+                                    : tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3");
+    lbShowMatchDetails->setText(
+        details.arg(date.toString("dd.MM.yyyy"), aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()));
     SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
     SetElidedText(lbTeamNameTore2, aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {
@@ -396,12 +397,12 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
 void TAerokickMainDlg::btScreenShotClick()
 {
     if (fScreenShotFile.isEmpty())
-        throw std::runtime_error("Es wurde noch kein Match angezeigt: der Screenshot kann nicht gespeichert werden.");
+        throw std::runtime_error(tr("Es wurde noch kein Match angezeigt: der Screenshot kann nicht gespeichert werden.").toStdString());
     const QImage image = rectMatchErgebnisse->grab().toImage();
     // Written through a temporary file, so a failed save leaves no broken picture behind.
     QSaveFile file(fScreenShotFile);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "BMP") || !file.commit())
-        throw std::runtime_error(QString("Der Screenshot konnte nicht gespeichert werden: %1 (%2)")
+        throw std::runtime_error(tr("Der Screenshot konnte nicht gespeichert werden: %1 (%2)")
                                      .arg(fScreenShotFile, file.errorString())
                                      .toStdString());
     Dialogs().ShowMessage(AerokickTexts::cScreenshotSaved);

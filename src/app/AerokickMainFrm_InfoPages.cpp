@@ -32,7 +32,7 @@ void TAerokickMainDlg::CreateInfoPages()
     Rectangle8->setObjectName("Rectangle8");
     Rectangle8->resize(1046, 33);
     SetAlign(Rectangle8, TAlign::Top);
-    Label21 = new QLabel("Lizenzinformationen", Rectangle8);
+    Label21 = new QLabel(tr("Lizenzinformationen"), Rectangle8);
     Label21->setObjectName("Label21");
     QFont lf = Label21->font();
     lf.setBold(true);
@@ -43,7 +43,7 @@ void TAerokickMainDlg::CreateInfoPages()
     imageKavro->setObjectName("imageKavro");
     imageKavro->resize(1046, 96);
     SetAlign(imageKavro, TAlign::Top, QMargins(3, 3, 3, 3));
-    lbAppVersion = new QLabel("App-Version:", tabInfo);
+    lbAppVersion = new QLabel(tr("App-Version:"), tabInfo);
     lbAppVersion->setObjectName("lbAppVersion");
     lbAppVersion->setStyleSheet("color: #0000FF;");
     lbAppVersion->setAlignment(Qt::AlignCenter);
@@ -57,14 +57,14 @@ void TAerokickMainDlg::CreateInfoPages()
                               QString::fromUtf8("Lindenallee 12"),
                               QString::fromUtf8("34117 Kassel"),
                               QString(),
-                              QString::fromUtf8("Verwendete Komponenten und ihre Lizenzen:"),
+                              tr("Verwendete Komponenten und ihre Lizenzen:"),
                               QString::fromUtf8("  - Qt 6 (Widgets, SQL, Multimedia): GNU LGPL Version 3"),
-                              QString::fromUtf8("  - SQLite 3: gemeinfrei (Public Domain)"),
-                              QString::fromUtf8("  - PulseAudio-Client-Bibliothek: GNU LGPL Version 2.1"),
-                              QString::fromUtf8("  - DejaVu-Schriften: freie Lizenz der Bitstream-Vera-Schriften"),
+                              tr("  - SQLite 3: gemeinfrei (Public Domain)"),
+                              tr("  - PulseAudio-Client-Bibliothek: GNU LGPL Version 2.1"),
+                              tr("  - DejaVu-Schriften: freie Lizenz der Bitstream-Vera-Schriften"),
                               QString(),
-                              QString::fromUtf8("Es werden keinerlei persönliche Daten gespeichert, eine "
-                                                "Datenschutzerklärung ist daher nicht erforderlich.")});
+                              tr("Es werden keinerlei persönliche Daten gespeichert, eine "
+                                 "Datenschutzerklärung ist daher nicht erforderlich.")});
     memLizenzInfo->setWordWrapMode(QTextOption::WordWrap);
     QFont mf = memLizenzInfo->font();
     mf.setPixelSize(11);
@@ -75,17 +75,17 @@ void TAerokickMainDlg::CreateInfoPages()
     CreateZurueckBar(tabHilfe, "ToolBar4", "btHilfeZurueck", btHilfeZurueck);
     ToolBar4 = btHilfeZurueck->parentWidget();
     MemoHilfe = MakeMemo(tabHilfe, "MemoHilfe",
-                         {QString::fromUtf8("KAVRO AEROKICK"), QString(), QString::fromUtf8("Tastaturbefehle:"),
-                          QString::fromUtf8("s oder S     : Starte eine neue Matchrunde"),
-                          QString::fromUtf8("x oder X     : ein Tor für Team 1 erfassen"),
-                          QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
-                          QString::fromUtf8("p oder P     : Runde pausieren"),
-                          QString::fromUtf8("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
-                          QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")});
+                         {QString::fromUtf8("KAVRO AEROKICK"), QString(), tr("Tastaturbefehle:"),
+                          tr("s oder S     : Starte eine neue Matchrunde"),
+                          tr("x oder X     : ein Tor für Team 1 erfassen"),
+                          tr("m oder M   : ein Tor für Team 2 erfassen"),
+                          tr("p oder P     : Runde pausieren"),
+                          tr("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
+                          tr("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")});
     SetAlign(MemoHilfe, TAlign::Client);
 
     // ---- Einstellung ----
-    gbZeitEinstellung = new QGroupBox("Count-Down Zeit:", tabEinstellung);
+    gbZeitEinstellung = new QGroupBox(tr("Count-Down Zeit:"), tabEinstellung);
     gbZeitEinstellung->setObjectName("gbZeitEinstellung");
     gbZeitEinstellung->setGeometry(23, 30, 249, 163);
     auto *group = new QButtonGroup(gbZeitEinstellung);
@@ -95,12 +95,12 @@ void TAerokickMainDlg::CreateInfoPages()
         const char *name;
         const char *text;
         int y;
-    } const radios[] = {{&rbZeit3Min, "rbZeit3Min", "3 Minuten", 40},
-                        {&rbZeit2Min, "rbZeit2Min", "2 Minuten", 67},
-                        {&rbZeit1Min, "rbZeit1Min", "1 Minute", 94},
-                        {&rbZeit10Seconds, "rbZeit10Seconds", "10 Sekunden", 121}};
+    } const radios[] = {{&rbZeit3Min, "rbZeit3Min", QT_TR_NOOP("3 Minuten"), 40},
+                        {&rbZeit2Min, "rbZeit2Min", QT_TR_NOOP("2 Minuten"), 67},
+                        {&rbZeit1Min, "rbZeit1Min", QT_TR_NOOP("1 Minute"), 94},
+                        {&rbZeit10Seconds, "rbZeit10Seconds", QT_TR_NOOP("10 Sekunden"), 121}};
     for (const auto &r : radios) {
-        auto *b = new QRadioButton(QString::fromUtf8(r.text), gbZeitEinstellung);
+        auto *b = new QRadioButton(tr(r.text), gbZeitEinstellung);
         b->setObjectName(r.name);
         b->setGeometry(25, r.y, 200, 19);
         group->addButton(b);

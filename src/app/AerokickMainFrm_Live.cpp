@@ -13,13 +13,13 @@
 void TAerokickMainDlg::CreateLiveSettings()
 {
     fLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
-    gbLiveAnzeige = new QGroupBox("Live-Anzeige:", tabEinstellung);
+    gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), tabEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
     gbLiveAnzeige->setGeometry(300, 260, 620, 200);
-    cbLiveAnzeige = new QCheckBox("Live-Anzeige im Netzwerk", gbLiveAnzeige);
+    cbLiveAnzeige = new QCheckBox(tr("Live-Anzeige im Netzwerk"), gbLiveAnzeige);
     cbLiveAnzeige->setObjectName("cbLiveAnzeige");
     cbLiveAnzeige->setGeometry(15, 30, 300, 22);
-    auto *portLabel = new QLabel("Port:", gbLiveAnzeige);
+    auto *portLabel = new QLabel(tr("Port:"), gbLiveAnzeige);
     portLabel->setObjectName("lbLivePort");
     portLabel->setGeometry(15, 62, 50, 22);
     spinLivePort = new QSpinBox(gbLiveAnzeige);
@@ -28,7 +28,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     spinLivePort->setRange(1024, 65535);
     spinLivePort->setValue(Settings().LivePort());
     portLabel->setBuddy(spinLivePort);
-    cbLiveFreigeben = new QCheckBox("im lokalen Netzwerk freigeben", gbLiveAnzeige);
+    cbLiveFreigeben = new QCheckBox(tr("im lokalen Netzwerk freigeben"), gbLiveAnzeige);
     cbLiveFreigeben->setObjectName("cbLiveFreigeben");
     cbLiveFreigeben->setGeometry(15, 96, 400, 22);
     lbLiveToken = new QLabel(gbLiveAnzeige);
@@ -93,8 +93,8 @@ bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
 void TAerokickMainDlg::ShowLiveStatus()
 {
     lbLiveToken->setText(cbLiveFreigeben->isChecked()
-                             ? QString::fromUtf8("Zugangsschlüssel: %1").arg(Settings().LiveToken())
-                             : QString::fromUtf8("Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist"));
+                             ? tr("Zugangsschlüssel: %1").arg(Settings().LiveToken())
+                             : tr("Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist"));
     lbLiveStatus->setText(fLive->StatusText());
     lbLiveStatus->setStyleSheet(fLive->ErrorText().isEmpty() ? QString() : QStringLiteral("color: #B22222;"));
 }

@@ -159,7 +159,7 @@ void TAerokickMainDlg::CreateMainPage()
         *lights[i] = c;
     }
 
-    btStart = new QPushButton("Start Match");
+    btStart = new QPushButton(tr("Start Match"));
     btStart->setObjectName("btStart");
     btStart->setFocusPolicy(Qt::NoFocus);
     SetAlign(btStart, TAlign::None, QMargins(3, 3, 3, 3));

@@ -20,6 +20,8 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The help page's line of each action: at its default key the line reads as it always did.
@@ -28,11 +30,16 @@ struct TKeyHelp {
     const char *text;
 };
 const TKeyHelp cKeyHelp[cAerokickActionCount] = {
-    {"s oder S     : Starte eine neue Matchrunde", "Starte eine neue Matchrunde"},
-    {"x oder X     : ein Tor für Team 1 erfassen", "ein Tor für Team 1 erfassen"},
-    {"m oder M   : ein Tor für Team 2 erfassen", "ein Tor für Team 2 erfassen"},
-    {"p oder P     : Runde pausieren", "Runde pausieren"},
-    {"Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen", "letzte Eingabe rückgängig machen"}};
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "s oder S     : Starte eine neue Matchrunde"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "Starte eine neue Matchrunde")},
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "x oder X     : ein Tor für Team 1 erfassen"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "ein Tor für Team 1 erfassen")},
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "m oder M   : ein Tor für Team 2 erfassen"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "ein Tor für Team 2 erfassen")},
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "p oder P     : Runde pausieren"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "Runde pausieren")},
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "letzte Eingabe rückgängig machen")}};
 
 QString KeyText(const QKeySequence &key)
 {
@@ -40,7 +47,7 @@ QString KeyText(const QKeySequence &key)
     // Letters as the help always named them: "s oder S".
     if (k.keyboardModifiers() == Qt::NoModifier && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) {
         const QChar upper(static_cast<char16_t>(k.key()));
-        return QStringLiteral("%1 oder %2").arg(upper.toLower()).arg(upper);
+        return TAerokickMainDlg::tr("%1 oder %2").arg(upper.toLower()).arg(upper);
     }
     return key.toString(QKeySequence::NativeText);
 }
@@ -49,7 +56,7 @@ QString KeyText(const QKeySequence &key)
 
 void TAerokickMainDlg::CreateSettingsControls()
 {
-    gbTasten = new QGroupBox("Tasten:", tabEinstellung);
+    gbTasten = new QGroupBox(tr("Tasten:"), tabEinstellung);
     gbTasten->setObjectName("gbTasten");
     gbTasten->setGeometry(300, 30, 420, 215);
     const char *const fieldNames[cAerokickActionCount] = {"edTasteStartAbbruch", "edTasteTorTeam1", "edTasteTorTeam2",
@@ -67,7 +74,7 @@ void TAerokickMainDlg::CreateSettingsControls()
                 [this, i] { RunGuarded([this, i] { TasteChanged(i); }); });
     }
 
-    gbTon = new QGroupBox("Ton:", tabEinstellung);
+    gbTon = new QGroupBox(tr("Ton:"), tabEinstellung);
     gbTon->setObjectName("gbTon");
     gbTon->setGeometry(23, 210, 249, 160);
     cbTonAus = new QCheckBox(AerokickTexts::cMute, gbTon);
@@ -83,10 +90,25 @@ void TAerokickMainDlg::CreateSettingsControls()
     sbLautstaerke->setPageStep(10);
     sbLautstaerke->setGeometry(25, 80, 200, 22);
     lbLautstaerke->setBuddy(sbLautstaerke);
-    btTonTesten = new QPushButton("Ton testen", gbTon);
+    btTonTesten = new QPushButton(tr("Ton testen"), gbTon);
     btTonTesten->setObjectName("btTonTesten");
     btTonTesten->setGeometry(25, 115, 120, 28);
     connect(btTonTesten, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTonTestenClick));
+
+    gbSprache = new QGroupBox(tr("Sprache:"), tabEinstellung);
+    gbSprache->setObjectName("gbSprache");
+    gbSprache->setGeometry(23, 385, 249, 110);
+    cbSprache = new QComboBox(gbSprache);
+    cbSprache->setObjectName("cbSprache");
+    cbSprache->setGeometry(25, 30, 200, 26);
+    // Each language is named in its own words, so it can be found whichever one is shown.
+    cbSprache->addItem(tr("Wie das System"), QString());
+    cbSprache->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+    cbSprache->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    lbSpracheHinweis = new QLabel(tr("Gilt ab dem nächsten Start."), gbSprache);
+    lbSpracheHinweis->setObjectName("lbSpracheHinweis");
+    lbSpracheHinweis->setWordWrap(true);
+    lbSpracheHinweis->setGeometry(25, 62, 215, 40);
 }
 
 // Everything the settings hold, put into the controls and the match before the window shows.
@@ -105,10 +127,11 @@ void TAerokickMainDlg::ApplySettings()
     // The volume goes to the player and the label, at start as when the slider moves.
     const auto useVolume = [this](int v) {
         fServices.sound->SetVolume(v);
-        lbLautstaerke->setText(QString::fromUtf8("Lautstärke: %1 %").arg(v));
+        lbLautstaerke->setText(tr("Lautstärke: %1 %").arg(v));
     };
     sbLautstaerke->setValue(s.Volume());
     useVolume(s.Volume());
+    cbSprache->setCurrentIndex(std::max(0, cbSprache->findData(s.Language())));
     ShowKeys();
 
     for (QRadioButton *b : {rbZeit3Min, rbZeit2Min, rbZeit1Min, rbZeit10Seconds})
@@ -126,6 +149,7 @@ void TAerokickMainDlg::ApplySettings()
         Settings().SetVolume(v);
         useVolume(v);
     });
+    connect(cbSprache, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::cbSpracheChange));
     // The sound thread reports a lost or found output; the notice is changed on this thread.
     fServices.sound->SetOutputChangedHandler(
         [this] { QMetaObject::invokeMethod(this, [this] { ShowAudioNotice(); }, Qt::QueuedConnection); });
@@ -142,21 +166,21 @@ void TAerokickMainDlg::SetLengthChosen()
 
 void TAerokickMainDlg::ShowKeys()
 {
-    QStringList lines{QString::fromUtf8("KAVRO AEROKICK"), QString(), QString::fromUtf8("Tastaturbefehle:")};
+    QStringList lines{QString::fromUtf8("KAVRO AEROKICK"), QString(), tr("Tastaturbefehle:")};
     for (int i = 0; i < cAerokickActionCount; ++i) {
         const auto a = static_cast<TAerokickAction>(i);
         const QKeySequence key = Settings().Key(a);
         if (key == TAerokickSettings::DefaultKey(a))
-            lines << QString::fromUtf8(cKeyHelp[i].defaultLine);
+            lines << tr(cKeyHelp[i].defaultLine);
         else if (a == TAerokickAction::Rueckgaengig)
-            lines << QString::fromUtf8("Strg+Z oder %1 : %2").arg(KeyText(key), QString::fromUtf8(cKeyHelp[i].text));
+            lines << tr("Strg+Z oder %1 : %2").arg(KeyText(key), tr(cKeyHelp[i].text));
         else
-            lines << QString::fromUtf8("%1 : %2").arg(KeyText(key), QString::fromUtf8(cKeyHelp[i].text));
+            lines << QStringLiteral("%1 : %2").arg(KeyText(key), tr(cKeyHelp[i].text));
         const QSignalBlocker quiet(edTaste[i]);
         edTaste[i]->setKeySequence(key);
     }
-    lines << QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")
-          << QString::fromUtf8("F8 : Ton aus- und wieder einschalten");
+    lines << tr("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")
+          << tr("F8 : Ton aus- und wieder einschalten");
     MemoHilfe->setPlainText(lines.join('\n'));
 }
 
@@ -223,3 +247,5 @@ void TAerokickMainDlg::ShowAsLastTime()
     if (s.AudienceOpen())
         ShowAudience(s.AudienceScreen());
 }
+
+void TAerokickMainDlg::cbSpracheChange() { Settings().SetLanguage(cbSprache->currentData().toString()); }

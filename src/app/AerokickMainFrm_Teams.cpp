@@ -78,7 +78,7 @@ void TAerokickMainDlg::CreateTeamsPage()
 
     for (int side = 0; side < 2; ++side) {
         const QString n = QString::number(side + 1);
-        auto *gb = new QGroupBox("Team " + n, tabTeams);
+        auto *gb = new QGroupBox(tr("Team %1").arg(n), tabTeams);
         gb->setObjectName("gbTeam" + n);
         gb->setGeometry(8 + side * 348, 8, 340, 514);
 
@@ -87,14 +87,14 @@ void TAerokickMainDlg::CreateTeamsPage()
         cb->setModel(FDQueryTeams->Model());
         cb->setGeometry(10, 26, 320, 26);
 
-        auto *lbName = new QLabel("Team Name:", gb);
+        auto *lbName = new QLabel(tr("Team Name:"), gb);
         lbName->setGeometry(10, 62, 320, 18);
         auto *ed = new QLineEdit(gb);
         ed->setObjectName("edTeamName" + n);
         ed->setValidator(new TTeamNameValidator(ed));
         ed->setGeometry(10, 82, 320, 26);
 
-        auto *lbFarbe = new QLabel("Team Farbe:", gb);
+        auto *lbFarbe = new QLabel(tr("Team Farbe:"), gb);
         lbFarbe->setGeometry(10, 118, 320, 18);
         auto *swatch = new TRectangleShape(gb, side == 0 ? 0xFFFF0000 : 0xFF0000FF);
         swatch->setObjectName("rectTeamFarbe" + n);
@@ -104,16 +104,16 @@ void TAerokickMainDlg::CreateTeamsPage()
         picker->setGeometry(70, 138, 260, 26);
         picker->setCurrentIndex(147);
 
-        auto *players = new QGroupBox("Spieler", gb);
+        auto *players = new QGroupBox(tr("Spieler"), gb);
         players->setObjectName("gbSpielerTeam" + n);
         players->setGeometry(10, 172, 320, 290);
         for (int i = 0; i < 10; ++i) {
-            auto *lb = new QLabel(QString("Spieler %1:").arg(i + 1), players);
+            auto *lb = new QLabel(tr("Spieler %1:").arg(i + 1), players);
             lb->setGeometry(8, 22 + i * 26, 80, 22);
             auto *pe = new QLineEdit(players);
             pe->setObjectName(QString("edSpieler%1_%2").arg(side + 1).arg(i + 1));
             pe->setGeometry(90, 22 + i * 26, 150, 22);
-            auto *chk = new QCheckBox("spielt", players);
+            auto *chk = new QCheckBox(tr("spielt"), players);
             chk->setObjectName(QString("cbSpielerAktiv%1_%2").arg(side + 1).arg(i + 1));
             chk->setGeometry(248, 22 + i * 26, 66, 22);
             connect(chk, &QCheckBox::clicked, this,
@@ -133,15 +133,15 @@ void TAerokickMainDlg::CreateTeamsPage()
             b->setFocusPolicy(Qt::NoFocus);
             b->setIconSize(QSize(32, 32));
             b->setGeometry(x, 3, 32, 32);
-            b->setToolTip(QString::fromUtf8(hint));
+            b->setToolTip(tr(hint));
             return b;
         };
         QPushButton *clear = image(side == 0 ? "imClearTeam" : "ImageTeamClear2", AerokickPictures::EraserIcon(),
-                                   "Eingabefelder leeren", 8);
+                                   QT_TR_NOOP("Eingabefelder leeren"), 8);
         QPushButton *append = image(side == 0 ? "imAppendTeam" : "imAppendTeam2", AerokickPictures::PlusIcon(),
-                                    "Erfasste Daten als neues Team speichern", 48);
+                                    QT_TR_NOOP("Erfasste Daten als neues Team speichern"), 48);
         QPushButton *del = image(side == 0 ? "imDeleteTeam" : "imDeleteTeam2", AerokickPictures::BinIcon(),
-                                 "Oben ausgewähltes Team löschen", 88);
+                                 QT_TR_NOOP("Oben ausgewähltes Team löschen"), 88);
         connect(clear, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imClearTeamClick));
         connect(append, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imAppendTeamClick));
         connect(del, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imDeleteTeamClick));

@@ -1,6 +1,7 @@
 // Reading and writing the operator's settings.
 #include "AerokickSettings.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace {
+
+QString Tr(const char *source) { return QCoreApplication::translate("TAerokickSettings", source); }
 
 const char *const cKeyNames[cAerokickActionCount] = {"Tasten/StartAbbruch", "Tasten/TorTeam1", "Tasten/TorTeam2",
                                                      "Tasten/PauseWeiter", "Tasten/Rueckgaengig"};
@@ -78,11 +81,11 @@ QKeySequence TAerokickSettings::DefaultKey(TAerokickAction a)
 QString TAerokickSettings::ActionName(TAerokickAction a)
 {
     switch (a) {
-    case TAerokickAction::StartAbbruch: return QString::fromUtf8("Start/Abbruch");
-    case TAerokickAction::TorTeam1: return QString::fromUtf8("Tor Team 1");
-    case TAerokickAction::TorTeam2: return QString::fromUtf8("Tor Team 2");
-    case TAerokickAction::PauseWeiter: return QString::fromUtf8("Pause/Weiter");
-    case TAerokickAction::Rueckgaengig: return QString::fromUtf8("Rückgängig");
+    case TAerokickAction::StartAbbruch: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Start/Abbruch"));
+    case TAerokickAction::TorTeam1: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Tor Team 1"));
+    case TAerokickAction::TorTeam2: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Tor Team 2"));
+    case TAerokickAction::PauseWeiter: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Pause/Weiter"));
+    case TAerokickAction::Rueckgaengig: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig"));
     }
     return {};
 }
@@ -105,17 +108,17 @@ QString TAerokickSettings::ReservedBy(const QKeySequence &key)
     struct {
         QKeyCombination key;
         const char *item;
-    } const menu[] = {{QKeyCombination(Qt::Key_F2), "Zuschauer-Anzeige"},
-                      {QKeyCombination(Qt::Key_F11), "Vollbild"},
-                      {QKeyCombination(cMuteKey), "Ton aus"},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Z), "Rückgängig"},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Y), "Wiederholen"},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Q), "Anwendung schließen"},
-                      {QKeyCombination(Qt::Key_Tab), "Wechsel zwischen den Feldern"},
-                      {QKeyCombination(Qt::Key_Escape), "Abbrechen"}};
+    } const menu[] = {{QKeyCombination(Qt::Key_F2), QT_TRANSLATE_NOOP("TAerokickSettings", "Zuschauer-Anzeige")},
+                      {QKeyCombination(Qt::Key_F11), QT_TRANSLATE_NOOP("TAerokickSettings", "Vollbild")},
+                      {QKeyCombination(cMuteKey), QT_TRANSLATE_NOOP("TAerokickSettings", "Ton aus")},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Z), QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig")},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Y), QT_TRANSLATE_NOOP("TAerokickSettings", "Wiederholen")},
+                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Q), QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen")},
+                      {QKeyCombination(Qt::Key_Tab), QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern")},
+                      {QKeyCombination(Qt::Key_Escape), QT_TRANSLATE_NOOP("TAerokickSettings", "Abbrechen")}};
     for (const auto &m : menu) {
         if (m.key == k)
-            return QString::fromUtf8(m.item);
+            return Tr(m.item);
     }
     return {};
 }
@@ -171,12 +174,12 @@ bool TAerokickSettings::SetKey(TAerokickAction a, const QKeySequence &key, QStri
 {
     if (!OneKey(key)) {
         if (why)
-            *why = QString::fromUtf8("Für „%1“ muss genau eine Taste gewählt werden.").arg(ActionName(a));
+            *why = Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Für „%1“ muss genau eine Taste gewählt werden.")).arg(ActionName(a));
         return false;
     }
     if (const QString item = ReservedBy(key); !item.isEmpty()) {
         if (why)
-            *why = QString::fromUtf8("Die Taste „%1“ gehört schon zu „%2“. Bitte eine andere Taste wählen.")
+            *why = Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Die Taste „%1“ gehört schon zu „%2“. Bitte eine andere Taste wählen."))
                        .arg(key.toString(QKeySequence::NativeText), item);
         return false;
     }
@@ -184,7 +187,7 @@ bool TAerokickSettings::SetKey(TAerokickAction a, const QKeySequence &key, QStri
         const auto other = static_cast<TAerokickAction>(i);
         if (other != a && Matched(fKeys[static_cast<size_t>(i)][0]) == Matched(key[0])) {
             if (why)
-                *why = QString::fromUtf8("Die Taste „%1“ ist schon „%2“ zugeordnet. Bitte eine andere Taste wählen.")
+                *why = Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Die Taste „%1“ ist schon „%2“ zugeordnet. Bitte eine andere Taste wählen."))
                            .arg(key.toString(QKeySequence::NativeText), ActionName(other));
             return false;
         }

@@ -3,6 +3,7 @@
 
 #include "AerokickWidgets.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -44,7 +45,7 @@ QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<
     panel->setGraphicsEffect(effect);
     SetAlign(panel, TAlign::Contents);
 
-    auto *btClose = new QPushButton(QString::fromUtf8("Anwendung schließen"), panel);
+    auto *btClose = new QPushButton(QCoreApplication::translate("Kavro_Funktionen", "Anwendung schließen"), panel);
     btClose->setObjectName("btClose");
     btClose->resize(client->width(), 50);
     QFont bf = btClose->font();
@@ -64,10 +65,11 @@ QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<
     lbError->setStyleSheet("color: #FF0000;");
     lbError->setWordWrap(true);
     lbError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbError->setText(QString::fromUtf8("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
-                                       "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- "
-                                       "und Schreibrechte zugelassen sind.\r\n"
-                                       "Beenden Sie bitte nun die App!"));
+    lbError->setText(QCoreApplication::translate("Kavro_Funktionen",
+                                                 "Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
+                                                 "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
+                                                 "Lese- und Schreibrechte zugelassen sind.\r\n"
+                                                 "Beenden Sie bitte nun die App!"));
     SetAlign(lbError, TAlign::Client, QMargins(20, 20, 20, 20));
     panel->raise();
     panel->show();

@@ -1,6 +1,7 @@
 // Program block: the toolkit, the match controller, the main window, the message loop.
 #include "AerokickApplication.h"
 #include "AerokickCommandLine.h"
+#include "AerokickLanguage.h"
 #include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
 #include "AerokickPictures.h"
@@ -17,15 +18,19 @@ int main(int argc, char **argv)
     if (const auto exported = RunCommandLineExport(argc, argv))
         return *exported;
     TAerokickApplication app(argc, argv);
-    AerokickLoadGermanTranslation(app);
+    auto settings = std::make_shared<TAerokickSettings>();
+    TAerokickLanguage language(&app);
+    language.Use(AerokickInterfaceLanguage(settings->Language()));
     app.setWindowIcon(AerokickPictures::AppIcon());
     QCommandLineParser options;
     options.addHelpOption();
     const QCommandLineOption audienceScreen(
-        "audience-screen", QString::fromUtf8("Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."), "N");
+        "audience-screen", QCoreApplication::translate("main", "Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."),
+        "N");
     options.addOption(audienceScreen);
     const QCommandLineOption livePort(
-        "live-port", QString::fromUtf8("Live-Anzeige für diesen Lauf auf Port N einschalten (nur auf diesem Rechner)."),
+        "live-port",
+        QCoreApplication::translate("main", "Live-Anzeige für diesen Lauf auf Port N einschalten (nur auf diesem Rechner)."),
         "N");
     options.addOption(livePort);
     options.process(app);
@@ -33,7 +38,7 @@ int main(int argc, char **argv)
     // Message boxes belong to the main window, so they open over it and not on the audience's screen.
     QPointer<QWidget> dialogParent;
     TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
-    services.settings = std::make_shared<TAerokickSettings>();
+    services.settings = settings;
     TMatchController match(std::make_unique<TSoccerManager>(TSoccerManager::TOpen::Later), services.ticks, services.sound);
     TAerokickMainDlg AerokickMainDlg(services, &match, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint);
     dialogParent = &AerokickMainDlg;
@@ -54,7 +59,8 @@ int main(int argc, char **argv)
         bool ok = false;
         const int port = options.value(livePort).toInt(&ok);
         if (!ok || port < 1 || port > 65535)
-            liveProblem = QString::fromUtf8("--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.");
+            liveProblem = QCoreApplication::translate(
+                "main", "--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.");
         else if (!AerokickMainDlg.StartLiveForThisRun(static_cast<quint16>(port)))
             liveProblem = AerokickMainDlg.Live().ErrorText();
     } else {

@@ -2,6 +2,7 @@
 #include "AerokickDB.h"
 #include "AerokickErrors.h"
 
+#include <QCoreApplication>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -33,8 +34,8 @@ void Raise(const QSqlError &e, const QString &what)
 {
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     if (text.isEmpty())
-        text = QStringLiteral("unbekannter Fehler");
-    throw EAerokickDBError(NativeCode(e), QString("%1 (SQLite-Code %2) bei: %3")
+        text = QCoreApplication::translate("AerokickDB", "unbekannter Fehler");
+    throw EAerokickDBError(NativeCode(e), QCoreApplication::translate("AerokickDB", "%1 (SQLite-Code %2) bei: %3")
                                                .arg(text)
                                                .arg(NativeCode(e))
                                                .arg(what.left(200)));
@@ -43,7 +44,7 @@ void Raise(const QSqlError &e, const QString &what)
 namespace {
 [[noreturn]] void RaiseNoConnection(const QString &sql)
 {
-    throw EAerokickDBError(-1, QString::fromUtf8("Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1").arg(sql.left(200)));
+    throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1").arg(sql.left(200)));
 }
 } // namespace
 
@@ -80,7 +81,7 @@ void ExecOneRow(QSqlQuery &q)
     Exec(q);
     const int changed = q.numRowsAffected();
     if (changed != 1)
-        throw EAerokickDBError(-1, QString::fromUtf8("Die Änderung wurde nicht gespeichert: sie betraf %1 statt "
+        throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Die Änderung wurde nicht gespeichert: sie betraf %1 statt "
                                                      "einer Zeile (ein Trigger oder eine fehlende Zeile in der "
                                                      "Datenbank) bei: %2")
                                        .arg(changed)
@@ -98,7 +99,7 @@ qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table)
                 seq.addBindValue(table);
                 if (seq.exec() && seq.next() && seq.value(0).toLongLong() == std::numeric_limits<qint64>::max())
                     throw EAerokickDBError(NativeCode(q.lastError()),
-                                           QString::fromUtf8("Die Datenbank vergibt keine neuen IDs mehr: die Tabelle "
+                                           QCoreApplication::translate("AerokickDB", "Die Datenbank vergibt keine neuen IDs mehr: die Tabelle "
                                                              "%1 hat die höchste mögliche ID erreicht (SQLite-Code %2)")
                                                .arg(table)
                                                .arg(NativeCode(q.lastError())));
@@ -107,14 +108,14 @@ qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table)
         Raise(q.lastError(), q.lastQuery());
     }
     if (q.numRowsAffected() != 1)
-        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
+        throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
                                                      "der Datenbank hat sie verworfen)")
                                        .arg(table));
     // toLongLong, never toInt: IDs past 2^31 stay whole.
     bool ok = false;
     const qint64 id = q.lastInsertId().toLongLong(&ok);
     if (!ok)
-        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeilen-ID konnte nicht gelesen werden"));
+        throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Die neue Zeilen-ID konnte nicht gelesen werden"));
     // An AFTER INSERT trigger may have removed the row again.
     QSqlQuery &check = dbm.Statement(QString("SELECT count(*) FROM %1 WHERE ID = ?").arg(table));
     check.bindValue(0, id);
@@ -122,7 +123,7 @@ qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table)
     const bool there = Next(check) && check.value(0).toLongLong() == 1;
     check.finish();
     if (!there)
-        throw EAerokickDBError(-1, QString::fromUtf8("Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
+        throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in "
                                                      "der Datenbank hat sie entfernt)")
                                        .arg(table));
     return id;
@@ -236,10 +237,10 @@ void TAerokickDBManager::CheckFileTypes(const QString &dbFile)
             return; // not there yet: SQLite creates it
         struct stat info {};
         if (::stat(p.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            throw EAerokickDBError(-1, QString::fromUtf8("%1 ist keine reguläre Datei: %2").arg(QString::fromUtf8(what), path));
+            throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "%1 ist keine reguläre Datei: %2").arg(QCoreApplication::translate("AerokickDB", what), path));
     };
-    check(dbFile, "Die Datenbank");
-    check(dbFile + "-journal", "Das Journal der Datenbank");
+    check(dbFile, QT_TRANSLATE_NOOP("AerokickDB", "Die Datenbank"));
+    check(dbFile + "-journal", QT_TRANSLATE_NOOP("AerokickDB", "Das Journal der Datenbank"));
 }
 
 void TAerokickDBManager::CreateTables()

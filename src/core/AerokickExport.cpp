@@ -2,6 +2,7 @@
 #include "AerokickExport.h"
 #include "AerokickObjects.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace AerokickExport {
@@ -99,7 +100,7 @@ int WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName)
     // Through a temporary file renamed at the end: a failure leaves no half file.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw EAerokickExportError(QString::fromUtf8("Die Datei %1 konnte nicht geschrieben werden: %2")
+        throw EAerokickExportError(QCoreApplication::translate("AerokickExport", "Die Datei %1 konnte nicht geschrieben werden: %2")
                                        .arg(fileName, file.errorString()));
     return int(matches.size());
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-const char *const cDeletedTeamName = "(gelöschtes Team)";
+const char *const cDeletedTeamName = QT_TRANSLATE_NOOP("TSoccerManager", "(gelöschtes Team)");
 
 namespace AerokickRow {
 

@@ -3,6 +3,7 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -19,7 +20,7 @@ using namespace AerokickSql;
 
 namespace {
 
-const char *const cNoTeamName = "(kein Team)";
+const char *const cNoTeamName = QT_TRANSLATE_NOOP("TSoccerManager", "(kein Team)");
 
 QString CutName(const QString &name)
 {
@@ -363,7 +364,7 @@ private:
                     slot->AssignObj(*found);
                 } else {
                     // The team row is gone (or never existed): say so instead of an empty name.
-                    slot->SetTeamName(QString::fromUtf8(teamId < 0 ? cNoTeamName : cDeletedTeamName));
+                    slot->SetTeamName(QCoreApplication::translate("TSoccerManager", teamId < 0 ? cNoTeamName : cDeletedTeamName));
                     slot->SetTeamFarbe(side == 1 ? cColorRed : cColorBlue);
                 }
             }

@@ -3,6 +3,7 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -117,7 +118,7 @@ std::optional<TSoccerManager::TLaufenderSatzInfo> TSoccerManager::PeekLaufenderS
         Prepare(t, "SELECT TeamName FROM Teams WHERE ID = ?");
         t.addBindValue(AerokickRow::ReadInt64(q.value(side == 1 ? cTeam1 : cTeam2)));
         Exec(t);
-        const QString name = Next(t) ? AerokickRow::ReadText(t.value(0)) : QString::fromUtf8(cDeletedTeamName);
+        const QString name = Next(t) ? AerokickRow::ReadText(t.value(0)) : QCoreApplication::translate("TSoccerManager", cDeletedTeamName);
         (side == 1 ? info.Team1 : info.Team2) = name;
     }
     return info;
@@ -150,7 +151,7 @@ std::optional<TLaufenderSatz> TSoccerManager::RestoreLaufenderSatz()
             slot->AssignDS(tq.record(), side == 1 ? cColorRed : cColorBlue);
         } else {
             slot->fId = teamId;
-            slot->SetTeamName(QString::fromUtf8(cDeletedTeamName));
+            slot->SetTeamName(QCoreApplication::translate("TSoccerManager", cDeletedTeamName));
         }
         TErgebnis *e = m->Ergebnisse().Items(side - 1);
         e->fId = AerokickRow::ReadInt64(q.value(side == 1 ? cErg1 : cErg2));

@@ -35,7 +35,8 @@ QByteArray Reason(int status)
     }
 }
 
-QByteArray Text(const char *utf8) { return QByteArray(utf8) + '\n'; }
+// A plain-text answer in the interface's language.
+QByteArray Text(const char *source) { return QCoreApplication::translate("TLiveFeed", source).toUtf8() + '\n'; }
 const QByteArray cPlain = "text/plain; charset=utf-8";
 const QByteArray cJson = "application/json";
 const auto cFlushEvent = static_cast<QEvent::Type>(QEvent::User + 17);
@@ -92,7 +93,7 @@ bool TLiveFeed::Start(const TLiveOptions &options)
     fOptions = options;
     fError.clear();
     if (options.shared && options.token.isEmpty()) {
-        fError = QString::fromUtf8("Ohne Zugangsschlüssel wird die Live-Anzeige nicht im Netzwerk freigegeben.");
+        fError = tr("Ohne Zugangsschlüssel wird die Live-Anzeige nicht im Netzwerk freigegeben.");
         emit RunningChanged();
         return false;
     }
@@ -102,10 +103,10 @@ bool TLiveFeed::Start(const TLiveOptions &options)
     fServer->setListenBacklogSize(fLimits.maxConnections);
     if (!fServer->listen(options.shared ? QHostAddress::Any : QHostAddress::LocalHost, options.port)) {
         fError = fServer->serverError() == QAbstractSocket::AddressInUseError
-                     ? QString::fromUtf8("Port %1 ist schon belegt: die Live-Anzeige bleibt aus. "
-                                         "Bitte einen anderen Port wählen.")
+                     ? tr("Port %1 ist schon belegt: die Live-Anzeige bleibt aus. "
+                                   "Bitte einen anderen Port wählen.")
                            .arg(options.port)
-                     : QString::fromUtf8("Die Live-Anzeige konnte Port %1 nicht öffnen: %2")
+                     : tr("Die Live-Anzeige konnte Port %1 nicht öffnen: %2")
                            .arg(options.port)
                            .arg(fServer->errorString());
         delete fServer;
@@ -151,8 +152,8 @@ QString TLiveFeed::OverlayUrl() const
 QString TLiveFeed::StatusText() const
 {
     if (IsRunning())
-        return QString::fromUtf8("Live-Anzeige läuft: %1").arg(OverlayUrl());
-    return fError.isEmpty() ? QStringLiteral("Live-Anzeige aus") : fError;
+        return tr("Live-Anzeige läuft: %1").arg(OverlayUrl());
+    return fError.isEmpty() ? tr("Live-Anzeige aus") : fError;
 }
 
 int TLiveFeed::StreamCount() const
@@ -237,7 +238,7 @@ void TLiveFeed::Expire(QTcpSocket *s)
 {
     const auto it = fClients.constFind(s);
     if (it != fClients.constEnd() && !it->answered)
-        Answer(s, 408, cPlain, Text("Die Anfrage kam nicht rechtzeitig an."));
+        Answer(s, 408, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage kam nicht rechtzeitig an.")));
     else
         s->abort();
 }
@@ -258,7 +259,7 @@ void TLiveFeed::Read(QTcpSocket *s)
         end = it->request.indexOf("\n\n");
     if (end < 0 || end > fLimits.maxRequestBytes) {
         if (it->request.size() > fLimits.maxRequestBytes)
-            Answer(s, 431, cPlain, Text("Die Anfrage ist zu groß."));
+            Answer(s, 431, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist zu groß.")));
         return;
     }
     const QByteArray head = it->request.left(end);
@@ -273,7 +274,7 @@ void TLiveFeed::Handle(QTcpSocket *s, const QByteArray &head)
         if (l.endsWith('\r'))
             l.chop(1);
     const QList<QByteArray> first = lines.value(0).split(' ');
-    const auto bad = [&] { Answer(s, 400, cPlain, Text("Die Anfrage ist fehlerhaft.")); };
+    const auto bad = [&] { Answer(s, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist fehlerhaft."))); };
     if (first.size() != 3 || !first[1].startsWith('/') || !first[2].startsWith("HTTP/1."))
         return bad();
     for (char c : first[1])
@@ -289,14 +290,14 @@ void TLiveFeed::Handle(QTcpSocket *s, const QByteArray &head)
     const QByteArray &method = first[0];
     const bool headOnly = method == "HEAD";
     if (method != "GET" && !headOnly)
-        return Answer(s, 405, cPlain, Text("Die Live-Anzeige kann nur gelesen werden."), "Allow: GET, HEAD\r\n");
+        return Answer(s, 405, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Live-Anzeige kann nur gelesen werden.")), "Allow: GET, HEAD\r\n");
     if (headers.contains("transfer-encoding") || headers.value("content-length", "0") != "0")
-        return Answer(s, 413, cPlain, Text("Eine Anfrage an die Live-Anzeige hat keinen Inhalt."));
+        return Answer(s, 413, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Eine Anfrage an die Live-Anzeige hat keinen Inhalt.")));
     const qsizetype q = first[1].indexOf('?');
     const QByteArray path = q < 0 ? first[1] : first[1].left(q);
     const QByteArray query = q < 0 ? QByteArray() : first[1].mid(q + 1);
     if (fOptions.shared && !Authorized(query, headers))
-        return Answer(s, 401, cPlain, Text("Zugangsschlüssel fehlt oder ist falsch."),
+        return Answer(s, 401, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Zugangsschlüssel fehlt oder ist falsch.")),
                       "WWW-Authenticate: Bearer\r\n", headOnly);
 
     if (path == "/api/state")
@@ -314,7 +315,7 @@ void TLiveFeed::Handle(QTcpSocket *s, const QByteArray &head)
     }
     if (path == "/overlay" || path == "/")
         return Answer(s, 200, "text/html; charset=utf-8", OverlayPage(), {}, headOnly);
-    Answer(s, 404, cPlain, Text("Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ."),
+    Answer(s, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
            {}, headOnly);
 }
 
@@ -337,7 +338,7 @@ QByteArray TLiveFeed::Matches(const QByteArray &query, int &status, QByteArray &
     const int year = q.queryItemValue("year").toInt(&ok);
     if (!ok || year < 1 || year > 9999) {
         status = 400;
-        return Text("Bitte das Jahr angeben: /api/matches?year=JJJJ");
+        return Text(QT_TRANSLATE_NOOP("TLiveFeed", "Bitte das Jahr angeben: /api/matches?year=JJJJ"));
     }
     try {
         // The export's own steps, so the desk gets what the CSV file holds.

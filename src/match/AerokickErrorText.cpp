@@ -3,6 +3,8 @@
 
 #include "AerokickErrors.h"
 
+#include <QCoreApplication>
+
 QString AerokickErrorText(std::exception_ptr error)
 {
     try {
@@ -12,6 +14,6 @@ QString AerokickErrorText(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unbekannter Fehler");
+        return QCoreApplication::translate("AerokickErrorText", "Unbekannter Fehler");
     }
 }

@@ -288,7 +288,7 @@ void TMatchController::Reset()
     auto batch = Batch();
     fTimer->stop();
     fState.pauseShown = false;
-    fState.startText = QStringLiteral("Start Match");
+    fState.startText = tr("Start Match");
     fCountDownCounter = 0;
     fMatchRunnung = false;
     fIsPause = false;
@@ -321,7 +321,7 @@ void TMatchController::StartMatch()
     }
     if (!fTimer->isActive())
         fTimer->start();
-    fState.startText = QStringLiteral("Abbruch");
+    fState.startText = tr("Abbruch");
 }
 
 void TMatchController::ExitMatch()
@@ -348,7 +348,7 @@ void TMatchController::RundeFertig()
     // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
     if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
         fSoccer->CloseMatch();
-    fState.startText = QStringLiteral("Start Match");
+    fState.startText = tr("Start Match");
 }
 
 void TMatchController::ShowSetCells(int runde, int t1, int t2)
@@ -579,7 +579,7 @@ void TMatchController::StandPaused(qint64 millisLeft)
     SetClock(fStartTime);
     SetAmpel(5);
     fState.pauseShown = true;
-    fState.startText = QStringLiteral("Abbruch");
+    fState.startText = tr("Abbruch");
 }
 
 void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action)

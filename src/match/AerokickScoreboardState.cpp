@@ -1,9 +1,16 @@
 // Texts derived from the scoreboard state.
 #include "AerokickScoreboardState.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
+
+namespace {
+
+QString Tr(const char *source) { return QCoreApplication::translate("TScoreboardState", source); }
+
+} // namespace
 
 QString WithGoldenGoalMark(const QString &shown, int goldenOwn, int goldenOther)
 {
@@ -14,15 +21,15 @@ QString TScoreboardState::StatusText() const
 {
     switch (mode) {
     case TMode::Paused:
-        return QStringLiteral("Pause");
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Pause"));
     case TMode::GoldenGoal:
-        return QStringLiteral("Goldenes Tor");
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Goldenes Tor"));
     case TMode::Penalty:
-        return QString::fromUtf8("Strafstoß");
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Strafstoß"));
     case TMode::Finished:
         if (setsWon[0] == setsWon[1])
-            return QStringLiteral("Unentschieden");
-        return QStringLiteral("Sieger: %1 – Sets %2:%3")
+            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3"))
             .arg(setsWon[0] > setsWon[1] ? teamName[0] : teamName[1])
             .arg(std::max(setsWon[0], setsWon[1]))
             .arg(std::min(setsWon[0], setsWon[1]));
@@ -37,10 +44,10 @@ namespace {
 QString ColorWord(TAlphaColor c)
 {
     switch (c) {
-    case AerokickColors::cLightRed: return QStringLiteral("rot");
-    case AerokickColors::cLightGreen: return QString::fromUtf8("grün");
-    case AerokickColors::cLightYellow: return QStringLiteral("gelb");
-    default: return QStringLiteral("aus");
+    case AerokickColors::cLightRed: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "rot"));
+    case AerokickColors::cLightGreen: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "grün"));
+    case AerokickColors::cLightYellow: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "gelb"));
+    default: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "aus"));
     }
 }
 
@@ -48,31 +55,31 @@ QString ColorWord(TAlphaColor c)
 
 QString TScoreboardState::SpokenGoals(int team) const
 {
-    return QStringLiteral("Tore Team %1: %2").arg(team + 1).arg(goals[size_t(team)]);
+    return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Tore Team %1: %2")).arg(team + 1).arg(goals[size_t(team)]);
 }
 
-QString TScoreboardState::SpokenClock() const { return QStringLiteral("Zeit: %1").arg(clock); }
+QString TScoreboardState::SpokenClock() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Zeit: %1")).arg(clock); }
 
-QString TScoreboardState::SpokenSet() const { return QStringLiteral("Set %1").arg(set.trimmed()); }
+QString TScoreboardState::SpokenSet() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Set %1")).arg(set.trimmed()); }
 
 QString TScoreboardState::SpokenLights() const
 {
     QStringList words;
     for (TAlphaColor c : lights)
         words << ColorWord(c);
-    return QStringLiteral("Ampel: ") + words.join(QStringLiteral(", "));
+    return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Ampel: %1")).arg(words.join(QStringLiteral(", ")));
 }
 
 QString TScoreboardState::SpokenCell(int team, int set) const
 {
     const TCell &c = cells[size_t(team)][size_t(set)];
-    QString said = QStringLiteral("%1, Set %2: %3").arg(teamName[size_t(team)]).arg(set + 1).arg(c.text.isEmpty() ? QStringLiteral("–") : c.text);
+    QString said = Tr(QT_TRANSLATE_NOOP("TScoreboardState", "%1, Set %2: %3")).arg(teamName[size_t(team)]).arg(set + 1).arg(c.text.isEmpty() ? QStringLiteral("–") : c.text);
     if (c.fill == AerokickColors::cCellWinner)
-        said += QStringLiteral(", gewonnen");
+        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", gewonnen"));
     else if (c.fill == AerokickColors::cCellLoser)
-        said += QStringLiteral(", verloren");
+        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", verloren"));
     else if (c.fill == AerokickColors::cCellDraw)
-        said += QStringLiteral(", unentschieden");
+        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", unentschieden"));
     return said;
 }
 

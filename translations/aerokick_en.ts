@@ -1,0 +1,835 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>AerokickDB</name>
+    <message>
+        <source>unbekannter Fehler</source>
+        <translation>unknown error</translation>
+    </message>
+    <message>
+        <source>%1 (SQLite-Code %2) bei: %3</source>
+        <translation>%1 (SQLite code %2) in: %3</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1</source>
+        <translation>No connection to the database (SQLite code -1) in: %1</translation>
+    </message>
+    <message>
+        <source>Die Änderung wurde nicht gespeichert: sie betraf %1 statt einer Zeile (ein Trigger oder eine fehlende Zeile in der Datenbank) bei: %2</source>
+        <translation>The change was not saved: it affected %1 rows instead of one (a trigger or a missing row in the database) in: %2</translation>
+    </message>
+    <message>
+        <source>Die Datenbank vergibt keine neuen IDs mehr: die Tabelle %1 hat die höchste mögliche ID erreicht (SQLite-Code %2)</source>
+        <translation>The database gives out no more new IDs: the table %1 has reached the highest possible ID (SQLite code %2)</translation>
+    </message>
+    <message>
+        <source>Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in der Datenbank hat sie verworfen)</source>
+        <translation>The new row in %1 was not saved (a trigger in the database discarded it)</translation>
+    </message>
+    <message>
+        <source>Die neue Zeilen-ID konnte nicht gelesen werden</source>
+        <translation>The new row ID could not be read</translation>
+    </message>
+    <message>
+        <source>Die neue Zeile in %1 wurde nicht gespeichert (ein Trigger in der Datenbank hat sie entfernt)</source>
+        <translation>The new row in %1 was not saved (a trigger in the database removed it)</translation>
+    </message>
+    <message>
+        <source>%1 ist keine reguläre Datei: %2</source>
+        <translation>%1 is not a regular file: %2</translation>
+    </message>
+    <message>
+        <source>Die Datenbank</source>
+        <translation>The database</translation>
+    </message>
+    <message>
+        <source>Das Journal der Datenbank</source>
+        <translation>The database journal</translation>
+    </message>
+</context>
+<context>
+    <name>AerokickErrorText</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>AerokickExport</name>
+    <message>
+        <source>Die Datei %1 konnte nicht geschrieben werden: %2</source>
+        <translation>The file %1 could not be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>AerokickTexts</name>
+    <message>
+        <source>Bitte zuerst die Teams zuweisen!</source>
+        <translation>Please assign the teams first!</translation>
+    </message>
+    <message>
+        <source>Es wurden noch keine 3 Runden gespielt!</source>
+        <translation>3 rounds have not been played yet!</translation>
+    </message>
+    <message>
+        <source>Das Match wurde noch nicht begonnen!</source>
+        <translation>The match has not been started yet!</translation>
+    </message>
+    <message>
+        <source>Match ist aktuell beendet! Ein neues Match starten?</source>
+        <translation>The match is finished! Start a new match?</translation>
+    </message>
+    <message>
+        <source>Soll das aktuelle Match wirklich beendet werden weil der Sieger feststeht?</source>
+        <translation>Do you really want to end the current match because the winner is decided?</translation>
+    </message>
+    <message>
+        <source> Strafstoß </source>
+        <translation> Penalty </translation>
+    </message>
+    <message>
+        <source>Geben Sie mindestens einen Teamnamen an!</source>
+        <translation>Enter at least one team name!</translation>
+    </message>
+    <message>
+        <source>Teamdaten wurden gespeichert.</source>
+        <translation>Team data saved.</translation>
+    </message>
+    <message>
+        <source>Team(name) 1 und Team(name) 2 sind identisch, bitte wählen Sie zwei unterschiedliche Teams!</source>
+        <translation>Team (name) 1 and team (name) 2 are the same, please choose two different teams!</translation>
+    </message>
+    <message>
+        <source>Screenshot gespeichert!</source>
+        <translation>Screenshot saved!</translation>
+    </message>
+    <message>
+        <source>%v von %m Matches</source>
+        <translation>%v of %m matches</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Ein Satz läuft noch. Soll das Programm wirklich beendet werden? Der Satz kann beim nächsten Start fortgesetzt werden.</source>
+        <translation>A set is still running. Do you really want to quit? The set can be continued at the next start.</translation>
+    </message>
+    <message>
+        <source>Tor Team %1</source>
+        <translation>Goal team %1</translation>
+    </message>
+    <message>
+        <source>Satzende</source>
+        <translation>End of set</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Match beenden</source>
+        <translation>End match</translation>
+    </message>
+    <message>
+        <source>Ein unterbrochener Satz wurde gefunden: %1 – %2, Set %3, %4:%5, noch %6. Fortsetzen?</source>
+        <translation>An interrupted set was found: %1 – %2, set %3, %4:%5, %6 left. Continue?</translation>
+    </message>
+    <message>
+        <source>Kein Audiogerät – Startsignal nur optisch</source>
+        <translation>No audio device – start signal by lights only</translation>
+    </message>
+    <message>
+        <source>Ton aus</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Ergebnisse exportieren</source>
+        <translation>Export results</translation>
+    </message>
+    <message>
+        <source>CSV-Dateien (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 Match aus %2 wurde exportiert nach:
+%3</source>
+        <translation>%1 match from %2 was exported to:
+%3</translation>
+    </message>
+    <message>
+        <source>%1 Matches aus %2 wurden exportiert nach:
+%3</source>
+        <translation>%1 matches from %2 were exported to:
+%3</translation>
+    </message>
+    <message>
+        <source>Soll das Team &quot;%1&quot; gelöscht werden?</source>
+        <translation>Delete the team &quot;%1&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>Kavro_Funktionen</name>
+    <message>
+        <source>Anwendung schließen</source>
+        <translation>Close application</translation>
+    </message>
+    <message>
+        <source>Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!<byte value="xd"/>
+Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und Schreibrechte zugelassen sind.<byte value="xd"/>
+Beenden Sie bitte nun die App!</source>
+        <translation>The app cannot access or create its database!<byte value="xd"/>
+Make sure the app is placed in a folder where reading and writing are allowed.<byte value="xd"/>
+Please close the app now!</translation>
+    </message>
+</context>
+<context>
+    <name>TAerokickMainDlg</name>
+    <message>
+        <source>Main</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Teams</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>&amp;Einstellung</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Teams</source>
+        <translation>&amp;Teams</translation>
+    </message>
+    <message>
+        <source>&amp;Match</source>
+        <translation>&amp;Match</translation>
+    </message>
+    <message>
+        <source>&amp;Neues Match starten</source>
+        <translation>&amp;New match</translation>
+    </message>
+    <message>
+        <source>&amp;Goldenes Tor starten</source>
+        <translation>Start &amp;golden goal</translation>
+    </message>
+    <message>
+        <source>&amp;Strafstoß starten</source>
+        <translation>Start &amp;penalty shot</translation>
+    </message>
+    <message>
+        <source>Tor Ü&amp;bersicht</source>
+        <translation>Goal &amp;overview</translation>
+    </message>
+    <message>
+        <source>Match b&amp;eenden</source>
+        <translation>&amp;End match</translation>
+    </message>
+    <message>
+        <source>Tor &amp;Archiv</source>
+        <translation>Goal &amp;archive</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Zuschauer-Anzeige</source>
+        <translation>&amp;Audience display</translation>
+    </message>
+    <message>
+        <source>&amp;Vollbild</source>
+        <translation>&amp;Full screen</translation>
+    </message>
+    <message>
+        <source>&amp;Ton aus</source>
+        <translation>&amp;Sound off</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>zurück</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Team %1</source>
+        <translation>Team %1</translation>
+    </message>
+    <message>
+        <source>Gespeichertes Team für %1</source>
+        <translation>Stored team for %1</translation>
+    </message>
+    <message>
+        <source>Name %1</source>
+        <translation>Name %1</translation>
+    </message>
+    <message>
+        <source>Farbe %1</source>
+        <translation>Colour %1</translation>
+    </message>
+    <message>
+        <source>Eingabefelder %1 leeren</source>
+        <translation>Clear the fields of %1</translation>
+    </message>
+    <message>
+        <source>%1 als neues Team speichern</source>
+        <translation>Save %1 as a new team</translation>
+    </message>
+    <message>
+        <source>Ausgewähltes %1 löschen</source>
+        <translation>Delete the chosen %1</translation>
+    </message>
+    <message>
+        <source>%1, Spieler %2</source>
+        <translation>%1, player %2</translation>
+    </message>
+    <message>
+        <source>%1, Spieler %2 spielt</source>
+        <translation>%1, player %2 plays</translation>
+    </message>
+    <message>
+        <source>Tore %1, Set %2</source>
+        <translation>Goals %1, set %2</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Matches des Jahres</source>
+        <translation>Matches of the year</translation>
+    </message>
+    <message>
+        <source>Lizenzinformationen</source>
+        <translation>Licence information</translation>
+    </message>
+    <message>
+        <source>Taste für %1</source>
+        <translation>Key for %1</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Team %1: %2</source>
+        <translation>Team %1: %2</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Exportieren…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Achiv Jahr:</source>
+        <translation>Archive year:</translation>
+    </message>
+    <message>
+        <source>Laden</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Match Ergebnisse</source>
+        <translation>Match results</translation>
+    </message>
+    <message>
+        <source>Match vom %1<byte value="xd"/>
+Team 1: %2<byte value="xd"/>
+Team 2: %3</source>
+        <translation>Match of %1<byte value="xd"/>
+Team 1: %2<byte value="xd"/>
+Team 2: %3</translation>
+    </message>
+    <message>
+        <source>aktuelles Match vom %1<byte value="xd"/>
+Team 1: %2<byte value="xd"/>
+Team 2: %3</source>
+        <translation>current match of %1<byte value="xd"/>
+Team 1: %2<byte value="xd"/>
+Team 2: %3</translation>
+    </message>
+    <message>
+        <source>Es wurde noch kein Match angezeigt: der Screenshot kann nicht gespeichert werden.</source>
+        <translation>No match has been shown yet: the screenshot cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Der Screenshot konnte nicht gespeichert werden: %1 (%2)</source>
+        <translation>The screenshot could not be saved: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>App-Version:</source>
+        <translation>App version:</translation>
+    </message>
+    <message>
+        <source>Verwendete Komponenten und ihre Lizenzen:</source>
+        <translation>Components used and their licences:</translation>
+    </message>
+    <message>
+        <source>  - SQLite 3: gemeinfrei (Public Domain)</source>
+        <translation>  - SQLite 3: public domain</translation>
+    </message>
+    <message>
+        <source>  - PulseAudio-Client-Bibliothek: GNU LGPL Version 2.1</source>
+        <translation>  - PulseAudio client library: GNU LGPL version 2.1</translation>
+    </message>
+    <message>
+        <source>  - DejaVu-Schriften: freie Lizenz der Bitstream-Vera-Schriften</source>
+        <translation>  - DejaVu fonts: free licence of the Bitstream Vera fonts</translation>
+    </message>
+    <message>
+        <source>Es werden keinerlei persönliche Daten gespeichert, eine Datenschutzerklärung ist daher nicht erforderlich.</source>
+        <translation>No personal data of any kind is stored, so no privacy statement is needed.</translation>
+    </message>
+    <message>
+        <source>Tastaturbefehle:</source>
+        <translation>Keyboard commands:</translation>
+    </message>
+    <message>
+        <source>s oder S     : Starte eine neue Matchrunde</source>
+        <translation>s or S     : start a new round of the match</translation>
+    </message>
+    <message>
+        <source>x oder X     : ein Tor für Team 1 erfassen</source>
+        <translation>x or X     : record a goal for team 1</translation>
+    </message>
+    <message>
+        <source>m oder M   : ein Tor für Team 2 erfassen</source>
+        <translation>m or M   : record a goal for team 2</translation>
+    </message>
+    <message>
+        <source>p oder P     : Runde pausieren</source>
+        <translation>p or P     : pause the round</translation>
+    </message>
+    <message>
+        <source>Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen</source>
+        <translation>Ctrl+Z or Backspace : undo the last entry</translation>
+    </message>
+    <message>
+        <source>Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen</source>
+        <translation>Ctrl+Y or Ctrl+Shift+Z : redo what was undone</translation>
+    </message>
+    <message>
+        <source>Count-Down Zeit:</source>
+        <translation>Countdown time:</translation>
+    </message>
+    <message>
+        <source>3 Minuten</source>
+        <translation>3 minutes</translation>
+    </message>
+    <message>
+        <source>2 Minuten</source>
+        <translation>2 minutes</translation>
+    </message>
+    <message>
+        <source>1 Minute</source>
+        <translation>1 minute</translation>
+    </message>
+    <message>
+        <source>10 Sekunden</source>
+        <translation>10 seconds</translation>
+    </message>
+    <message>
+        <source>Live-Anzeige:</source>
+        <translation>Live scoreboard:</translation>
+    </message>
+    <message>
+        <source>Live-Anzeige im Netzwerk</source>
+        <translation>Live scoreboard on the network</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>im lokalen Netzwerk freigeben</source>
+        <translation>share on the local network</translation>
+    </message>
+    <message>
+        <source>Zugangsschlüssel: %1</source>
+        <translation>Access token: %1</translation>
+    </message>
+    <message>
+        <source>Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist</source>
+        <translation>Access token: only needed when the scoreboard is shared</translation>
+    </message>
+    <message>
+        <source>Start Match</source>
+        <translation>Start Match</translation>
+    </message>
+    <message>
+        <source>Starte eine neue Matchrunde</source>
+        <translation>start a new round of the match</translation>
+    </message>
+    <message>
+        <source>ein Tor für Team 1 erfassen</source>
+        <translation>record a goal for team 1</translation>
+    </message>
+    <message>
+        <source>ein Tor für Team 2 erfassen</source>
+        <translation>record a goal for team 2</translation>
+    </message>
+    <message>
+        <source>Runde pausieren</source>
+        <translation>pause the round</translation>
+    </message>
+    <message>
+        <source>letzte Eingabe rückgängig machen</source>
+        <translation>undo the last entry</translation>
+    </message>
+    <message>
+        <source>%1 oder %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>Tasten:</source>
+        <translation>Keys:</translation>
+    </message>
+    <message>
+        <source>Ton:</source>
+        <translation>Sound:</translation>
+    </message>
+    <message>
+        <source>Ton testen</source>
+        <translation>Test sound</translation>
+    </message>
+    <message>
+        <source>Sprache:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Wie das System</source>
+        <translation>As the system</translation>
+    </message>
+    <message>
+        <source>Gilt ab dem nächsten Start.</source>
+        <translation>Applies from the next start.</translation>
+    </message>
+    <message>
+        <source>Lautstärke: %1 %</source>
+        <translation>Volume: %1 %</translation>
+    </message>
+    <message>
+        <source>Strg+Z oder %1 : %2</source>
+        <translation>Ctrl+Z or %1 : %2</translation>
+    </message>
+    <message>
+        <source>F8 : Ton aus- und wieder einschalten</source>
+        <translation>F8 : turn the sound off and on again</translation>
+    </message>
+    <message>
+        <source>Team Name:</source>
+        <translation>Team name:</translation>
+    </message>
+    <message>
+        <source>Team Farbe:</source>
+        <translation>Team colour:</translation>
+    </message>
+    <message>
+        <source>Spieler</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>Spieler %1:</source>
+        <translation>Player %1:</translation>
+    </message>
+    <message>
+        <source>spielt</source>
+        <translation>plays</translation>
+    </message>
+    <message>
+        <source>Eingabefelder leeren</source>
+        <translation>Clear the fields</translation>
+    </message>
+    <message>
+        <source>Erfasste Daten als neues Team speichern</source>
+        <translation>Save the data entered as a new team</translation>
+    </message>
+    <message>
+        <source>Oben ausgewähltes Team löschen</source>
+        <translation>Delete the team chosen above</translation>
+    </message>
+    <message>
+        <source>tabEinstellung</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>tabTorkorrektur</source>
+        <translation>Goal archive</translation>
+    </message>
+</context>
+<context>
+    <name>TAerokickSettings</name>
+    <message>
+        <source>Start/Abbruch</source>
+        <translation>Start/Abort</translation>
+    </message>
+    <message>
+        <source>Tor Team 1</source>
+        <translation>Goal team 1</translation>
+    </message>
+    <message>
+        <source>Tor Team 2</source>
+        <translation>Goal team 2</translation>
+    </message>
+    <message>
+        <source>Pause/Weiter</source>
+        <translation>Pause/Resume</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Zuschauer-Anzeige</source>
+        <translation>Audience display</translation>
+    </message>
+    <message>
+        <source>Vollbild</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Ton aus</source>
+        <translation>Sound off</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Anwendung schließen</source>
+        <translation>Close application</translation>
+    </message>
+    <message>
+        <source>Wechsel zwischen den Feldern</source>
+        <translation>Moving between fields</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Für „%1“ muss genau eine Taste gewählt werden.</source>
+        <translation>Exactly one key must be chosen for “%1”.</translation>
+    </message>
+    <message>
+        <source>Die Taste „%1“ gehört schon zu „%2“. Bitte eine andere Taste wählen.</source>
+        <translation>The key “%1” already belongs to “%2”. Please choose another key.</translation>
+    </message>
+    <message>
+        <source>Die Taste „%1“ ist schon „%2“ zugeordnet. Bitte eine andere Taste wählen.</source>
+        <translation>The key “%1” is already assigned to “%2”. Please choose another key.</translation>
+    </message>
+</context>
+<context>
+    <name>TAudienceWindow</name>
+    <message>
+        <source>KAVRO AEROKICK – Zuschauer-Anzeige</source>
+        <translation>KAVRO AEROKICK – Audience display</translation>
+    </message>
+</context>
+<context>
+    <name>TLiveFeed</name>
+    <message>
+        <source>Ohne Zugangsschlüssel wird die Live-Anzeige nicht im Netzwerk freigegeben.</source>
+        <translation>Without an access token the live scoreboard is not shared on the network.</translation>
+    </message>
+    <message>
+        <source>Port %1 ist schon belegt: die Live-Anzeige bleibt aus. Bitte einen anderen Port wählen.</source>
+        <translation>Port %1 is already in use: the live scoreboard stays off. Please choose another port.</translation>
+    </message>
+    <message>
+        <source>Die Live-Anzeige konnte Port %1 nicht öffnen: %2</source>
+        <translation>The live scoreboard could not open port %1: %2</translation>
+    </message>
+    <message>
+        <source>Live-Anzeige läuft: %1</source>
+        <translation>Live scoreboard running: %1</translation>
+    </message>
+    <message>
+        <source>Live-Anzeige aus</source>
+        <translation>Live scoreboard off</translation>
+    </message>
+    <message>
+        <source>Die Anfrage kam nicht rechtzeitig an.</source>
+        <translation>The request did not arrive in time.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage ist zu groß.</source>
+        <translation>The request is too large.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage ist fehlerhaft.</source>
+        <translation>The request is malformed.</translation>
+    </message>
+    <message>
+        <source>Die Live-Anzeige kann nur gelesen werden.</source>
+        <translation>The live scoreboard can only be read.</translation>
+    </message>
+    <message>
+        <source>Eine Anfrage an die Live-Anzeige hat keinen Inhalt.</source>
+        <translation>A request to the live scoreboard has no body.</translation>
+    </message>
+    <message>
+        <source>Zugangsschlüssel fehlt oder ist falsch.</source>
+        <translation>The access token is missing or wrong.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.</source>
+        <translation>Unknown address. There are /overlay, /api/state, /api/events and /api/matches?year=YYYY.</translation>
+    </message>
+    <message>
+        <source>Bitte das Jahr angeben: /api/matches?year=JJJJ</source>
+        <translation>Please give the year: /api/matches?year=YYYY</translation>
+    </message>
+</context>
+<context>
+    <name>TMatchController</name>
+    <message>
+        <source>Start Match</source>
+        <translation>Start Match</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abort</translation>
+    </message>
+</context>
+<context>
+    <name>TScoreboardState</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Goldenes Tor</source>
+        <translation>Golden goal</translation>
+    </message>
+    <message>
+        <source>Strafstoß</source>
+        <translation>Penalty shot</translation>
+    </message>
+    <message>
+        <source>Unentschieden</source>
+        <translation>Draw</translation>
+    </message>
+    <message>
+        <source>Sieger: %1 – Sets %2:%3</source>
+        <translation>Winner: %1 – sets %2:%3</translation>
+    </message>
+    <message>
+        <source>rot</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>grün</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>gelb</source>
+        <translation>yellow</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Tore Team %1: %2</source>
+        <translation>Goals team %1: %2</translation>
+    </message>
+    <message>
+        <source>Zeit: %1</source>
+        <translation>Time: %1</translation>
+    </message>
+    <message>
+        <source>Set %1</source>
+        <translation>Set %1</translation>
+    </message>
+    <message>
+        <source>Ampel: %1</source>
+        <translation>Lights: %1</translation>
+    </message>
+    <message>
+        <source>%1, Set %2: %3</source>
+        <translation>%1, set %2: %3</translation>
+    </message>
+    <message>
+        <source>, gewonnen</source>
+        <translation>, won</translation>
+    </message>
+    <message>
+        <source>, verloren</source>
+        <translation>, lost</translation>
+    </message>
+    <message>
+        <source>, unentschieden</source>
+        <translation>, draw</translation>
+    </message>
+</context>
+<context>
+    <name>TSoccerManager</name>
+    <message>
+        <source>(gelöschtes Team)</source>
+        <translation>(deleted team)</translation>
+    </message>
+    <message>
+        <source>(kein Team)</source>
+        <translation>(no team)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1).</source>
+        <translation>Open the audience display on screen N at start (from 1).</translation>
+    </message>
+    <message>
+        <source>Live-Anzeige für diesen Lauf auf Port N einschalten (nur auf diesem Rechner).</source>
+        <translation>Switch the live scoreboard on for this run on port N (this computer only).</translation>
+    </message>
+    <message>
+        <source>--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.</source>
+        <translation>--live-port needs a port number from 1 to 65535; the live scoreboard stays off.</translation>
+    </message>
+</context>
+</TS>
