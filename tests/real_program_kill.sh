@@ -8,6 +8,8 @@ here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Settings of its own, never the user's.
+export XDG_CONFIG_HOME="$work/config"
 sqlite3 Aerokick.db <<'SQL'
 CREATE TABLE IF NOT EXISTS Teams ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "TeamName" VARCHAR(100),"TeamFarbe" BIGINT);
 INSERT INTO Teams (TeamName, TeamFarbe) VALUES ('Adler', 4294901760), ('Bären', 4278190335), ('Möwen', 4294944000);
