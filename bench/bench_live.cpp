@@ -229,6 +229,9 @@ void BM_GoalKeyRepainted(benchmark::State &state)
         b.Goal();
         QCoreApplication::processEvents();
         us.push_back(std::chrono::duration<double, std::micro>(painted.paintedAt - t0).count());
+        // Goals come seconds apart: the clients have read this one before the next key, as in a hall.
+        if (clients)
+            clients->WaitAll(b.dlg.Live().Seq());
     }
     Report(state, us, state.range(0) > 0 ? gAloneMedianUs : 0);
     if (state.range(0) == 0)
