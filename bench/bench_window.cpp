@@ -18,8 +18,14 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAction>
+#include <QFile>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -188,6 +194,125 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
     state.counters["ratio"] = benchyear::Median(longest) / benchyear::Median(raws);
 }
 BENCHMARK(BM_TorArchivLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Stored teams, named so that their order by name differs from their IDs.
+const QString &TeamsFolder(int teams)
+{
+    static std::map<int, QString> folders;
+    auto found = folders.find(teams);
+    if (found != folders.end())
+        return found->second;
+    auto *dir = new QTemporaryDir;
+    {
+        CwdScope cwd(dir->path());
+        { TSoccerManager s; } // creates the schema
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-teams");
+        db.setDatabaseName(dir->filePath(cDatabaseName));
+        if (!db.open())
+            std::abort();
+        QSqlQuery q(db);
+        q.exec("BEGIN");
+        q.prepare("INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (?, ?, ?)");
+        for (int t = 1; t <= teams; ++t) {
+            q.addBindValue(t);
+            q.addBindValue(QString("Team %1").arg((t * 7919) % teams, 6, 10, QChar('0')));
+            q.addBindValue(qint64(0xFF336699));
+            if (!q.exec())
+                std::abort();
+        }
+        q.exec("COMMIT");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench-teams");
+    return folders.emplace(teams, dir->path()).first->second;
+}
+
+// The anchor: the team lists' statement through SQLite's C interface, every column read.
+double RawTeamScanMs(const QString &file)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        std::abort();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "select * from Teams order by TeamName", -1, &st, nullptr) != SQLITE_OK)
+        std::abort();
+    qint64 sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        sink += sqlite3_column_int64(st, 0) + sqlite3_column_bytes(st, 1) + sqlite3_column_int64(st, 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(sink);
+    return t.nsecsElapsed() / 1e6;
+}
+
+// 100,000 stored teams: the longest block of the start after the first frame, opening the
+// Teams page with its list, choosing a team, and storing one (the lists are filled again).
+void BM_TeamLists(benchmark::State &state)
+{
+    const int teams = static_cast<int>(state.range(0));
+    const QString folder = TeamsFolder(teams);
+    CwdScope cwd(folder);
+    std::vector<double> start, page, popup, choose, store, raws;
+    int n = 0;
+    for (auto _ : state) {
+        QElapsedTimer one;
+        auto d = std::make_unique<TAerokickMainDlg>(
+            TAerokickServices{std::make_shared<NoTicks>(), std::make_shared<NoSound>(), std::make_shared<NoDialogs>()},
+            nullptr, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint);
+        one.start();
+        d->show();
+        double worst = one.nsecsElapsed() / 1e6;
+        for (int i = 0; i < 5 || !d->cbAuswahlTeam1; ++i) {
+            one.restart();
+            QCoreApplication::processEvents();
+            worst = std::max(worst, one.nsecsElapsed() / 1e6);
+        }
+        start.push_back(worst);
+
+        one.restart();
+        d->mnuTeamsAnlegen->trigger();
+        QCoreApplication::processEvents();
+        page.push_back(one.nsecsElapsed() / 1e6);
+
+        one.restart();
+        d->cbAuswahlTeam1->showPopup();
+        QCoreApplication::processEvents();
+        popup.push_back(one.nsecsElapsed() / 1e6);
+        d->cbAuswahlTeam1->hidePopup();
+
+        // A team far down the list, found by its ID as a refill does.
+        one.restart();
+        d->cbAuswahlTeam1->setCurrentIndex(d->cbAuswahlTeam1->findData(qint64(teams / 2)));
+        QCoreApplication::processEvents();
+        choose.push_back(one.nsecsElapsed() / 1e6);
+
+        d->edTeamName2->setText(QString("Neu %1").arg(++n));
+        one.restart();
+        d->imAppendTeam2->click();
+        QCoreApplication::processEvents();
+        store.push_back(one.nsecsElapsed() / 1e6);
+        // The chosen team stays chosen through the refill.
+        if (d->cbAuswahlTeam1->currentText() != QString("Team %1").arg((teams / 2 * 7919) % teams, 6, 10, QChar('0')))
+            state.SkipWithError("team not kept");
+        d.reset();
+        raws.push_back(RawTeamScanMs(QDir(folder).filePath(cDatabaseName)));
+        state.SetIterationTime(worst / 1e3);
+    }
+    const double raw = benchyear::Median(raws);
+    state.counters["start_block_ms"] = benchyear::Median(start);
+    state.counters["page_ms"] = benchyear::Median(page);
+    state.counters["popup_ms"] = benchyear::Median(popup);
+    state.counters["choose_ms"] = benchyear::Median(choose);
+    state.counters["store_ms"] = benchyear::Median(store);
+    state.counters["raw_scan_ms"] = raw;
+    state.counters["ratio"] = std::max({benchyear::Median(start), benchyear::Median(page),
+                                        benchyear::Median(popup), benchyear::Median(choose), benchyear::Median(store)}) / raw;
+}
+BENCHMARK(BM_TeamLists)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -72,6 +72,17 @@ protected:
         picker->setCurrentIndex(i);
     }
     void Zurueck() { D().btTeamZurueck->click(); }
+    // A failed row ends the lists: its message once, the query closed, both lists disabled and empty.
+    void ExpectListsEndedBy(const char *message)
+    {
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        EXPECT_TRUE(dialogs->messages[0].startsWith(message)) << dialogs->messages[0].toStdString();
+        EXPECT_FALSE(D().FDQueryTeams->Active());
+        for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+            EXPECT_FALSE(cb->isEnabled());
+            EXPECT_EQ(cb->count(), 0);
+        }
+    }
     bool OnTeams() { return D().TabControl1->currentWidget() == D().tabTeams; }
 };
 
@@ -582,14 +593,53 @@ TEST_F(TeamsTest, AFailureAfterTheFirstRowsIsReportedNotAShorterList)
     Rows("CREATE VIEW Teams AS SELECT ID, TeamName, CASE WHEN TeamName >= 'Team 290' "
          "THEN abs(-9223372036854775807 - 1) ELSE TeamFarbe END AS TeamFarbe FROM StoredTeams");
     Open();
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_TRUE(dialogs->messages[0].startsWith("integer overflow (SQLite-Code 1)"))
-        << dialogs->messages[0].toStdString();
-    EXPECT_FALSE(D().FDQueryTeams->Active());
-    for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
-        EXPECT_FALSE(cb->isEnabled());
-        EXPECT_EQ(cb->count(), 0);
+    ExpectListsEndedBy("integer overflow (SQLite-Code 1)");
+}
+
+// More teams than the lists read at opening: one further down is found by typing its name, and
+// stays chosen through a refill.
+TEST_F(TeamsTest, ATeamFurtherDownALongListIsFoundAndKept)
+{
+    Rows("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+         "INSERT INTO Teams (TeamName, TeamFarbe) SELECT printf('Elf%04d', i), 0 FROM n");
+    Open();
+    ASSERT_TRUE(D().FDQueryTeams->Active());
+    ASSERT_LT(D().cbAuswahlTeam1->count(), 3000) << "the long list is no longer read in part";
+
+    QTest::keyClick(D().cbAuswahlTeam1, Qt::Key_Down); // the first team
+    ASSERT_EQ(D().cbAuswahlTeam1->currentText(), "Elf0000");
+    QTest::keyClicks(D().cbAuswahlTeam1, "Elf25");
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Elf2500");
+    EXPECT_EQ(S().GetTeam1()->TeamName(), "Elf2500");
+
+    ASSERT_EQ(D().edTeamName2->text(), "");
+    D().imAppendTeam2->click(); // a blank name: refused, but the lists are refilled
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Elf2500");
+    EXPECT_EQ(D().cbAuswahlTeam1->currentData().toLongLong(), IdOf("Elf2500"));
+}
+
+// A row that fails beyond the rows read at opening is reported when the list reaches it, and
+// the lists end as after a failure at opening.
+TEST_F(TeamsTest, AFailureFurtherDownALongListIsReportedWhenReached)
+{
+    Rows("ALTER TABLE Teams RENAME TO StoredTeams");
+    Rows("CREATE INDEX StoredTeamsByName ON StoredTeams (TeamName)"); // rows come one step at a time
+    Rows("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+         "INSERT INTO StoredTeams (TeamName) SELECT printf('Team %04d', i) FROM n");
+    Rows("CREATE VIEW Teams AS SELECT ID, TeamName, CASE WHEN TeamName >= 'Team 2990' "
+         "THEN abs(-9223372036854775807 - 1) ELSE TeamFarbe END AS TeamFarbe FROM StoredTeams");
+    Open();
+    ASSERT_TRUE(dialogs->messages.empty());
+    ASSERT_TRUE(D().FDQueryTeams->Active());
+
+    QComboBox *cb = D().cbAuswahlTeam1;
+    cb->showPopup();
+    for (int i = 0; i < 50 && dialogs->messages.empty(); ++i) {
+        QTest::keyClick(cb->view(), Qt::Key_End);
+        QCoreApplication::processEvents();
     }
+    cb->hidePopup();
+    ExpectListsEndedBy("integer overflow (SQLite-Code 1)");
 }
 
 // The open list shows the names as the closed one does, also after a refill.

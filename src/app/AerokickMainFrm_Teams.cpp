@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QValidator>
@@ -75,6 +76,15 @@ void TAerokickMainDlg::CreateTeamsPage()
 
     FDQueryTeams = new TTeamQuery(this);
     FDQueryTeams->setObjectName("FDQueryTeams");
+    // A row that fails once the lists are open ends them as a failure at opening does.
+    connect(FDQueryTeams, &TTeamQuery::ReadFailed, this, [this](const QString &message) {
+        RunGuarded([this, message] {
+            ChangeTeamQuery([this] { FDQueryTeams->Close(); });
+            cbAuswahlTeam1->setEnabled(false);
+            cbAuswahlTeam2->setEnabled(false);
+            Dialogs().ShowMessage(message);
+        });
+    });
 
     for (int side = 0; side < 2; ++side) {
         const QString n = QString::number(side + 1);
@@ -85,6 +95,9 @@ void TAerokickMainDlg::CreateTeamsPage()
         auto *cb = new QComboBox(gb);
         cb->setObjectName("cbAuswahlTeam" + n);
         cb->setModel(FDQueryTeams->Model());
+        // One line per team: the open list then lays out only the rows it shows, not all of them.
+        if (auto *list = qobject_cast<QListView *>(cb->view()))
+            list->setUniformItemSizes(true);
         cb->setGeometry(10, 26, 320, 26);
 
         auto *lbName = new QLabel(tr("Team Name:"), gb);

@@ -15,13 +15,14 @@ public:
     void SetConnection(const QSqlDatabase &db) { fConnection = db; }
     void SetSQL(const QString &sql) { fSQL = sql; }
 
-    // Runs the statement and reads all its rows; a failure, also one after the first row, raises
-    // EAerokickDBError and leaves it closed.
+    // Runs the statement and reads its first rows; a failure among them, also one after the
+    // first row, raises EAerokickDBError and leaves it closed. A failure in a later row, read
+    // when a list or a search reaches it, is told by ReadFailed.
     void Open();
     void Close();
     bool Active() const { return fActive; }
 
-    // Rows of the query: TeamName shown, the row's ID as Qt::UserRole in every column.
+    // Rows of the query read so far: TeamName shown, the row's ID as Qt::UserRole in every column.
     QSqlQueryModel *Model() const { return fModel; }
     int NameColumn() const;
 
@@ -30,6 +31,10 @@ public:
     // Moves to the first row whose ID equals id; false (and no move) when there is none.
     bool LocateId(qint64 id);
     QSqlRecord Current() const { return fCurrent >= 0 && fCurrent < RecordCount() ? Row(fCurrent) : QSqlRecord(); }
+
+signals:
+    // SQLite's message and code of a step that failed after Open; the query stays open.
+    void ReadFailed(const QString &message);
 
 private:
     QSqlDatabase fConnection;
