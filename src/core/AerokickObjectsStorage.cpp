@@ -230,6 +230,7 @@ public:
         int rows = 0;
         const auto inBudget = [&] { return budgetMs < 0 || ++rows % 256 != 0 || clock.elapsed() < budgetMs; };
         while (phase != TPhase::Done) {
+            const TPhase before = phase;
             switch (phase) {
             case TPhase::Teams:
                 if (!teamCols) {
@@ -287,6 +288,10 @@ public:
                 break;
             }
             if (phase != TPhase::Done && budgetMs >= 0 && clock.elapsed() >= budgetMs)
+                return false;
+            // The next statement's first row can cost a whole pass over the matches: it starts
+            // a step of its own rather than adding to this one.
+            if (phase != before && phase != TPhase::Done && budgetMs >= 0)
                 return false;
         }
         return true;
