@@ -1,6 +1,7 @@
 // Benchmarks of the core's database work: loading a year of matches (LoadMatches) on
 // databases of 1,000, 10,000 and 100,000 finished matches, and the store at a set end.
 #include "AerokickDB.h"
+#include "AerokickExport.h"
 #include "AerokickObjects.h"
 
 #include "bench_support.h"
@@ -82,6 +83,34 @@ double RawBytesPerMatch(const QString &file, int matches)
     sqlite3_close(db);
     return static_cast<double>(bytes) / matches;
 }
+
+// What an export of a loaded year costs after the load: picking the finished matches and
+// writing them as CSV text.
+void BM_ExportLoadedYear(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    CwdScope cwd(DatabaseFolder(matches));
+    auto s = std::make_unique<TSoccerManager>();
+    s->LoadMatches(cYear);
+    std::vector<double> pick, csv, reload;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const std::vector<TMatch *> finished = AerokickExport::FinishedMatchesOfYear(s->Matches(), cYear);
+        pick.push_back(MicrosSince(t0));
+        t0 = std::chrono::steady_clock::now();
+        const QByteArray text = AerokickExport::MatchesCsv(finished);
+        csv.push_back(MicrosSince(t0));
+        benchmark::DoNotOptimize(text.size());
+        t0 = std::chrono::steady_clock::now();
+        s->LoadMatches(cYear); // the year again, every match already held
+        reload.push_back(MicrosSince(t0));
+        state.SetIterationTime((pick.back() + csv.back()) / 1e6);
+    }
+    state.counters["pick_ms"] = Median(pick) / 1000;
+    state.counters["csv_ms"] = Median(csv) / 1000;
+    state.counters["reload_ms"] = Median(reload) / 1000;
+}
+BENCHMARK(BM_ExportLoadedYear)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadMatchesMemory(benchmark::State &state)
 {

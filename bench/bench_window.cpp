@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -156,6 +157,33 @@ void BM_TorArchivSecondClick(benchmark::State &state)
 }
 BENCHMARK(BM_TorArchivSecondClick)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The longest time the window's loop is held, in ms: the start, then each pass of the loop
+// while busy; and the whole time.
+template <typename Start, typename Busy>
+std::pair<double, double> LongestBlock(Start start, Busy busy)
+{
+    QElapsedTimer all, one;
+    all.start();
+    one.start();
+    start();
+    double worst = one.nsecsElapsed() / 1e6;
+    while (busy()) {
+        one.restart();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, one.nsecsElapsed() / 1e6);
+    }
+    return {worst, all.nsecsElapsed() / 1e6};
+}
+
+void ReportBlocks(benchmark::State &state, const std::vector<double> &longest, const std::vector<double> &totals,
+                  const std::vector<double> &raws)
+{
+    state.counters["longest_block_ms"] = benchyear::Median(longest);
+    state.counters["total_ms"] = benchyear::Median(totals);
+    state.counters["raw_scan_ms"] = benchyear::Median(raws);
+    state.counters["ratio"] = benchyear::Median(longest) / benchyear::Median(raws);
+}
+
 // A year of 100,000 matches opened in the archive: the longest time the window's loop is held
 // (the click, then each pass of the loop until "Laden" is enabled again), and the whole load,
 // against the raw scan of the same rows in the same run.
@@ -169,17 +197,8 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
         auto d = MakeWindow();
         d->SetArchivStepMs(40); // as the program does
         d->spinYear->setValue(benchyear::cYear);
-        QElapsedTimer all, one;
-        all.start();
-        one.start();
-        d->mnuTorArchivClick();
-        double worst = one.nsecsElapsed() / 1e6;
-        while (!d->btRefreshArchiv->isEnabled()) {
-            one.restart();
-            QCoreApplication::processEvents();
-            worst = std::max(worst, one.nsecsElapsed() / 1e6);
-        }
-        const double total = all.nsecsElapsed() / 1e6;
+        const auto [worst, total] = LongestBlock([&] { d->mnuTorArchivClick(); },
+                                                 [&] { return !d->btRefreshArchiv->isEnabled(); });
         if (d->TreeDict().size() != matches)
             state.SkipWithError("tree incomplete");
         state.SetIterationTime(worst / 1e3);
@@ -188,12 +207,51 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
         d.reset();
         raws.push_back(benchyear::RawScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
     }
-    state.counters["longest_block_ms"] = benchyear::Median(longest);
-    state.counters["total_ms"] = benchyear::Median(totals);
-    state.counters["raw_scan_ms"] = benchyear::Median(raws);
-    state.counters["ratio"] = benchyear::Median(longest) / benchyear::Median(raws);
+    ReportBlocks(state, longest, totals, raws);
 }
 BENCHMARK(BM_TorArchivLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The export of a year of 100,000 matches from the archive: the longest time the window's loop
+// is held (the click, then each pass until "Exportieren…" is enabled again) and the whole
+// export, beside the raw scan of the year in the same run. Before it was made in steps, the
+// click held the window for the whole export.
+class ExportTo : public NoDialogs {
+public:
+    explicit ExportTo(QString file) : fFile(std::move(file)) {}
+    QString AskSaveFileName(const QString &, const QString &, const QString &) override { return fFile; }
+
+private:
+    QString fFile;
+};
+
+void BM_ExportLongestBlock(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    const QString folder = benchyear::DatabaseFolder(matches);
+    CwdScope cwd(folder);
+    QTemporaryDir out;
+    std::vector<double> longest, totals, raws;
+    for (auto _ : state) {
+        auto d = std::make_unique<TAerokickMainDlg>(TAerokickServices{
+            std::make_shared<NoTicks>(), std::make_shared<NoSound>(), std::make_shared<ExportTo>(out.filePath("jahr.csv"))});
+        d->show();
+        QCoreApplication::processEvents();
+        d->SetArchivStepMs(40); // as the program does
+        d->spinYear->setValue(benchyear::cYear);
+        const auto [worst, total] = LongestBlock([&] { d->btExportieren->click(); },
+                                                 [&] { return !d->btExportieren->isEnabled(); });
+        totals.push_back(total);
+        if (QFileInfo(out.filePath("jahr.csv")).size() < matches * 40)
+            state.SkipWithError("file incomplete");
+        state.SetIterationTime(worst / 1e3);
+        longest.push_back(worst);
+        d.reset();
+        QFile::remove(out.filePath("jahr.csv"));
+        raws.push_back(benchyear::RawScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
+    }
+    ReportBlocks(state, longest, totals, raws);
+}
+BENCHMARK(BM_ExportLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Stored teams, named so that their order by name differs from their IDs.
 const QString &TeamsFolder(int teams)

@@ -14,6 +14,8 @@
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -185,6 +187,69 @@ TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
     for (const char *bad : {"/api/matches", "/api/matches?year=", "/api/matches?year=20x5", "/api/matches?year=0",
                             "/api/matches?year=10000"})
         EXPECT_EQ(Get(port, bad).status, 400) << bad;
+}
+
+// A year too big for one step is made between the loop's other events and answered to every
+// client that asked for it; a further year meanwhile is told to come again, a client gone
+// meanwhile is left out, and a feed stopped meanwhile answers no one.
+TEST_F(LiveFeedTest, ABigYearIsMadeInStepsForAllThatAskForIt)
+{
+    coretest::Seed(cwd.Db(), {
+        "INSERT INTO Teams VALUES (1, 'Adler', 1)",
+        "INSERT INTO Teams VALUES (2, 'Wölfe; Süd', 1)",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO Match SELECT i, date('2025-01-01', '+' || (i % 300) || ' days'), '10:00:00.000', 1, 2, 1 FROM n",
+        "INSERT INTO MatchErgebnisse (TeamID, Runde1, Runde2, Runde3, Runde4, MatchID) SELECT 1, ID % 4, 2, 1, 0, ID FROM Match",
+        "INSERT INTO MatchErgebnisse (TeamID, Runde1, Runde2, Runde3, Runde4, MatchID) SELECT 2, 1, ID % 3, 2, 0, ID FROM Match",
+    });
+    {
+        TSoccerManager s;
+        ASSERT_EQ(AerokickExport::WriteMatchesCsv(s, 2025, cwd.File("2025.csv")), 3000);
+    }
+    const QByteArray csv = coretest::ReadAll(cwd.File("2025.csv"));
+    TLiveLimits limits;
+    limits.yearStepMs = 0;
+    limits.maxYearLoads = 1;
+    Begin({}, limits);
+
+    const QByteArray request = "GET /api/matches?year=2025&format=csv HTTP/1.1\r\n\r\n";
+    const auto ask = [&](const QByteArray &raw) {
+        auto c = std::make_unique<QTcpSocket>();
+        QObject::connect(c.get(), &QTcpSocket::connected, c.get(), [s = c.get(), raw] { s->write(raw); });
+        c->connectToHost(QHostAddress::LocalHost, port);
+        return c;
+    };
+    const auto answered = [](const std::vector<QTcpSocket *> &clients, int timeoutMs = 5000) {
+        return QTest::qWaitFor([&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](QTcpSocket *c) { return c->state() == QAbstractSocket::UnconnectedState; });
+        }, timeoutMs);
+    };
+    auto first = ask(request), second = ask(request), gone = ask(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->ConnectionCount() == 3; }));
+    QCoreApplication::processEvents();
+    gone->abort();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->bytesAvailable(), 0) << "the year was made in one step";
+
+    const Reply other = Get(port, "/api/matches?year=2024");
+    EXPECT_EQ(other.status, 503);
+    EXPECT_TRUE(other.head.contains("Retry-After:")) << other.head.toStdString();
+
+    ASSERT_TRUE(answered({first.get(), second.get()}));
+    for (QTcpSocket *c : {first.get(), second.get()}) {
+        const Reply r = ParseReply(c->readAll());
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, csv);
+    }
+    EXPECT_EQ(Get(port, "/api/matches?year=2024").status, 200) << "the year is done: the next may come";
+
+    auto late = ask(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return feed->ConnectionCount() == 1; }));
+    QCoreApplication::processEvents();
+    feed->Stop();
+    ASSERT_TRUE(answered({late.get()}));
+    EXPECT_EQ(late->readAll(), QByteArray());
 }
 
 TEST_F(LiveFeedTest, SharedFeedAsksForTheTokenOnEveryPath)

@@ -2,6 +2,7 @@
 // play, and screenshots of the overview.
 #include "window_test_support.h"
 
+#include "AerokickExport.h"
 #include "AerokickTexts.h"
 
 #include <QDirIterator>
@@ -35,6 +36,17 @@ protected:
         return Rows("SELECT MAX(ID) FROM Teams")[0][0].toInt();
     }
     // A stored match with its two result rows; id 0 lets the database choose.
+    // More finished matches of 2025 than one short step reads.
+    void AddThousandMatchesOf2025()
+    {
+        const int a = AddTeam("Adler"), f = AddTeam("Falken");
+        Rows(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                     "INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) "
+                     "SELECT date('2025-01-01', '+' || (i % 50) || ' days'), printf('%02d:%02d:00.000', i / 60 % 24, i % 60), "
+                     "%1, %2, 1 FROM n").arg(a).arg(f));
+        Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team1ID, ID % 7 FROM Match");
+        Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team2ID, ID % 5 FROM Match");
+    }
     int AddMatch(const char *date, const char *time, int t1, int t2, bool fertig, Goals g1 = {}, Goals g2 = {},
                  int id = 0)
     {
@@ -527,13 +539,7 @@ TEST_F(ArchiveTest, ALoadUnderWayEndsCleanlyWhenInterrupted)
                                                         {Meanwhile::PageChange, "page change"},
                                                         {Meanwhile::WindowClosed, "window closed"},
                                                         {Meanwhile::SetEndStored, "set end stored"}};
-    const int a = AddTeam("Adler"), f = AddTeam("Falken");
-    Rows(QString("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
-                 "INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) "
-                 "SELECT date('2025-01-01', '+' || (i % 50) || ' days'), printf('%02d:%02d:00.000', i / 60 % 24, i % 60), "
-                 "%1, %2, 1 FROM n").arg(a).arg(f));
-    Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team1ID, ID % 7 FROM Match");
-    Rows("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1) SELECT ID, Team2ID, ID % 5 FROM Match");
+    AddThousandMatchesOf2025();
     const auto untilLoaded = [this] {
         for (int i = 0; i < 1000 && !D().btRefreshArchiv->isEnabled(); ++i)
             QCoreApplication::processEvents();
@@ -586,5 +592,44 @@ TEST_F(ArchiveTest, ALoadUnderWayEndsCleanlyWhenInterrupted)
             ids.insert(m->Id());
         }
         EXPECT_EQ(S().Matches().Count(), held + 1000);
+    }
+}
+
+// A year too large for one step is exported from the event loop: "Exportieren…" waits, the
+// file is written whole at the end with each match once; a window closed meanwhile writes none.
+TEST_F(ArchiveTest, AnExportUnderWayWritesTheWholeYearOnceOrNothing)
+{
+    AddThousandMatchesOf2025();
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "window closed" : "to the end");
+        Open();
+        Access::ShortArchivSteps(D());
+        const QString file = cwd.Path() + (closed ? "/abgebrochen.csv" : "/2025.csv");
+        dialogs->fileNames = {file};
+        dialogs->messages.clear();
+        D().spinYear->setValue(2025);
+        const int held = S().Matches().Count();
+        D().btExportieren->click();
+        ASSERT_FALSE(D().btExportieren->isEnabled()) << "the year was exported in one step";
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(D().pbExport->isVisibleTo(D().Panel1));
+        EXPECT_TRUE(dialogs->messages.empty());
+        EXPECT_FALSE(QFile::exists(file));
+        if (closed) {
+            Close(); // lets go of its statements before the connection goes
+            EXPECT_FALSE(QFile::exists(file));
+            continue;
+        }
+        for (int i = 0; i < 1000 && !D().btExportieren->isEnabled(); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(D().btExportieren->isEnabled());
+        EXPECT_FALSE(D().pbExport->isVisibleTo(D().Panel1));
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        EXPECT_EQ(dialogs->messages[0], AerokickTexts::Exported(1000, 2025, file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        S().LoadMatches(2025);
+        EXPECT_EQ(f.readAll(), AerokickExport::MatchesCsv(AerokickExport::FinishedMatchesOfYear(S().Matches(), 2025)));
+        EXPECT_EQ(S().Matches().Count(), held + 1000) << "a match read twice";
     }
 }

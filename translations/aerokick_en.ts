@@ -598,6 +598,14 @@ Team 2: %3</translation>
         <source>tabTorkorrektur</source>
         <translation>Goal archive</translation>
     </message>
+    <message>
+        <source>Fortschritt beim Laden des Jahres</source>
+        <translation>Progress loading the year</translation>
+    </message>
+    <message>
+        <source>Fortschritt beim Exportieren</source>
+        <translation>Progress of the export</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -722,6 +730,10 @@ Team 2: %3</translation>
     <message>
         <source>Bitte das Jahr angeben: /api/matches?year=JJJJ</source>
         <translation>Please give the year: /api/matches?year=YYYY</translation>
+    </message>
+    <message>
+        <source>Gerade werden schon andere Jahre geladen. Bitte gleich noch einmal.</source>
+        <translation>Other years are being loaded right now. Please try again in a moment.</translation>
     </message>
 </context>
 <context>

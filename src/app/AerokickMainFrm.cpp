@@ -249,8 +249,10 @@ bool TAerokickMainDlg::event(QEvent *e)
 void TAerokickMainDlg::FormDestroy()
 {
     // A load under way lets go of its statements before the connection goes; the pages going
-    // away must not start another.
+    // away must not start another. The feed's year loads and an export go the same way.
     EndArchivLoad();
+    EndExport();
+    fLive.reset();
     if (TabControl1)
         disconnect(TabControl1, nullptr, this, nullptr);
     if (TimerCountDown)

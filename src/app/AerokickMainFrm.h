@@ -1,6 +1,7 @@
 // The main window: one class for all screens; its code is split by screen into AerokickMainFrm_*.cpp.
 #pragma once
 
+#include "AerokickExport.h"
 #include "AerokickMatchController.h"
 #include "AerokickObjects.h"
 #include "AerokickServices.h"
@@ -146,6 +147,7 @@ public:
     QWidget *ToolBar6 = nullptr;
     QPushButton *CornerButton2 = nullptr, *CornerButtonSpeicherTore = nullptr;
     QPushButton *btExportieren = nullptr;
+    QProgressBar *pbExport = nullptr;
 
     // ---- info, help, settings ----
     TRectangleShape *Rectangle8 = nullptr;
@@ -348,6 +350,8 @@ private:
     void StartArchivLoad();
     void ArchivStep();
     void EndArchivLoad();
+    void ExportStep();
+    void EndExport();
     void BeginTreeBuild(int year);
     bool TreeBuildStep(qint64 budgetMs);
     void FinishTreeBuild();
@@ -364,6 +368,10 @@ private:
     int fArchivYear = 0;
     QTimer *fArchivSteps = nullptr;
     qint64 fArchivStepMs = -1;
+    // An export under way: the year's lines and the file they go to at the end.
+    std::unique_ptr<AerokickExport::TYearText> fExport;
+    QString fExportFile;
+    QTimer *fExportSteps = nullptr;
 
     // Last: it reads the controller, so it goes before it.
     std::unique_ptr<TLiveFeed> fLive;

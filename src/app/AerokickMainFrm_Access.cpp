@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -73,6 +74,8 @@ void TAerokickMainDlg::NameControls()
     }
     Name(spinYear, tr("Jahr"));
     Name(TreeView1, tr("Matches des Jahres"));
+    Name(pbArchivLaden, tr("Fortschritt beim Laden des Jahres"));
+    Name(pbExport, tr("Fortschritt beim Exportieren"));
     Name(MemoHilfe, tr("Hilfe"));
     Name(memLizenzInfo, tr("Lizenzinformationen"));
     for (int i = 0; i < cAerokickActionCount; ++i)

@@ -65,6 +65,27 @@ void TAerokickMainDlg::CreateArchivPage()
     btExportieren->resize(138, 27);
     SetAlign(btExportieren, TAlign::Left, QMargins(3, 3, 3, 3));
     connect(btExportieren, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btExportierenClick));
+    // A load or an export in steps: its progress, hidden while idle, and the zero timer of its next step.
+    const auto progress = [](QWidget *parent, const char *name, QSize size) {
+        auto *bar = new QProgressBar(parent);
+        bar->setObjectName(name);
+        bar->resize(size);
+        bar->setFormat(AerokickTexts::cArchivLaden);
+        bar->setAlignment(Qt::AlignCenter);
+        bar->hide();
+        return bar;
+    };
+    const auto stepTimer = [this](const char *name, void (TAerokickMainDlg::*step)()) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        timer->setInterval(0);
+        connect(timer, &QTimer::timeout, this, [this, step] { RunGuarded([this, step] { (this->*step)(); }); });
+        return timer;
+    };
+    pbExport = progress(Panel1, "pbExport", QSize(220, 27));
+    SetAlign(pbExport, TAlign::Left, QMargins(3, 3, 3, 3));
+    fExportSteps = stepTimer("fExportSteps", &TAerokickMainDlg::ExportStep);
 
     ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
     connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
@@ -96,18 +117,9 @@ void TAerokickMainDlg::CreateArchivPage()
     btRefreshArchiv->setGeometry(120, 23, 61, 22);
     btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
     connect(btRefreshArchiv, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btRefreshArchivClick));
-    pbArchivLaden = new QProgressBar(pArchivList);
-    pbArchivLaden->setObjectName("pbArchivLaden");
-    pbArchivLaden->resize(201, 22);
-    pbArchivLaden->setFormat(AerokickTexts::cArchivLaden);
-    pbArchivLaden->setAlignment(Qt::AlignCenter);
-    pbArchivLaden->hide();
+    pbArchivLaden = progress(pArchivList, "pbArchivLaden", QSize(201, 22));
     SetAlign(pbArchivLaden, TAlign::Top, QMargins(3, 0, 3, 3));
-    fArchivSteps = new QTimer(this);
-    fArchivSteps->setObjectName("fArchivSteps");
-    fArchivSteps->setSingleShot(true);
-    fArchivSteps->setInterval(0);
-    connect(fArchivSteps, &QTimer::timeout, this, [this] { RunGuarded([this] { ArchivStep(); }); });
+    fArchivSteps = stepTimer("fArchivSteps", &TAerokickMainDlg::ArchivStep);
     // The load belongs to the page: leaving it ends the load, the tree stays as it was.
     connect(TabControl1, &QTabWidget::currentChanged, this, [this] {
         if (TabControl1->currentWidget() != tabTorkorrektur)
@@ -412,12 +424,55 @@ void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }
 
 void TAerokickMainDlg::btExportierenClick()
 {
+    if (fExport)
+        return;
     const int year = spinYear->value();
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(AerokickTexts::ExportFileName(year));
     const QString file = Dialogs().AskSaveFileName(AerokickTexts::cExportTitle, suggested, AerokickTexts::cExportFilter);
     if (file.isEmpty())
         return;
-    const int count = AerokickExport::WriteMatchesCsv(*fSoccer, year, file);
+    // A big year is loaded and written in steps, as the archive loads it; the file is written
+    // whole at the end.
+    fExport = std::make_unique<AerokickExport::TYearText>(*fSoccer, year, AerokickExport::CsvLine);
+    fExportFile = file;
+    btExportieren->setEnabled(false);
+    pbExport->setRange(0, 0);
+    pbExport->setValue(0);
+    ExportStep();
+}
+
+void TAerokickMainDlg::ExportStep()
+{
+    if (!fExport)
+        return;
+    auto endOnError = qScopeGuard([this] { EndExport(); });
+    if (!fExport->Step(fArchivStepMs)) {
+        if (fExport->Total() >= 0) {
+            pbExport->setRange(0, std::max(1, fExport->Total()));
+            pbExport->setValue(fExport->Done());
+        }
+        pbExport->show();
+        fExportSteps->start();
+        endOnError.dismiss();
+        return;
+    }
+    AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
+    const int count = fExport->Count();
+    const int year = fExport->Year();
+    const QString file = fExportFile;
+    EndExport();
     Dialogs().ShowMessage(AerokickTexts::Exported(count, year, QDir::toNativeSeparators(file)));
+}
+
+void TAerokickMainDlg::EndExport()
+{
+    if (fExportSteps)
+        fExportSteps->stop();
+    fExport.reset();
+    fExportFile.clear();
+    if (pbExport) {
+        pbExport->hide();
+        btExportieren->setEnabled(true);
+    }
 }

@@ -3,6 +3,7 @@
 #include "AerokickObjects.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSaveFile>
 
 namespace AerokickExport {
@@ -54,55 +55,105 @@ std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int yea
     return out;
 }
 
+TMatchRow MatchRow(TMatch &m)
+{
+    TMatchRow r;
+    r.date = AerokickTime::DaysToDate(m.Datum()).toString("dd.MM.yyyy");
+    r.time = AerokickTime::FractionToTime(m.Uhrzeit()).toString("HH:mm:ss");
+    r.team = {m.GetTeam(1)->TeamName(), m.GetTeam(2)->TeamName()};
+    for (int team = 0; team < 2; ++team)
+        for (int runde = 1; runde <= 4; ++runde)
+            r.sets[team][runde - 1] = *m.Ergebnisse().Items(team)->RundePtr(runde);
+    r.won = SetsWon(m);
+    r.winner = Winner(m);
+    return r;
+}
+
 std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches)
 {
     std::vector<TMatchRow> rows;
     rows.reserve(matches.size());
-    for (TMatch *m : matches) {
-        TMatchRow r;
-        r.date = AerokickTime::DaysToDate(m->Datum()).toString("dd.MM.yyyy");
-        r.time = AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss");
-        r.team = {m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName()};
-        for (int team = 0; team < 2; ++team)
-            for (int runde = 1; runde <= 4; ++runde)
-                r.sets[team][runde - 1] = *m->Ergebnisse().Items(team)->RundePtr(runde);
-        r.won = SetsWon(*m);
-        r.winner = Winner(*m);
-        rows.push_back(std::move(r));
-    }
+    for (TMatch *m : matches)
+        rows.push_back(MatchRow(*m));
     return rows;
+}
+
+QByteArray CsvHead()
+{
+    return QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
+                                                     "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
+                                                     "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
+                                                     "Sätze Team 1;Sätze Team 2;Sieger\r\n")
+                                                .toUtf8();
+}
+
+QByteArray CsvLine(const TMatchRow &r)
+{
+    QStringList f;
+    f << r.date << r.time << Field(r.team[0]) << Field(r.team[1]);
+    for (const auto &teamSets : r.sets)
+        for (int goals : teamSets)
+            f << QString::number(goals);
+    f << QString::number(r.won.team1) << QString::number(r.won.team2) << Field(r.winner);
+    return (f.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
 }
 
 QByteArray MatchesCsv(const std::vector<TMatch *> &matches)
 {
-    QStringList lines;
-    lines << QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
-                               "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
-                               "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
-                               "Sätze Team 1;Sätze Team 2;Sieger");
-    for (const TMatchRow &r : MatchRows(matches)) {
-        QStringList f;
-        f << r.date << r.time << Field(r.team[0]) << Field(r.team[1]);
-        for (const auto &teamSets : r.sets)
-            for (int goals : teamSets)
-                f << QString::number(goals);
-        f << QString::number(r.won.team1) << QString::number(r.won.team2) << Field(r.winner);
-        lines << f.join(QLatin1Char(';'));
+    QByteArray csv = CsvHead();
+    for (TMatch *m : matches)
+        csv += CsvLine(MatchRow(*m));
+    return csv;
+}
+
+TYearText::TYearText(TSoccerManager &s, int year, TLine line)
+    : fSoccer(s), fYear(year), fLine(std::move(line)), fLoad(std::make_unique<TSoccerManager::TYearLoad>(s, year))
+{
+}
+
+TYearText::~TYearText() = default;
+
+bool TYearText::Step(qint64 budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto spent = [&] { return budgetMs >= 0 && clock.elapsed() >= budgetMs; };
+    if (fLoad) {
+        if (!fLoad->Step(budgetMs))
+            return false;
+        fLoad.reset();
+        fPicked = FinishedMatchesOfYear(fSoccer.Matches(), fYear);
+        if (spent())
+            return false;
     }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    // The clock is looked at every 256 lines, after the first ones of a step: each step makes some.
+    for (int made = 0; fNext < fPicked.size(); ++made) {
+        if (made > 0 && made % 256 == 0 && spent())
+            return false;
+        fText += fLine(MatchRow(*fPicked[fNext]));
+        ++fNext;
+    }
+    return true;
+}
+
+int TYearText::Done() const { return fLoad ? fLoad->Read() : int(fNext); }
+int TYearText::Total() const { return fLoad ? fLoad->Total() : int(fPicked.size()); }
+
+void WriteFile(const QString &fileName, const QByteArray &text)
+{
+    // Through a temporary file renamed at the end: a failure leaves no half file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw EAerokickExportError(QCoreApplication::translate("AerokickExport", "Die Datei %1 konnte nicht geschrieben werden: %2")
+                                       .arg(fileName, file.errorString()));
 }
 
 int WriteMatchesCsv(TSoccerManager &s, int year, const QString &fileName)
 {
-    s.LoadMatches(year);
-    const std::vector<TMatch *> matches = FinishedMatchesOfYear(s.Matches(), year);
-    const QByteArray csv = MatchesCsv(matches);
-    // Through a temporary file renamed at the end: a failure leaves no half file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw EAerokickExportError(QCoreApplication::translate("AerokickExport", "Die Datei %1 konnte nicht geschrieben werden: %2")
-                                       .arg(fileName, file.errorString()));
-    return int(matches.size());
+    TYearText lines(s, year, CsvLine);
+    lines.Step(-1);
+    WriteFile(fileName, CsvHead() + lines.Text());
+    return lines.Count();
 }
 
 } // namespace AerokickExport

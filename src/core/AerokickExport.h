@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
-class TMatch;
-class TListOfMatch;
-class TSoccerManager;
+#include "AerokickObjects.h"
 
 // A file that could not be written; the message says which and why.
 class EAerokickExportError : public std::runtime_error {
@@ -44,11 +44,49 @@ struct TMatchRow {
     TSetsWon won;
     QString winner;
 };
+TMatchRow MatchRow(TMatch &m);
 std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches);
 
 // UTF-8 with a byte order mark, ";" between fields, CRLF line ends; text that a spreadsheet
 // would take for a formula is written as text.
 QByteArray MatchesCsv(const std::vector<TMatch *> &matches);
+// The file's byte order mark and head line, and the line of one match, each with its line end.
+QByteArray CsvHead();
+QByteArray CsvLine(const TMatchRow &r);
+
+// A year's finished matches loaded and made into text a line a match, in steps: a big year
+// never holds the window for long. Step until it returns true; a failure is raised as
+// LoadMatches raises it.
+class TYearText {
+public:
+    using TLine = std::function<QByteArray(const TMatchRow &)>;
+    TYearText(TSoccerManager &s, int year, TLine line);
+    ~TYearText();
+    TYearText(const TYearText &) = delete;
+    TYearText &operator=(const TYearText &) = delete;
+
+    // One step of about budgetMs; all at once when budgetMs is negative.
+    bool Step(qint64 budgetMs);
+    int Year() const { return fYear; }
+    // Progress: matches read while loading, then lines made; Total is -1 while not known.
+    int Done() const;
+    int Total() const;
+    // The lines made, in the archive's order; Count of them.
+    const QByteArray &Text() const { return fText; }
+    int Count() const { return int(fNext); }
+
+private:
+    TSoccerManager &fSoccer;
+    const int fYear;
+    const TLine fLine;
+    std::unique_ptr<TSoccerManager::TYearLoad> fLoad;
+    std::vector<TMatch *> fPicked;
+    size_t fNext = 0;
+    QByteArray fText;
+};
+
+// Writes the text whole or not at all.
+void WriteFile(const QString &fileName, const QByteArray &text);
 
 // Loads the year through the manager and writes the file whole or not at all; returns the number
 // of matches written.

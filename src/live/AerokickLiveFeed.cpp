@@ -78,6 +78,10 @@ TLiveFeed::TLiveFeed(TMatchController &match, TSoccerManager &soccer, QObject *p
     fBeat->setInterval(1000);
     connect(fBeat, &QTimer::timeout, this, &TLiveFeed::Beat);
     connect(&fMatch, &TMatchController::StateChanged, this, &TLiveFeed::Broadcast);
+    fYearSteps = new QTimer(this);
+    fYearSteps->setSingleShot(true);
+    fYearSteps->setInterval(0);
+    connect(fYearSteps, &QTimer::timeout, this, &TLiveFeed::YearSteps);
     fSinceEvent.start();
 }
 
@@ -129,6 +133,8 @@ void TLiveFeed::Stop()
         s->abort();
     fClients.clear();
     fPending.clear();
+    fYearSteps->stop();
+    fYearJobs.clear();
     // The sockets are its children: they go with it.
     fServer->deleteLater();
     fServer = nullptr;
@@ -248,7 +254,7 @@ void TLiveFeed::Read(QTcpSocket *s)
     const auto it = fClients.find(s);
     if (it == fClients.end())
         return;
-    if (it->answered) {
+    if (it->answered || it->waiting) {
         // Whatever comes after the request is not looked at.
         s->skip(s->bytesAvailable());
         return;
@@ -307,12 +313,8 @@ void TLiveFeed::Handle(QTcpSocket *s, const QByteArray &head)
             return Answer(s, 200, "text/event-stream", {}, {}, true);
         return OpenStream(s);
     }
-    if (path == "/api/matches") {
-        int status = 200;
-        QByteArray type = cJson;
-        const QByteArray body = Matches(query, status, type);
-        return Answer(s, status, status == 200 ? type : cPlain, body, {}, headOnly);
-    }
+    if (path == "/api/matches")
+        return AnswerMatches(s, query, headOnly);
     if (path == "/overlay" || path == "/")
         return Answer(s, 200, "text/html; charset=utf-8", OverlayPage(), {}, headOnly);
     Answer(s, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
@@ -331,28 +333,66 @@ bool TLiveFeed::Authorized(const QByteArray &query, const QHash<QByteArray, QByt
     return SameSecret(headers.value("x-aerokick-token"), token);
 }
 
-QByteArray TLiveFeed::Matches(const QByteArray &query, int &status, QByteArray &type) const
+void TLiveFeed::AnswerMatches(QTcpSocket *s, const QByteArray &query, bool headOnly)
 {
     const QUrlQuery q(QString::fromUtf8(query));
     bool ok = false;
     const int year = q.queryItemValue("year").toInt(&ok);
-    if (!ok || year < 1 || year > 9999) {
-        status = 400;
-        return Text(QT_TRANSLATE_NOOP("TLiveFeed", "Bitte das Jahr angeben: /api/matches?year=JJJJ"));
+    if (!ok || year < 1 || year > 9999)
+        return Answer(s, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Bitte das Jahr angeben: /api/matches?year=JJJJ")),
+                      {}, headOnly);
+    const bool csv = q.queryItemValue("format") == QLatin1String("csv");
+    auto job = std::find_if(fYearJobs.begin(), fYearJobs.end(),
+                            [&](const auto &j) { return j->year == year && j->csv == csv; });
+    if (job == fYearJobs.end()) {
+        if (int(fYearJobs.size()) >= fLimits.maxYearLoads)
+            return Answer(s, 503, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Gerade werden schon andere Jahre geladen. Bitte gleich noch einmal.")),
+                          "Retry-After: 2\r\n", headOnly);
+        auto j = std::make_unique<TYearJob>();
+        j->year = year;
+        j->csv = csv;
+        // The export's own lines, so the desk gets what the CSV file holds.
+        j->text = std::make_unique<AerokickExport::TYearText>(
+            fSoccer, year, csv ? AerokickExport::TYearText::TLine(AerokickExport::CsvLine) : AerokickLive::MatchJson);
+        fYearJobs.push_back(std::move(j));
+        job = std::prev(fYearJobs.end());
     }
-    try {
-        // The export's own steps, so the desk gets what the CSV file holds.
-        fSoccer.LoadMatches(year);
-        const auto matches = AerokickExport::FinishedMatchesOfYear(fSoccer.Matches(), year);
-        if (q.queryItemValue("format") == QLatin1String("csv")) {
-            type = "text/csv; charset=utf-8";
-            return AerokickExport::MatchesCsv(matches);
+    // Answered when its year is made; until then it reads nothing more and is not timed out.
+    TClient &c = fClients[s];
+    c.waiting = true;
+    c.deadline->stop();
+    (*job)->waiting.emplace_back(s, headOnly);
+    fYearSteps->start();
+}
+
+// A step of each year asked for; a year made is answered to all that wait for it.
+void TLiveFeed::YearSteps()
+{
+    for (auto it = fYearJobs.begin(); it != fYearJobs.end();) {
+        TYearJob &job = **it;
+        int status = 200;
+        QByteArray type = job.csv ? QByteArray("text/csv; charset=utf-8") : QByteArray(cJson);
+        QByteArray body;
+        try {
+            if (!job.text->Step(fLimits.yearStepMs)) {
+                ++it;
+                continue;
+            }
+            body = job.csv ? AerokickExport::CsvHead() + job.text->Text()
+                           : AerokickLive::MatchesJsonFromObjects(job.year, job.text->Text());
+        } catch (...) {
+            status = 500;
+            type = cPlain;
+            body = AerokickErrorText(std::current_exception()).toUtf8() + '\n';
         }
-        return AerokickLive::MatchesJson(year, AerokickExport::MatchRows(matches));
-    } catch (...) {
-        status = 500;
-        return AerokickErrorText(std::current_exception()).toUtf8() + '\n';
+        const auto waiting = std::move(job.waiting);
+        it = fYearJobs.erase(it);
+        for (const auto &[socket, headOnly] : waiting)
+            if (socket)
+                Answer(socket, status, type, body, {}, headOnly);
     }
+    if (!fYearJobs.empty())
+        fYearSteps->start();
 }
 
 void TLiveFeed::Answer(QTcpSocket *s, int status, const QByteArray &type, const QByteArray &body,

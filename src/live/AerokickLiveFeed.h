@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QTcpServer;
@@ -33,6 +35,8 @@ struct TLiveLimits {
     int headerTimeoutMs = 5000;   // a client that has not sent its headers by then is dropped
     int closeTimeoutMs = 10000;   // an answered client that does not read its answer
     qint64 maxUnsentBytes = 1 << 20; // an event stream whose reader falls this far behind is dropped
+    int maxYearLoads = 4;         // years of /api/matches made at once; a further one is told to come again
+    qint64 yearStepMs = 20;       // a year is loaded and written in steps of about this, between the window's own events
 };
 
 class TLiveFeed : public QObject {
@@ -77,6 +81,7 @@ private:
         QTimer *deadline = nullptr;
         bool answered = false;
         bool stream = false;
+        bool waiting = false; // for its year's matches
     };
     void Accept();
     void Expire(QTcpSocket *s);
@@ -90,7 +95,8 @@ private:
     void Beat();
     void Send(QTcpSocket *s, const QByteArray &data);
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
-    QByteArray Matches(const QByteArray &query, int &status, QByteArray &type) const;
+    void AnswerMatches(QTcpSocket *s, const QByteArray &query, bool headOnly);
+    void YearSteps();
     QByteArray Event() const;
     static QByteArray EventFrame(const QByteArray &json, quint64 seq);
     AerokickLive::TClock ClockNow() const;
@@ -105,6 +111,15 @@ private:
     TLiveLimits fLimits;
     QString fError;
     QHash<QTcpSocket *, TClient> fClients;
+    // A year's matches made for the clients that asked for them, one text per year and format.
+    struct TYearJob {
+        int year = 0;
+        bool csv = false;
+        std::unique_ptr<AerokickExport::TYearText> text;
+        std::vector<std::pair<QPointer<QTcpSocket>, bool>> waiting; // with headOnly
+    };
+    std::vector<std::unique_ptr<TYearJob>> fYearJobs;
+    QTimer *fYearSteps = nullptr;
     quint64 fSeq = 0;
     // Changes not yet written to the streams, as taken at the change; their text is made after
     // the window has painted them, so a key's repaint never waits for it.

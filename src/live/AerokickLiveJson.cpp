@@ -77,21 +77,34 @@ QByteArray StateJson(const TScoreboardState &s, const TClock &clock, quint64 seq
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+QByteArray MatchJson(const AerokickExport::TMatchRow &r)
+{
+    QJsonArray sets;
+    for (const auto &teamSets : r.sets)
+        sets.append(QJsonArray{teamSets[0], teamSets[1], teamSets[2], teamSets[3]});
+    const QJsonObject o{{"date", r.date},
+                        {"time", r.time},
+                        {"teams", QJsonArray{r.team[0], r.team[1]}},
+                        {"sets", sets},
+                        {"setsWon", QJsonArray{r.won.team1, r.won.team2}},
+                        {"winner", r.winner}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact) + ',';
+}
+
+QByteArray MatchesJsonFromObjects(int year, QByteArray objects)
+{
+    if (objects.endsWith(','))
+        objects.chop(1);
+    // Keys in the order a QJsonObject writes them.
+    return "{\"matches\":[" + objects + "],\"year\":" + QByteArray::number(year) + '}';
+}
+
 QByteArray MatchesJson(int year, const std::vector<AerokickExport::TMatchRow> &rows)
 {
-    QJsonArray matches;
-    for (const auto &r : rows) {
-        QJsonArray sets;
-        for (const auto &teamSets : r.sets)
-            sets.append(QJsonArray{teamSets[0], teamSets[1], teamSets[2], teamSets[3]});
-        matches.append(QJsonObject{{"date", r.date},
-                                   {"time", r.time},
-                                   {"teams", QJsonArray{r.team[0], r.team[1]}},
-                                   {"sets", sets},
-                                   {"setsWon", QJsonArray{r.won.team1, r.won.team2}},
-                                   {"winner", r.winner}});
-    }
-    return QJsonDocument(QJsonObject{{"year", year}, {"matches", matches}}).toJson(QJsonDocument::Compact);
+    QByteArray objects;
+    for (const auto &r : rows)
+        objects += MatchJson(r);
+    return MatchesJsonFromObjects(year, std::move(objects));
 }
 
 } // namespace AerokickLive

@@ -19,6 +19,9 @@ struct TClock {
 
 QByteArray StateJson(const TScoreboardState &state, const TClock &clock, quint64 seq);
 QByteArray MatchesJson(int year, const std::vector<AerokickExport::TMatchRow> &rows);
+// The same document from the matches' objects made one by one: "," after each, the last one's kept.
+QByteArray MatchJson(const AerokickExport::TMatchRow &r);
+QByteArray MatchesJsonFromObjects(int year, QByteArray objects);
 // "#rrggbb" of a colour the scoreboard paints.
 QString ColorName(TAlphaColor c);
 // The milliseconds a clock text "mm:ss" stands for; 0 for anything else.
