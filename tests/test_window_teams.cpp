@@ -596,8 +596,8 @@ TEST_F(TeamsTest, AFailureAfterTheFirstRowsIsReportedNotAShorterList)
     ExpectListsEndedBy("integer overflow (SQLite-Code 1)");
 }
 
-// More teams than the lists read at opening: one further down is found by typing its name, and
-// stays chosen through a refill.
+// More teams than the lists read at opening: one further down is found by typing its name into
+// the list, also before any team is chosen, and stays chosen through a refill.
 TEST_F(TeamsTest, ATeamFurtherDownALongListIsFoundAndKept)
 {
     Rows("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
@@ -606,8 +606,7 @@ TEST_F(TeamsTest, ATeamFurtherDownALongListIsFoundAndKept)
     ASSERT_TRUE(D().FDQueryTeams->Active());
     ASSERT_LT(D().cbAuswahlTeam1->count(), 3000) << "the long list is no longer read in part";
 
-    QTest::keyClick(D().cbAuswahlTeam1, Qt::Key_Down); // the first team
-    ASSERT_EQ(D().cbAuswahlTeam1->currentText(), "Elf0000");
+    ASSERT_EQ(D().cbAuswahlTeam1->currentIndex(), -1);
     QTest::keyClicks(D().cbAuswahlTeam1, "Elf25");
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Elf2500");
     EXPECT_EQ(S().GetTeam1()->TeamName(), "Elf2500");

@@ -42,9 +42,14 @@ public:
     }
 
     // Finding a team by its ID or by typed letters looks at every row, not only those read yet.
-    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+    QModelIndexList match(const QModelIndex &from, int role, const QVariant &value, int hits,
                           Qt::MatchFlags flags) const override
     {
+        // Typed letters in a list with no team chosen yet search from the first column, the ID:
+        // they are meant for the names.
+        const QModelIndex start = role == Qt::DisplayRole && fNameColumn >= 0 && from.isValid() && from.column() != fNameColumn
+                                      ? index(from.row(), fNameColumn)
+                                      : from;
         QModelIndexList found = QSqlQueryModel::match(start, role, value, hits, flags);
         const bool onlyWrapped = !found.isEmpty() && found.first().row() < start.row();
         if (canFetchMore() && (found.isEmpty() || onlyWrapped || hits < 0)) {
