@@ -186,6 +186,50 @@ TEST_F(SettingsWindowTest, KeysIntoAFocusedEditNeverReachTheScoreboard)
     EXPECT_EQ(S().GetRundenErgebnis(1), 0);
 }
 
+// A focused control that takes no text (a team or colour list, the language list, the archive's
+// tree) leaves the scoreboard's keys to the scoreboard while a set is under way: a goal key is
+// never lost to a list's search. With no set under way the lists find by typed letters as
+// before, the start key among them.
+TEST_F(SettingsWindowTest, ScoreboardKeysWinOverAFocusedListWhileASetIsUnderWay)
+{
+    Rows(QString::fromUtf8("INSERT INTO Teams (TeamName, TeamFarbe) VALUES ('Adler', 0), ('Bären', 0), ('Spatzen', 0)"));
+    Restart();
+    D().activateWindow();
+    D().mnuTeamsAnlegen->trigger();
+    const std::tuple<QComboBox *, Qt::Key, const char *> choices[] = {{D().cbAuswahlTeam1, Qt::Key_S, "Spatzen"},
+                                                                      {D().cbAuswahlTeam2, Qt::Key_B, "Bären"}};
+    for (const auto &[list, key, name] : choices) {
+        list->setFocus();
+        QTest::keyClick(list, key);
+        EXPECT_EQ(list->currentText(), QString::fromUtf8(name));
+    }
+    EXPECT_FALSE(D().Match().MatchRunning()) << "the start key typed into a list started the set";
+    D().btTeamZurueck->click();
+    Press(QKeyCombination(Qt::Key_S), "s");
+    Ticks(5);
+    ASSERT_TRUE(D().Match().MatchRunning());
+
+    struct Case {
+        const char *name;
+        QAction *page;
+        QWidget *focus;
+    };
+    const Case cases[] = {{"team list", D().mnuTeamsAnlegen, D().cbAuswahlTeam1},
+                          {"colour list", D().mnuTeamsAnlegen, D().ColorComboBoxTeam2},
+                          {"language list", D().mnuEinstellung, D().cbSprache},
+                          {"archive tree", D().mnuTorArchiv, D().TreeView1}};
+    int goals = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.page->trigger();
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, Qt::Key_X, Qt::NoModifier);
+        EXPECT_EQ(S().GetRundenErgebnis(1), ++goals);
+    }
+    EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Spatzen");
+}
+
 TEST_F(SettingsWindowTest, MutedTheLightsRunWithoutASound)
 {
     AssignTeams();

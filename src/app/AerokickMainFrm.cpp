@@ -202,6 +202,7 @@ void TAerokickMainDlg::FinishStart()
     if (fStartFinished)
         return;
     fStartFinished = true;
+    qApp->installEventFilter(this);
     fSoccer->OpenDatabase();
     CreateTeamsPage();
     CreateInfoPages();
@@ -253,6 +254,7 @@ void TAerokickMainDlg::FormDestroy()
     EndArchivLoad();
     EndExport();
     fLive.reset();
+    qApp->removeEventFilter(this);
     if (TabControl1)
         disconnect(TabControl1, nullptr, this, nullptr);
     if (TimerCountDown)
@@ -347,6 +349,28 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
         e->accept();
     else
         QMainWindow::keyPressEvent(e);
+}
+
+// A list or a tree that has the focus takes typed letters for its search before the window sees
+// them: while a set is under way the scoreboard's keys come first in every control of this
+// window that takes no text, so a goal is never lost to a search.
+bool TAerokickMainDlg::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || watched == this || !fStartFinished)
+        return QMainWindow::eventFilter(watched, e);
+    auto *w = static_cast<QWidget *>(watched);
+    if (w->window() != this || !(fMatch->MatchRunning() || fMatch->IsPause()) || FocusTakesKeys())
+        return QMainWindow::eventFilter(watched, e);
+    auto *key = static_cast<QKeyEvent *>(e);
+    bool taken = false;
+    if (key->isAutoRepeat())
+        taken = Settings().ActionOf(key->keyCombination()).has_value();
+    else
+        RunGuarded([&] { taken = KeyCommand(key->keyCombination()); });
+    if (!taken)
+        return QMainWindow::eventFilter(watched, e);
+    e->accept();
+    return true;
 }
 
 void TAerokickMainDlg::closeEvent(QCloseEvent *e)
