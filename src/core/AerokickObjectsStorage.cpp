@@ -206,7 +206,7 @@ private:
 
 } // namespace
 
-// The load's phases: the year's team rows, its result rows, the count of its matches, then the
+// The load's phases: the year's team rows, the count of its matches, its result rows, then the
 // matches themselves, each read from a statement that stays open across steps.
 class TSoccerManager::TYearLoad::TState {
 public:
@@ -220,7 +220,7 @@ public:
             known.insert(m->Id());
     }
 
-    enum class TPhase { Teams, Results, Count, Matches, Done };
+    enum class TPhase { Teams, Count, Results, Matches, Done };
 
     // One step; false when the budget ran out first.
     bool Run(qint64 budgetMs)
@@ -240,7 +240,7 @@ public:
                 }
                 while (inBudget()) {
                     if (!Next(query)) {
-                        phase = TPhase::Results;
+                        phase = TPhase::Count;
                         break;
                     }
                     const QVariant *v = teamCols->Read(query);
@@ -259,7 +259,7 @@ public:
                 // Read into a result of its own at once: a year holds two result rows a match.
                 while (inBudget()) {
                     if (!Next(query)) {
-                        phase = TPhase::Count;
+                        phase = TPhase::Matches;
                         break;
                     }
                     const QVariant *v = resultCols->Read(query);
@@ -271,10 +271,15 @@ public:
                 }
                 break;
             case TPhase::Count:
-                // For the progress only; one pass over the year without reading its rows.
+                // For the progress and to size the tables once; one pass over the year without reading its rows.
                 Open(query, "SELECT count(*) FROM Match WHERE " + yearFilter);
                 total = Next(query) ? AerokickRow::ReadInt32(query.value(0)) : 0;
-                phase = TPhase::Matches;
+                // Sized once: growing them row by row copies and frees large tables, and the
+                // allocator's merging of the freed pieces grows with the year.
+                resultRows.reserve(2 * qsizetype(std::max(total, 0)));
+                known.reserve(known.size() + std::max(total, 0));
+                loaded.reserve(size_t(std::max(total, 0)));
+                phase = TPhase::Results;
                 break;
             case TPhase::Matches:
                 if (!matchCols) {
