@@ -530,6 +530,19 @@ TEST_F(ArchiveTest, ClickOnEmptyTreeAreaShowsTheSelectedMatchAgain)
     EXPECT_EQ(D().SpinBoxTore[0][0]->value(), 3);
 }
 
+// A small year loads within the click at the program's step length: the page opens with it.
+TEST_F(ArchiveTest, ASmallYearIsLoadedWithinTheClick)
+{
+    const int a = AddTeam("Adler"), f = AddTeam("Falken");
+    for (const char *date : {"2025-03-01", "2025-03-02", "2025-04-01"})
+        AddMatch(date, "10:00:00.000", a, f, true);
+    D().SetArchivStepMs(40);
+    D().spinYear->setValue(2025);
+    D().mnuTorArchiv->trigger();
+    EXPECT_TRUE(D().btRefreshArchiv->isEnabled()) << "the load went on in later steps";
+    EXPECT_EQ(D().TreeDict().size(), 3);
+}
+
 // A year too large for one step loads from the event loop; whatever happens meanwhile, the load
 // under way ends cleanly or finishes with each match once, and "Laden" comes back.
 TEST_F(ArchiveTest, ALoadUnderWayEndsCleanlyWhenInterrupted)

@@ -234,8 +234,11 @@ public:
             switch (phase) {
             case TPhase::Teams:
                 if (!teamCols) {
+                    QElapsedTimer firstRow;
+                    firstRow.start();
                     Open(query, "SELECT * FROM Teams WHERE ID IN (SELECT Team1ID FROM Match WHERE " + yearFilter +
                                     " UNION SELECT Team2ID FROM Match WHERE " + yearFilter + ") ORDER BY ID");
+                    passMs = firstRow.elapsed();
                     teamCols.emplace(query, std::initializer_list<const char *>{"ID", "TeamName", "TeamFarbe"});
                 }
                 while (inBudget()) {
@@ -294,9 +297,10 @@ public:
             }
             if (phase != TPhase::Done && budgetMs >= 0 && clock.elapsed() >= budgetMs)
                 return false;
-            // The next statement's first row can cost a whole pass over the matches: it starts
-            // a step of its own rather than adding to this one.
-            if (phase != before && phase != TPhase::Done && budgetMs >= 0)
+            // The next statement's first row can cost a pass over the matches, about as long as
+            // the first statement's took: it starts a step of its own when it would not fit
+            // into this one. A small file stays one step.
+            if (phase != before && phase != TPhase::Done && budgetMs >= 0 && clock.elapsed() + passMs >= budgetMs)
                 return false;
         }
         return true;
@@ -322,6 +326,8 @@ public:
 
     TPhase phase = TPhase::Teams;
     int read = 0;
+    // The first statement's first row: one pass over the matches, in ms.
+    qint64 passMs = 0;
     int total = -1;
 
 private:
