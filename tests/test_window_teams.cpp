@@ -606,12 +606,19 @@ TEST_F(TeamsTest, ATeamFurtherDownALongListIsFoundAndKept)
     ASSERT_TRUE(D().FDQueryTeams->Active());
     ASSERT_LT(D().cbAuswahlTeam1->count(), 3000) << "the long list is no longer read in part";
 
+    // From the last team read so far, a typed letter goes on to the next one, not round to the first.
+    QComboBox *second = D().cbAuswahlTeam2;
+    const int last = second->count() - 1;
+    second->setCurrentIndex(last);
+    QTest::keyClick(second, Qt::Key_E);
+    EXPECT_EQ(second->currentText(), QString("Elf%1").arg(last + 1, 4, 10, QChar('0')));
+
     ASSERT_EQ(D().cbAuswahlTeam1->currentIndex(), -1);
     QTest::keyClicks(D().cbAuswahlTeam1, "Elf25");
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Elf2500");
     EXPECT_EQ(S().GetTeam1()->TeamName(), "Elf2500");
 
-    ASSERT_EQ(D().edTeamName2->text(), "");
+    D().edTeamName2->clear();
     D().imAppendTeam2->click(); // a blank name: refused, but the lists are refilled
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Elf2500");
     EXPECT_EQ(D().cbAuswahlTeam1->currentData().toLongLong(), IdOf("Elf2500"));
@@ -639,6 +646,13 @@ TEST_F(TeamsTest, AFailureFurtherDownALongListIsReportedWhenReached)
     }
     cb->hidePopup();
     ExpectListsEndedBy("integer overflow (SQLite-Code 1)");
+
+    // Filled again (a blank name refused), the lists can be used again.
+    dialogs->messages.clear();
+    D().imAppendTeam2->click();
+    EXPECT_TRUE(D().FDQueryTeams->Active());
+    EXPECT_TRUE(D().cbAuswahlTeam1->isEnabled());
+    EXPECT_TRUE(D().cbAuswahlTeam2->isEnabled());
 }
 
 // The open list shows the names as the closed one does, also after a refill.

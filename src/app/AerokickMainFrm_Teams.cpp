@@ -98,6 +98,12 @@ void TAerokickMainDlg::CreateTeamsPage()
         // One line per team: the open list then lays out only the rows it shows, not all of them.
         if (auto *list = qobject_cast<QListView *>(cb->view()))
             list->setUniformItemSizes(true);
+        // Typed letters search on from the team after the chosen one: it must have been read.
+        connect(cb, &QComboBox::currentIndexChanged, this, [this](int i) {
+            QSqlQueryModel *rows = FDQueryTeams->Model();
+            if (i >= 0 && i == rows->rowCount() - 1 && rows->canFetchMore())
+                rows->fetchMore();
+        });
         cb->setGeometry(10, 26, 320, 26);
 
         auto *lbName = new QLabel(tr("Team Name:"), gb);
@@ -208,6 +214,9 @@ void TAerokickMainDlg::ReopenTeamQuery()
         if (fSoccer->HasConnection())
             FDQueryTeams->Open();
     });
+    // Lists closed by a failed row are usable again once they open.
+    cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
+    cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
 }
 
 void TAerokickMainDlg::mnuTeamsAnlegenClick()

@@ -50,10 +50,13 @@ public:
         const QModelIndex start = role == Qt::DisplayRole && fNameColumn >= 0 && from.isValid() && from.column() != fNameColumn
                                       ? index(from.row(), fNameColumn)
                                       : from;
+        // A search that wraps around (typed letters) must wrap at the real end: it reads all first.
+        auto *self = const_cast<TTeamRowsModel *>(this);
+        if (canFetchMore() && (flags.testFlag(Qt::MatchWrap) || hits < 0))
+            self->FetchAll();
         QModelIndexList found = QSqlQueryModel::match(start, role, value, hits, flags);
-        const bool onlyWrapped = !found.isEmpty() && found.first().row() < start.row();
-        if (canFetchMore() && (found.isEmpty() || onlyWrapped || hits < 0)) {
-            const_cast<TTeamRowsModel *>(this)->FetchAll();
+        if (found.isEmpty() && canFetchMore()) {
+            self->FetchAll();
             found = QSqlQueryModel::match(start, role, value, hits, flags);
         }
         return found;
