@@ -227,6 +227,12 @@ TEST_F(SettingsWindowTest, ScoreboardKeysWinOverAFocusedListWhileASetIsUnderWay)
         QTest::keyClick(c.focus, Qt::Key_X, Qt::NoModifier);
         EXPECT_EQ(S().GetRundenErgebnis(1), ++goals);
     }
+    // An open list is a window of its own; its keys are still this window's.
+    D().mnuTeamsAnlegen->trigger();
+    D().cbAuswahlTeam2->showPopup();
+    QTest::keyClick(D().cbAuswahlTeam2->view(), Qt::Key_X);
+    D().cbAuswahlTeam2->hidePopup();
+    EXPECT_EQ(S().GetRundenErgebnis(1), ++goals) << "open list";
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Spatzen");
 }
 

@@ -358,15 +358,25 @@ bool TAerokickMainDlg::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || watched == this || !fStartFinished)
         return QMainWindow::eventFilter(watched, e);
-    auto *w = static_cast<QWidget *>(watched);
-    if (w->window() != this || !(fMatch->MatchRunning() || fMatch->IsPause()) || FocusTakesKeys())
+    // An open list of this window is a popup of its own: its keys count as the window's.
+    QWidget *top = static_cast<QWidget *>(watched)->window();
+    while (top && top != this && top->windowType() == Qt::Popup && top->parentWidget())
+        top = top->parentWidget()->window();
+    if (top != this || !(fMatch->MatchRunning() || fMatch->IsPause()) || FocusTakesKeys())
         return QMainWindow::eventFilter(watched, e);
     auto *key = static_cast<QKeyEvent *>(e);
     bool taken = false;
-    if (key->isAutoRepeat())
+    if (key->isAutoRepeat()) {
         taken = Settings().ActionOf(key->keyCombination()).has_value();
-    else
-        RunGuarded([&] { taken = KeyCommand(key->keyCombination()); });
+    } else {
+        bool failed = true;
+        RunGuarded([&] {
+            taken = KeyCommand(key->keyCombination());
+            failed = false;
+        });
+        // Tried and reported: the controls behind it must not try the same command again.
+        taken = taken || failed;
+    }
     if (!taken)
         return QMainWindow::eventFilter(watched, e);
     e->accept();
