@@ -458,6 +458,7 @@ void TAerokickMainDlg::ExportStep()
         return;
     }
     AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
+    endOnError.dismiss();
     const int count = fExport->Count();
     const int year = fExport->Year();
     const QString file = fExportFile;
