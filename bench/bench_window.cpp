@@ -317,21 +317,17 @@ void BM_TeamLists(benchmark::State &state)
     std::vector<double> start, page, popup, choose, store, raws;
     int n = 0;
     for (auto _ : state) {
-        QElapsedTimer one;
         auto d = std::make_unique<TAerokickMainDlg>(
             TAerokickServices{std::make_shared<NoTicks>(), std::make_shared<NoSound>(), std::make_shared<NoDialogs>()},
             nullptr, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint);
-        one.start();
-        d->show();
-        double worst = one.nsecsElapsed() / 1e6;
-        for (int i = 0; i < 5 || !d->cbAuswahlTeam1; ++i) {
-            one.restart();
-            QCoreApplication::processEvents();
-            worst = std::max(worst, one.nsecsElapsed() / 1e6);
-        }
+        // The first frame, then the deferred start with the lists, and a few passes more.
+        const double worst = LongestBlock([&] { d->show(); },
+                                          [&, passes = 0]() mutable { return ++passes <= 5 || !d->cbAuswahlTeam1; })
+                                 .first;
         start.push_back(worst);
 
-        one.restart();
+        QElapsedTimer one;
+        one.start();
         d->mnuTeamsAnlegen->trigger();
         QCoreApplication::processEvents();
         page.push_back(one.nsecsElapsed() / 1e6);

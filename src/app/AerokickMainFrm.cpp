@@ -220,8 +220,7 @@ void TAerokickMainDlg::FinishStart()
             fServices.dialogs->ShowMessage(QString::fromStdString(e.what()));
         }
     }
-    cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
-    cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
+    EnableTeamLists();
     ApplySettings();
     fMatch->SetSetLength(ChosenSetLength());
     if (!fMatch->SetUnderWay())
@@ -356,7 +355,7 @@ void TAerokickMainDlg::keyPressEvent(QKeyEvent *e)
 // window that takes no text, so a goal is never lost to a search.
 bool TAerokickMainDlg::eventFilter(QObject *watched, QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || watched == this || !fStartFinished)
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || watched == this)
         return QMainWindow::eventFilter(watched, e);
     // An open list of this window is a popup of its own: its keys count as the window's.
     QWidget *top = static_cast<QWidget *>(watched)->window();

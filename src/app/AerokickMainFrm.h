@@ -353,6 +353,8 @@ private:
     void EndArchivLoad();
     void ExportStep();
     void EndExport();
+    // The team lists can be used exactly while their query is open.
+    void EnableTeamLists();
     void BeginTreeBuild(int year);
     bool TreeBuildStep(qint64 budgetMs);
     void FinishTreeBuild();

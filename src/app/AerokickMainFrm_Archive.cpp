@@ -446,19 +446,21 @@ void TAerokickMainDlg::ExportStep()
 {
     if (!fExport)
         return;
-    auto endOnError = qScopeGuard([this] { EndExport(); });
-    if (!fExport->Step(fArchivStepMs)) {
-        if (fExport->Total() >= 0) {
-            pbExport->setRange(0, std::max(1, fExport->Total()));
-            pbExport->setValue(fExport->Done());
+    try {
+        if (!fExport->Step(fArchivStepMs)) {
+            if (fExport->Total() >= 0) {
+                pbExport->setRange(0, std::max(1, fExport->Total()));
+                pbExport->setValue(fExport->Done());
+            }
+            pbExport->show();
+            fExportSteps->start();
+            return;
         }
-        pbExport->show();
-        fExportSteps->start();
-        endOnError.dismiss();
-        return;
+        AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
+    } catch (...) {
+        EndExport();
+        throw;
     }
-    AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
-    endOnError.dismiss();
     const int count = fExport->Count();
     const int year = fExport->Year();
     const QString file = fExportFile;

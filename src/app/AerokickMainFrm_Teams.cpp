@@ -80,8 +80,7 @@ void TAerokickMainDlg::CreateTeamsPage()
     connect(FDQueryTeams, &TTeamQuery::ReadFailed, this, [this](const QString &message) {
         RunGuarded([this, message] {
             ChangeTeamQuery([this] { FDQueryTeams->Close(); });
-            cbAuswahlTeam1->setEnabled(false);
-            cbAuswahlTeam2->setEnabled(false);
+            EnableTeamLists();
             Dialogs().ShowMessage(message);
         });
     });
@@ -215,6 +214,11 @@ void TAerokickMainDlg::ReopenTeamQuery()
             FDQueryTeams->Open();
     });
     // Lists closed by a failed row are usable again once they open.
+    EnableTeamLists();
+}
+
+void TAerokickMainDlg::EnableTeamLists()
+{
     cbAuswahlTeam1->setEnabled(FDQueryTeams->Active());
     cbAuswahlTeam2->setEnabled(FDQueryTeams->Active());
 }

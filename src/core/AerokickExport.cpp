@@ -69,15 +69,6 @@ TMatchRow MatchRow(TMatch &m)
     return r;
 }
 
-std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches)
-{
-    std::vector<TMatchRow> rows;
-    rows.reserve(matches.size());
-    for (TMatch *m : matches)
-        rows.push_back(MatchRow(*m));
-    return rows;
-}
-
 QByteArray CsvHead()
 {
     return QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"

@@ -45,7 +45,6 @@ struct TMatchRow {
     QString winner;
 };
 TMatchRow MatchRow(TMatch &m);
-std::vector<TMatchRow> MatchRows(const std::vector<TMatch *> &matches);
 
 // UTF-8 with a byte order mark, ";" between fields, CRLF line ends; text that a spreadsheet
 // would take for a formula is written as text.

@@ -99,12 +99,4 @@ QByteArray MatchesJsonFromObjects(int year, QByteArray objects)
     return "{\"matches\":[" + objects + "],\"year\":" + QByteArray::number(year) + '}';
 }
 
-QByteArray MatchesJson(int year, const std::vector<AerokickExport::TMatchRow> &rows)
-{
-    QByteArray objects;
-    for (const auto &r : rows)
-        objects += MatchJson(r);
-    return MatchesJsonFromObjects(year, std::move(objects));
-}
-
 } // namespace AerokickLive

@@ -5,7 +5,6 @@
 #include "AerokickScoreboardState.h"
 
 #include <QByteArray>
-#include <vector>
 
 namespace AerokickLive {
 
@@ -18,8 +17,8 @@ struct TClock {
 };
 
 QByteArray StateJson(const TScoreboardState &state, const TClock &clock, quint64 seq);
-QByteArray MatchesJson(int year, const std::vector<AerokickExport::TMatchRow> &rows);
-// The same document from the matches' objects made one by one: "," after each, the last one's kept.
+// A year's finished matches as one document, from the matches' objects made one by one: each
+// MatchJson ends in ",", the last one's is dropped.
 QByteArray MatchJson(const AerokickExport::TMatchRow &r);
 QByteArray MatchesJsonFromObjects(int year, QByteArray objects);
 // "#rrggbb" of a colour the scoreboard paints.
