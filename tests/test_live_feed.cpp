@@ -554,10 +554,13 @@ TEST_P(LiveFeedAbuse, BoundedAndTheScoreboardKeepsTicking)
         figures = GetParam().run(port, limits);
         done = true;
     });
+    // The timer is watched for a while even where the feed ends the abuse at once.
+    QElapsedTimer watched;
+    watched.start();
     EXPECT_TRUE(SpinUntil(
         [&] {
             maxConnections = std::max(maxConnections, feed->ConnectionCount());
-            return done.load();
+            return done.load() && watched.elapsed() >= 200;
         },
         30000));
     clients.join();

@@ -1,43 +1,23 @@
 // The live feed: a small read-only HTTP/1.1 server inside the program that serves the scoreboard
-// state, its changes as Server-Sent Events, a year's finished matches and an overlay page.
+// state, its changes as Server-Sent Events, a year's finished matches and an overlay page. This
+// side lives in the window's thread and reads the controller and the database; the sockets are
+// served by a TLiveServer in a thread of its own.
 #pragma once
 
 #include "AerokickLiveJson.h"
-#include "AerokickScoreboardState.h"
+#include "AerokickLiveServer.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QObject>
-#include <QPointer>
+#include <QThread>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
 class QTimer;
 class TMatchController;
 class TSoccerManager;
-
-struct TLiveOptions {
-    quint16 port = 8765; // 0: any free port (tests)
-    // On every address of the machine instead of the loopback address only; the token is then
-    // asked for by every request.
-    bool shared = false;
-    QString token;
-};
-
-// What a client may cost; a request beyond them gets an error and its connection is closed.
-struct TLiveLimits {
-    int maxConnections = 128;
-    int maxRequestBytes = 8192;   // request line and headers; no request has a body
-    int headerTimeoutMs = 5000;   // a client that has not sent its headers by then is dropped
-    int closeTimeoutMs = 10000;   // an answered client that does not read its answer
-    qint64 maxUnsentBytes = 1 << 20; // an event stream whose reader falls this far behind is dropped
-    int maxYearLoads = 4;         // years of /api/matches made at once; a further one is told to come again
-    qint64 yearStepMs = 20;       // a year is loaded and written in steps of about this, between the window's own events
-};
 
 class TLiveFeed : public QObject {
     Q_OBJECT
@@ -52,8 +32,8 @@ public:
     // the port cannot be opened.
     bool Start(const TLiveOptions &options);
     void Stop();
-    bool IsRunning() const;
-    quint16 Port() const;
+    bool IsRunning() const { return fRunning; }
+    quint16 Port() const { return fRunning ? fPort : fOptions.port; }
     bool Shared() const { return fOptions.shared; }
     QString ErrorText() const { return fError; }
     // The overlay's address to open in a browser (with the token of a shared feed).
@@ -61,7 +41,7 @@ public:
     // The status line of the settings page.
     QString StatusText() const;
 
-    int ConnectionCount() const { return static_cast<int>(fClients.size()); }
+    int ConnectionCount() const;
     int StreamCount() const;
     // The number of the last event sent.
     quint64 Seq() const { return fSeq; }
@@ -75,60 +55,43 @@ protected:
     bool event(QEvent *e) override;
 
 private:
-    struct TClient {
-        QByteArray request;
-        // Drops a client that sends too slowly, or does not read its answer; it goes with the socket.
-        QTimer *deadline = nullptr;
-        bool answered = false;
-        bool stream = false;
-        bool waiting = false; // for its year's matches
-    };
-    void Accept();
-    void Expire(QTcpSocket *s);
-    void Read(QTcpSocket *s);
-    void Handle(QTcpSocket *s, const QByteArray &head);
-    void Answer(QTcpSocket *s, int status, const QByteArray &type, const QByteArray &body,
-                const QByteArray &extraHeaders = {}, bool headOnly = false);
-    void OpenStream(QTcpSocket *s);
+    // On the feed's thread, asked by the server.
+    void StateWanted();
+    void YearWanted(TLiveYearClient client, int year, bool csv);
+    void YearSteps();
+    // Runs f on the server's thread, after what was handed over before.
+    template <typename F>
+    void ToServer(F f);
     void Broadcast();
     void Flush();
     void Beat();
-    void Send(QTcpSocket *s, const QByteArray &data);
-    bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
-    void AnswerMatches(QTcpSocket *s, const QByteArray &query, bool headOnly);
-    void YearSteps();
-    QByteArray Event() const;
-    static QByteArray EventFrame(const QByteArray &json, quint64 seq);
+    TLiveSnapshot Snapshot() const;
     AerokickLive::TClock ClockNow() const;
-    QByteArray OverlayPage() const;
     bool ClockRunning() const;
 
     TMatchController &fMatch;
     TSoccerManager &fSoccer;
-    QTcpServer *fServer = nullptr;
+    QThread fThread;
+    TLiveServer *fServer = nullptr; // lives in fThread, made at the first start
+    bool fRunning = false;
+    quint16 fPort = 0;
     QTimer *fBeat = nullptr;
     TLiveOptions fOptions;
     TLiveLimits fLimits;
     QString fError;
-    QHash<QTcpSocket *, TClient> fClients;
     // A year's matches made for the clients that asked for them, one text per year and format.
     struct TYearJob {
         int year = 0;
         bool csv = false;
         std::unique_ptr<AerokickExport::TYearText> text;
-        std::vector<std::pair<QPointer<QTcpSocket>, bool>> waiting; // with headOnly
+        std::vector<TLiveYearClient> waiting;
     };
     std::vector<std::unique_ptr<TYearJob>> fYearJobs;
     QTimer *fYearSteps = nullptr;
     quint64 fSeq = 0;
-    // Changes not yet written to the streams, as taken at the change; their text is made after
+    // Changes not yet handed to the server, as taken at the change; they are handed over after
     // the window has painted them, so a key's repaint never waits for it.
-    struct TPendingEvent {
-        TScoreboardState state;
-        AerokickLive::TClock clock;
-        quint64 seq = 0;
-    };
-    std::vector<TPendingEvent> fPending;
+    std::vector<TLiveSnapshot> fPending;
     bool fFlushQueued = false;
     QElapsedTimer fSinceEvent;
 };
