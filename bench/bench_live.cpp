@@ -1,6 +1,6 @@
 // The live feed's cost: a goal until the event has reached all of 50 connected clients, beside
 // the same bytes written straight to 50 loopback sockets (the anchor); and the goal key until the
-// window has repainted, with and without 50 clients on the feed.
+// window has repainted, with 50 clients on the feed, beside a window alone.
 #include "AerokickApplication.h"
 #include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
@@ -198,8 +198,6 @@ void BM_GoalToEvent50Clients(benchmark::State &state)
 }
 BENCHMARK(BM_GoalToEvent50Clients)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-double gAloneMedianUs = 0;
-
 // Notes when the goals label is painted.
 class PaintClock : public QObject {
 public:
@@ -213,32 +211,48 @@ public:
     Clock::time_point paintedAt;
 };
 
-// The goal key until the window has painted the new goals: alone (the anchor) and with 50 clients
-// on the feed.
+// The goal key until the window has painted the new goals.
+double KeyToPaint(Board &b, const PaintClock &painted)
+{
+    const auto t0 = Clock::now();
+    b.Goal();
+    QCoreApplication::processEvents();
+    return std::chrono::duration<double, std::micro>(painted.paintedAt - t0).count();
+}
+
+// The goal key until the window has repainted: a window alone (the anchor) and one with 50
+// clients on its feed, in one run with their keys in turns, so that the machine's speed, which
+// drifts on this kind of machine by a third within minutes, falls on both alike.
 void BM_GoalKeyRepainted(benchmark::State &state)
 {
-    Board b;
-    std::unique_ptr<Receivers> clients;
-    if (state.range(0) > 0)
-        clients = b.Clients();
-    PaintClock painted;
-    b.dlg.lbTeam1Tore->installEventFilter(&painted);
-    std::vector<double> us;
+    Board alone, fed;
+    auto clients = fed.Clients();
+    PaintClock paintedAlone, paintedFed;
+    alone.dlg.lbTeam1Tore->installEventFilter(&paintedAlone);
+    fed.dlg.lbTeam1Tore->installEventFilter(&paintedFed);
+    std::vector<double> aloneUs, fedUs;
+    bool aloneFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        b.Goal();
-        QCoreApplication::processEvents();
-        us.push_back(std::chrono::duration<double, std::micro>(painted.paintedAt - t0).count());
+        // Each goes first every other time: neither always follows the wait for the clients.
+        if (aloneFirst)
+            aloneUs.push_back(KeyToPaint(alone, paintedAlone));
+        fedUs.push_back(KeyToPaint(fed, paintedFed));
         // Goals come seconds apart: the clients have read this one before the next key, as in a hall.
-        if (clients)
-            clients->WaitAll(b.dlg.Live().Seq());
+        clients->WaitAll(fed.dlg.Live().Seq());
+        if (!aloneFirst)
+            aloneUs.push_back(KeyToPaint(alone, paintedAlone));
+        aloneFirst = !aloneFirst;
     }
-    Report(state, us, state.range(0) > 0 ? gAloneMedianUs : 0);
-    if (state.range(0) == 0)
-        gAloneMedianUs = Median(us);
-    state.SetLabel(state.range(0) > 0 ? "window + 50 feed clients" : "anchor: window alone");
+    const double aloneMedian = Median(aloneUs);
+    Report(state, fedUs, aloneMedian);
+    state.counters["alone_median_us"] = aloneMedian;
+    state.counters["alone_p99_us"] = [&] {
+        std::sort(aloneUs.begin(), aloneUs.end());
+        return aloneUs[aloneUs.size() * 99 / 100];
+    }();
+    state.SetLabel("window + 50 feed clients; anchor: a window alone, keys in turns");
 }
-BENCHMARK(BM_GoalKeyRepainted)->Arg(0)->Arg(cClients)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GoalKeyRepainted)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
