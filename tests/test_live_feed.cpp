@@ -371,6 +371,30 @@ TEST_F(LiveFeedTest, BadRequestsAreRefused)
     EXPECT_TRUE(head.head.contains("Content-Length: " + QByteArray::number(overlay.body.size())));
 }
 
+// A whole request waits for the window's thread, however busy that is, and is not timed out as a
+// client that sends too slowly.
+TEST_F(LiveFeedTest, ARequestWaitingForTheWindowIsNotTimedOut)
+{
+    TLiveLimits limits;
+    limits.headerTimeoutMs = 300;
+    Begin({}, limits);
+    RawReply reply;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+        const int fd = Connect(port);
+        ::usleep(150000);
+        SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n");
+        reply = ReadToEnd(fd);
+        ::close(fd);
+        done = true;
+    });
+    // Busy from before the request comes until after its time would have run out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(SpinUntil([&] { return done.load(); }));
+    client.join();
+    EXPECT_EQ(reply.reply.status, 200);
+}
+
 // The overlay carries the state it was served with; a team name cannot end its script.
 TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
 {

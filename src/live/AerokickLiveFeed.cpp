@@ -75,9 +75,11 @@ bool TLiveFeed::Start(const TLiveOptions &options)
     if (!fServer) {
         // The server's questions come back to this thread as events of their own.
         TLiveServer::TQuestions ask;
-        ask.state = [this] { QMetaObject::invokeMethod(this, &TLiveFeed::StateWanted, Qt::QueuedConnection); };
-        ask.year = [this](TLiveYearClient client, int year, bool csv) {
-            QMetaObject::invokeMethod(this, [this, client, year, csv] { YearWanted(client, year, csv); },
+        ask.state = [this](quint64 run) {
+            QMetaObject::invokeMethod(this, [this, run] { StateWanted(run); }, Qt::QueuedConnection);
+        };
+        ask.year = [this](quint64 run, TLiveYearClient client, int year, bool csv) {
+            QMetaObject::invokeMethod(this, [this, run, client, year, csv] { YearWanted(run, client, year, csv); },
                                       Qt::QueuedConnection);
         };
         fServer = new TLiveServer(std::move(ask));
@@ -97,6 +99,7 @@ bool TLiveFeed::Start(const TLiveOptions &options)
     }
     fRunning = true;
     fPort = listened.port;
+    fRun = listened.run;
     fBeat->start();
     emit RunningChanged();
     return true;
@@ -159,18 +162,18 @@ bool TLiveFeed::ClockRunning() const
     return fMatch.ClockActive() && fMatch.CountDownCounter() >= 4 && !fMatch.IsPause();
 }
 
-void TLiveFeed::StateWanted()
+void TLiveFeed::StateWanted(quint64 run)
 {
-    if (!fRunning)
+    if (!fRunning || run != fRun)
         return;
     // Changes not yet handed over go first, so that a stream opened now does not get them again.
     Flush();
-    ToServer([s = fServer, now = Snapshot()] { s->TakeState(now); });
+    ToServer([s = fServer, run, now = Snapshot()] { s->TakeState(run, now); });
 }
 
-void TLiveFeed::YearWanted(TLiveYearClient client, int year, bool csv)
+void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool csv)
 {
-    if (!fRunning)
+    if (!fRunning || run != fRun)
         return;
     auto job = std::find_if(fYearJobs.begin(), fYearJobs.end(),
                             [&](const auto &j) { return j->year == year && j->csv == csv; });
@@ -229,7 +232,7 @@ void TLiveFeed::Broadcast()
         return;
     ++fSeq;
     fSinceEvent.restart();
-    if (StreamCount() == 0)
+    if (fServer->StreamsWanted() == 0)
         return;
     // The state of this change is taken now; it is handed to the server once the window has
     // painted it: the window's repaint is a low-priority event asked for before this one.

@@ -27,6 +27,7 @@ public:
     TLiveFeed(TMatchController &match, TSoccerManager &soccer, QObject *parent = nullptr);
     ~TLiveFeed() override;
 
+    // From the next start on.
     void SetLimits(const TLiveLimits &limits) { fLimits = limits; }
     // Listens with these options (a running feed is stopped first); false with ErrorText() when
     // the port cannot be opened.
@@ -56,8 +57,8 @@ protected:
 
 private:
     // On the feed's thread, asked by the server.
-    void StateWanted();
-    void YearWanted(TLiveYearClient client, int year, bool csv);
+    void StateWanted(quint64 run);
+    void YearWanted(quint64 run, TLiveYearClient client, int year, bool csv);
     void YearSteps();
     // Runs f on the server's thread, after what was handed over before.
     template <typename F>
@@ -75,6 +76,7 @@ private:
     TLiveServer *fServer = nullptr; // lives in fThread, made at the first start
     bool fRunning = false;
     quint16 fPort = 0;
+    quint64 fRun = 0; // the server's listening this feed answers
     QTimer *fBeat = nullptr;
     TLiveOptions fOptions;
     TLiveLimits fLimits;

@@ -63,6 +63,7 @@ TLiveServer::TListen TLiveServer::Listen(const TLiveOptions &options, const TLiv
     Close();
     fOptions = options;
     fLimits = limits;
+    ++fRun;
     fServer = new QTcpServer(this);
     connect(fServer, &QTcpServer::newConnection, this, &TLiveServer::Accept);
     // A burst of connections waits in the kernel instead of its SYNs being dropped and retried.
@@ -77,6 +78,7 @@ TLiveServer::TListen TLiveServer::Listen(const TLiveOptions &options, const TLiv
     }
     result.ok = true;
     result.port = fServer->serverPort();
+    result.run = fRun;
     return result;
 }
 
@@ -93,6 +95,7 @@ void TLiveServer::Close()
     fStateAsked = 0;
     fConnections = 0;
     fStreams = 0;
+    fStreamsWanted = 0;
     // The sockets are its children: they go with it.
     fServer->deleteLater();
     fServer = nullptr;
@@ -151,6 +154,8 @@ void TLiveServer::Gone(QTcpSocket *s)
     const auto it = fClients.constFind(s);
     if (it != fClients.constEnd()) {
         if (it->want == TWant::Stream)
+            --fStreamsWanted;
+        if (it->stream)
             --fStreams;
         fById.remove(it->id);
         fClients.erase(it);
@@ -258,30 +263,34 @@ void TLiveServer::WaitForState(QTcpSocket *s, TWant want, bool headOnly)
     c.waiting = true;
     c.want = want;
     c.headOnly = headOnly;
+    // Its request is whole: it waits for the window's thread, not for the client.
+    c.deadline->stop();
     // Counted from now: a change meanwhile is not skipped for want of streams.
     if (want == TWant::Stream)
-        ++fStreams;
+        ++fStreamsWanted;
     fStateWaiters.push_back(c.id);
     if (fStateAsked == 0) {
         fStateAsked = fStateWaiters.size();
-        fQuestions.state();
+        fQuestions.state(fRun);
     }
 }
 
-void TLiveServer::TakeState(const TLiveSnapshot &now)
+void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
 {
+    if (run != fRun || fStateAsked == 0)
+        return;
     const std::vector<quint64> answered(fStateWaiters.begin(), fStateWaiters.begin() + qsizetype(fStateAsked));
     fStateWaiters.erase(fStateWaiters.begin(), fStateWaiters.begin() + qsizetype(fStateAsked));
     fStateAsked = 0;
     if (!fStateWaiters.empty()) {
         fStateAsked = fStateWaiters.size();
-        fQuestions.state();
+        fQuestions.state(fRun);
     }
     QByteArray json, frame;
     for (quint64 id : answered) {
         QTcpSocket *s = fById.value(id);
-        if (!s)
-            continue; // gone meanwhile
+        if (!s || fClients[s].answered)
+            continue; // gone or dropped meanwhile
         TClient &c = fClients[s];
         c.waiting = false;
         if (json.isEmpty())
@@ -309,6 +318,7 @@ void TLiveServer::OpenStream(QTcpSocket *s, const QByteArray &frame, quint64 seq
     TClient &c = fClients[s];
     c.answered = true;
     c.stream = true;
+    ++fStreams;
     c.seq = seq;
     c.deadline->stop();
     s->setReadBufferSize(1024);
@@ -376,7 +386,7 @@ void TLiveServer::AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly)
     TClient &c = fClients[s];
     c.waiting = true;
     c.deadline->stop();
-    fQuestions.year({c.id, headOnly}, year, q.queryItemValue("format") == QLatin1String("csv"));
+    fQuestions.year(fRun, {c.id, headOnly}, year, q.queryItemValue("format") == QLatin1String("csv"));
 }
 
 void TLiveServer::TakeYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,

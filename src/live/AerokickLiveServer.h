@@ -55,16 +55,18 @@ class TLiveServer : public QObject {
 
 public:
     // Called on the server's thread; each hands the question over to the feed's thread, which
-    // answers with TakeState or TakeYear.
+    // answers with TakeState or TakeYear. A question carries the number of the listening it came
+    // from: one asked before a restart is not answered to the clients after it.
     struct TQuestions {
-        std::function<void()> state;
-        std::function<void(TLiveYearClient client, int year, bool csv)> year;
+        std::function<void(quint64 run)> state;
+        std::function<void(quint64 run, TLiveYearClient client, int year, bool csv)> year;
     };
     struct TListen {
         bool ok = false;
         bool inUse = false;
         QString error;
         quint16 port = 0;
+        quint64 run = 0;
     };
     explicit TLiveServer(TQuestions questions);
     ~TLiveServer() override;
@@ -73,7 +75,7 @@ public:
     TListen Listen(const TLiveOptions &options, const TLiveLimits &limits);
     void Close();
     // The state now: answers all that waited for it when it was asked for.
-    void TakeState(const TLiveSnapshot &now);
+    void TakeState(quint64 run, const TLiveSnapshot &now);
     // Changes in order: to every open stream that has not had them.
     void TakeEvents(const std::vector<TLiveSnapshot> &changes);
     void TakeYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
@@ -81,8 +83,9 @@ public:
 
     // From any thread.
     int ConnectionCount() const { return fConnections.load(); }
-    // Streams open or being opened.
     int StreamCount() const { return fStreams.load(); }
+    // Streams open or being opened: a change meanwhile reaches them too.
+    int StreamsWanted() const { return fStreamsWanted.load(); }
 
     static QByteArray EventFrame(const QByteArray &json, quint64 seq);
     // The overlay page with the state it starts from.
@@ -129,4 +132,6 @@ private:
     size_t fStateAsked = 0;
     std::atomic<int> fConnections{0};
     std::atomic<int> fStreams{0};
+    std::atomic<int> fStreamsWanted{0};
+    quint64 fRun = 0;
 };
