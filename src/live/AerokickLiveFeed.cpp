@@ -197,31 +197,34 @@ void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool c
     fYearSteps->start();
 }
 
-// A step of each year asked for; a year made is answered to all that wait for it.
+// A step of one year a pass, the years in turns, so that several years never hold the window
+// longer than one; a year made is answered to all that wait for it.
 void TLiveFeed::YearSteps()
 {
-    for (auto it = fYearJobs.begin(); it != fYearJobs.end();) {
-        TYearJob &job = **it;
-        int status = 200;
-        QByteArray type = job.csv ? QByteArray("text/csv; charset=utf-8") : QByteArray("application/json");
-        QByteArray body;
-        try {
-            if (!job.text->Step(fLimits.yearStepMs)) {
-                ++it;
-                continue;
-            }
-            body = job.csv ? AerokickExport::CsvHead() + job.text->Text()
-                           : AerokickLive::MatchesJsonFromObjects(job.year, job.text->Text());
-        } catch (...) {
-            status = 500;
-            type = "text/plain; charset=utf-8";
-            body = AerokickErrorText(std::current_exception()).toUtf8() + '\n';
-        }
-        ToServer([s = fServer, waiting = std::move(job.waiting), status, type, body] {
+    if (fYearJobs.empty())
+        return;
+    std::unique_ptr<TYearJob> job = std::move(fYearJobs.front());
+    fYearJobs.erase(fYearJobs.begin());
+    int status = 200;
+    QByteArray type = job->csv ? QByteArray("text/csv; charset=utf-8") : QByteArray("application/json");
+    QByteArray body;
+    bool made = true;
+    try {
+        made = job->text->Step(fLimits.yearStepMs);
+        if (made)
+            body = job->csv ? AerokickExport::CsvHead() + job->text->Text()
+                            : AerokickLive::MatchesJsonFromObjects(job->year, job->text->Text());
+    } catch (...) {
+        status = 500;
+        type = "text/plain; charset=utf-8";
+        body = AerokickErrorText(std::current_exception()).toUtf8() + '\n';
+    }
+    if (made)
+        ToServer([s = fServer, waiting = std::move(job->waiting), status, type, body] {
             s->TakeYear(waiting, status, type, body, {});
         });
-        it = fYearJobs.erase(it);
-    }
+    else
+        fYearJobs.push_back(std::move(job));
     if (!fYearJobs.empty())
         fYearSteps->start();
 }
