@@ -25,8 +25,6 @@ QString LanAddress()
     return QStringLiteral("127.0.0.1");
 }
 
-QByteArray Text(const char *source) { return QCoreApplication::translate("TLiveFeed", source).toUtf8() + '\n'; }
-
 } // namespace
 
 TLiveFeed::TLiveFeed(TMatchController &match, TSoccerManager &soccer, QObject *parent)
@@ -178,12 +176,8 @@ void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool c
     auto job = std::find_if(fYearJobs.begin(), fYearJobs.end(),
                             [&](const auto &j) { return j->year == year && j->csv == csv; });
     if (job == fYearJobs.end()) {
-        if (int(fYearJobs.size()) >= fLimits.maxYearLoads) {
-            const QByteArray busy = Text(QT_TRANSLATE_NOOP("TLiveFeed", "Gerade werden schon andere Jahre geladen. Bitte gleich noch einmal."));
-            return ToServer([s = fServer, client, busy] {
-                s->TakeYear({client}, 503, "text/plain; charset=utf-8", busy, "Retry-After: 2\r\n");
-            });
-        }
+        if (int(fYearJobs.size()) >= fLimits.maxYearLoads)
+            return ToServer([s = fServer, client] { s->YearBusy(client); });
         auto j = std::make_unique<TYearJob>();
         j->year = year;
         j->csv = csv;
@@ -205,26 +199,21 @@ void TLiveFeed::YearSteps()
         return;
     std::unique_ptr<TYearJob> job = std::move(fYearJobs.front());
     fYearJobs.erase(fYearJobs.begin());
-    int status = 200;
-    QByteArray type = job->csv ? QByteArray("text/csv; charset=utf-8") : QByteArray("application/json");
-    QByteArray body;
-    bool made = true;
     try {
-        made = job->text->Step(fLimits.yearStepMs);
-        if (made)
-            body = job->csv ? AerokickExport::CsvHead() + job->text->Text()
-                            : AerokickLive::MatchesJsonFromObjects(job->year, job->text->Text());
+        if (!job->text->Step(fLimits.yearStepMs)) {
+            fYearJobs.push_back(std::move(job));
+        } else {
+            QByteArray body = job->csv ? AerokickExport::CsvHead() + job->text->Text()
+                                       : AerokickLive::MatchesJsonFromObjects(job->year, job->text->Text());
+            ToServer([s = fServer, waiting = std::move(job->waiting), csv = job->csv, body = std::move(body)] {
+                s->YearMade(waiting, csv, body);
+            });
+        }
     } catch (...) {
-        status = 500;
-        type = "text/plain; charset=utf-8";
-        body = AerokickErrorText(std::current_exception()).toUtf8() + '\n';
-    }
-    if (made)
-        ToServer([s = fServer, waiting = std::move(job->waiting), status, type, body] {
-            s->TakeYear(waiting, status, type, body, {});
+        ToServer([s = fServer, waiting = std::move(job->waiting), error = AerokickErrorText(std::current_exception())] {
+            s->YearFailed(waiting, error);
         });
-    else
-        fYearJobs.push_back(std::move(job));
+    }
     if (!fYearJobs.empty())
         fYearSteps->start();
 }

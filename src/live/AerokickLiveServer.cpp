@@ -41,6 +41,20 @@ QByteArray Overlay()
     return page;
 }
 
+QByteArray EventFrame(const QByteArray &json, quint64 seq)
+{
+    return "id: " + QByteArray::number(seq) + "\nevent: state\ndata: " + json + "\n\n";
+}
+
+// The overlay page with the state it starts from.
+QByteArray OverlayPage(const QByteArray &stateJson)
+{
+    // The state goes into a script: "<" escaped, so that no team name can end the script.
+    QByteArray state = stateJson;
+    state.replace('<', "\\u003c");
+    return Overlay().replace("/*STATE*/null", state);
+}
+
 // The same time for a wrong token of any length and content.
 bool SameSecret(const QByteArray &a, const QByteArray &b)
 {
@@ -99,19 +113,6 @@ void TLiveServer::Close()
     // The sockets are its children: they go with it.
     fServer->deleteLater();
     fServer = nullptr;
-}
-
-QByteArray TLiveServer::EventFrame(const QByteArray &json, quint64 seq)
-{
-    return "id: " + QByteArray::number(seq) + "\nevent: state\ndata: " + json + "\n\n";
-}
-
-QByteArray TLiveServer::OverlayPage(const QByteArray &stateJson)
-{
-    // The state goes into a script: "<" escaped, so that no team name can end the script.
-    QByteArray state = stateJson;
-    state.replace('<', "\\u003c");
-    return Overlay().replace("/*STATE*/null", state);
 }
 
 void TLiveServer::Accept()
@@ -389,12 +390,29 @@ void TLiveServer::AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly)
     fQuestions.year(fRun, {c.id, headOnly}, year, q.queryItemValue("format") == QLatin1String("csv"));
 }
 
-void TLiveServer::TakeYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
-                           const QByteArray &body, const QByteArray &extraHeaders)
+void TLiveServer::AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
+                             const QByteArray &body, const QByteArray &extraHeaders)
 {
     for (const TLiveYearClient &c : clients)
         if (QTcpSocket *s = fById.value(c.id))
             Answer(s, status, type, body, extraHeaders, c.headOnly);
+}
+
+void TLiveServer::YearMade(const std::vector<TLiveYearClient> &clients, bool csv, const QByteArray &body)
+{
+    AnswerYear(clients, 200, csv ? QByteArray("text/csv; charset=utf-8") : cJson, body);
+}
+
+void TLiveServer::YearFailed(const std::vector<TLiveYearClient> &clients, const QString &error)
+{
+    AnswerYear(clients, 500, cPlain, error.toUtf8() + '\n');
+}
+
+void TLiveServer::YearBusy(TLiveYearClient client)
+{
+    AnswerYear({client}, 503, cPlain,
+               Text(QT_TRANSLATE_NOOP("TLiveFeed", "Gerade werden schon andere Jahre geladen. Bitte gleich noch einmal.")),
+               "Retry-After: 2\r\n");
 }
 
 void TLiveServer::Answer(QTcpSocket *s, int status, const QByteArray &type, const QByteArray &body,

@@ -55,7 +55,7 @@ class TLiveServer : public QObject {
 
 public:
     // Called on the server's thread; each hands the question over to the feed's thread, which
-    // answers with TakeState or TakeYear. A question carries the number of the listening it came
+    // answers with TakeState or the year's answers. A question carries the number of the listening it came
     // from: one asked before a restart is not answered to the clients after it.
     struct TQuestions {
         std::function<void(quint64 run)> state;
@@ -78,18 +78,16 @@ public:
     void TakeState(quint64 run, const TLiveSnapshot &now);
     // Changes in order: to every open stream that has not had them.
     void TakeEvents(const std::vector<TLiveSnapshot> &changes);
-    void TakeYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
-                  const QByteArray &body, const QByteArray &extraHeaders);
+    // A year's matches made, as CSV or JSON; a failure to make them; too many years under way.
+    void YearMade(const std::vector<TLiveYearClient> &clients, bool csv, const QByteArray &body);
+    void YearFailed(const std::vector<TLiveYearClient> &clients, const QString &error);
+    void YearBusy(TLiveYearClient client);
 
     // From any thread.
     int ConnectionCount() const { return fConnections.load(); }
     int StreamCount() const { return fStreams.load(); }
     // Streams open or being opened: a change meanwhile reaches them too.
     int StreamsWanted() const { return fStreamsWanted.load(); }
-
-    static QByteArray EventFrame(const QByteArray &json, quint64 seq);
-    // The overlay page with the state it starts from.
-    static QByteArray OverlayPage(const QByteArray &stateJson);
 
 private:
     enum class TWant { Nothing, State, Overlay, Stream };
@@ -117,6 +115,8 @@ private:
     void Send(QTcpSocket *s, const QByteArray &data);
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
     void AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly);
+    void AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
+                    const QByteArray &body, const QByteArray &extraHeaders = {});
 
     TQuestions fQuestions;
     QTcpServer *fServer = nullptr;
