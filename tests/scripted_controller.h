@@ -26,12 +26,10 @@ inline void Perform(TMatchController &match, wintest::FakeTicks &ticks, const St
 {
     switch (s.act) {
     case Act::Key:
-        if (s.key == 'p')
-            match.IsPause() ? match.Resume() : match.Pause();
-        else if (s.key == 'x' || s.key == 'm')
-            match.Goal(s.key == 'x' ? 1 : 2);
-        else
-            match.StartMatch();
+        match.Command(s.key == 'p'   ? TMatchCommand::PauseResume
+                      : s.key == 'x' ? TMatchCommand::Goal1
+                      : s.key == 'm' ? TMatchCommand::Goal2
+                                     : TMatchCommand::Start);
         break;
     case Act::Ticks:
         for (int i = 0; i < s.ticks; ++i) {
@@ -40,8 +38,8 @@ inline void Perform(TMatchController &match, wintest::FakeTicks &ticks, const St
             match.TimerCountDownTimer();
         }
         break;
-    case Act::Abort: match.Abort(); break;
-    case Act::GoldenGoal: ASSERT_TRUE(match.StartGoldenGoal()); break;
+    case Act::Abort: match.Command(TMatchCommand::Abort); break;
+    case Act::GoldenGoal: ASSERT_EQ(match.StartGoldenGoal(), TMatchController::TGoldenGoal::Started); break;
     case Act::Penalty: ASSERT_TRUE(match.StartPenalty()); break;
     case Act::NewMatch: match.NewMatch(); break;
     }

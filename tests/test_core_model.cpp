@@ -3,6 +3,7 @@
 
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
+#include "AerokickResult.h"
 
 #include <QSqlField>
 #include <climits>
@@ -758,4 +759,37 @@ TEST_F(CoreManager, MatchesSortThroughManagerList)
     EXPECT_TRUE((s.Matches()[1] == noon && s.Matches()[2] == noonToo) ||
                 (s.Matches()[1] == noonToo && s.Matches()[2] == noon));
     EXPECT_EQ(s.AktMatch(), noonToo); // sorting does not change the current match
+}
+
+// Sets won count finished regular sets only; a golden goal decides a finished match whatever the
+// sets; penalty goals are part of their set's goals.
+TEST(MatchResult, SetsWonAndTheWinner)
+{
+    using W = TMatchResult::TWinner;
+    using D = TMatchResult::TDecided;
+    struct Case {
+        const char *name;
+        std::array<std::array<int, 4>, 2> goals;
+        int setsFinished;
+        bool finished;
+        std::array<int, 2> won;
+        W winner;
+        D decided;
+    };
+    const Case cases[] = {
+        {"2:1 in sets", {{{3, 2, 0, 0}, {1, 0, 4, 0}}}, 3, true, {2, 1}, W::Team1, D::Sets},
+        {"2:1, golden goal to team 2", {{{3, 2, 0, 0}, {1, 0, 4, 1}}}, 3, true, {2, 1}, W::Team2, D::GoldenGoal},
+        {"1:1 and a level set", {{{1, 0, 2, 0}, {0, 1, 2, 0}}}, 3, true, {1, 1}, W::None, D::Draw},
+        {"level, golden goal to team 1", {{{1, 0, 2, 1}, {0, 1, 2, 0}}}, 3, true, {1, 1}, W::Team1, D::GoldenGoal},
+        {"closed after set 2", {{{2, 1, 0, 0}, {0, 0, 0, 0}}}, 2, true, {2, 0}, W::Team1, D::Sets},
+        {"set 1 at 1:2 under way", {{{1, 0, 0, 0}, {2, 0, 0, 0}}}, 0, false, {0, 0}, W::None, D::Open},
+        {"set 2 under way", {{{1, 0, 0, 0}, {2, 5, 0, 0}}}, 1, false, {0, 1}, W::None, D::Open},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMatchResult r = MatchResult(c.goals, c.setsFinished, c.finished);
+        EXPECT_EQ(r.setsWon, c.won);
+        EXPECT_EQ(r.winner, c.winner);
+        EXPECT_EQ(r.decided, c.decided);
+    }
 }

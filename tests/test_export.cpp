@@ -93,7 +93,8 @@ TEST(Export, YearReadBackFieldByField)
         kHeader,
         {"01.05.2025", "09:00:00", "Zeile\nzwei", QString::fromUtf8("(gelöschtes Team)"), "0", "4", "1", "0", "2", "3",
          "0", "0", "2", "1", "Zeile\nzwei"},
-        {"02.05.2025", "18:30:05", "a;b", "Sag \"Hallo\"", "3", "1", "2", "1", "1", "3", "2", "0", "2", "1", "a;b"},
+        // Sets 1:1 and the golden goal to team 1: the golden-goal set is no set won.
+        {"02.05.2025", "18:30:05", "a;b", "Sag \"Hallo\"", "3", "1", "2", "1", "1", "3", "2", "0", "1", "1", "a;b"},
         {"01.06.2025", "10:00:00", "'=SUMME(A1:A9)", "'+49 Falken", "1", "0", "0", "0", "0", "1", "0", "0", "1", "1",
          "Unentschieden"},
         {"02.06.2025", "11:00:00", "'@Eulen", QString::fromUtf8("Wölfe Süd"), "0", "0", "0", "0", "1", "1", "1", "0", "0",

@@ -28,52 +28,104 @@ using namespace scripted;
 
 namespace {
 
-QString Hex(TAlphaColor c) { return QColor::fromRgba(c).name(); }
-
-QString ModeName(TScoreboardState::TMode m)
+// The feed's words for the modes, and its colours as the script's letters.
+TScoreboardState::TMode ModeOf(const QString &name)
 {
     using M = TScoreboardState::TMode;
-    const std::pair<M, const char *> names[] = {{M::Regular, "regular"}, {M::GoldenGoal, "goldenGoal"},
-                                                {M::Penalty, "penalty"}, {M::Paused, "paused"},
-                                                {M::Finished, "finished"}};
-    for (const auto &[mode, name] : names)
-        if (mode == m)
-            return name;
-    return {};
+    const std::pair<const char *, M> names[] = {
+        {"ready", M::Ready},     {"startSignal", M::StartSignal}, {"regular", M::Regular},  {"goldenGoal", M::GoldenGoal},
+        {"penalty", M::Penalty}, {"paused", M::Paused},           {"setOver", M::SetOver}, {"finished", M::MatchOver}};
+    for (const auto &[text, mode] : names)
+        if (name == text)
+            return mode;
+    ADD_FAILURE() << "unknown mode " << name.toStdString();
+    return M::Ready;
 }
 
-// The JSON the feed serves says what the controller's state says.
-void ExpectSameAsController(const QJsonObject &o, TMatchController &m)
+char Letter(const QString &hex, bool light)
 {
-    const TScoreboardState &s = m.State();
-    for (int t = 0; t < 2; ++t) {
-        SCOPED_TRACE(t);
-        EXPECT_EQ(o["teams"][t]["name"].toString(), s.teamName[t]);
-        EXPECT_EQ(o["teams"][t]["color"].toString(), Hex(s.teamColor[t]));
-        EXPECT_EQ(o["goals"][t].toInt(), s.goals[t]);
-        EXPECT_EQ(o["setsWon"][t].toInt(), s.setsWon[t]);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(o["sets"][t][k]["text"].toString(), s.cells[t][k].text) << k;
-            EXPECT_EQ(o["sets"][t][k]["color"].toString(), Hex(s.cells[t][k].fill)) << k;
-        }
-    }
+    const std::pair<const char *, char> lights[] = {{"#000000", 'k'}, {"#ff0000", 'r'}, {"#90ee90", 'g'}, {"#ffff00", 'y'}};
+    const std::pair<const char *, char> cells[] = {{"#90ee90", 'W'}, {"#f08080", 'L'}, {"#ffffe0", 'D'}, {"#d3d3d3", 'C'}};
+    for (const auto &[h, c] : light ? lights : cells)
+        if (hex == h)
+            return c;
+    return '?';
+}
+
+// What the feed's JSON says, in the script's terms; the Start button's text is no part of it.
+Shown FromJson(const QJsonObject &o, const Shown &expected)
+{
+    Shown v = expected;
+    v.mode = ModeOf(o["mode"].toString());
+    v.status = o["status"].toString().toStdString();
+    v.goals = std::to_string(o["goals"][0].toInt()) + ":" + std::to_string(o["goals"][1].toInt());
+    v.clock = o["clock"].toString().toStdString();
+    v.set = o["set"].toString().toStdString();
+    v.lights.clear();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(o["lights"][i].toString(), Hex(s.lights[i])) << i;
-    EXPECT_EQ(o["clock"].toString(), s.clock);
-    EXPECT_EQ(o["set"].toString(), s.set);
-    EXPECT_EQ(o["pause"].toBool(), s.pauseShown);
-    EXPECT_EQ(o["mode"].toString(), ModeName(s.mode));
-    EXPECT_EQ(o["status"].toString(), s.StatusText());
-    const bool finished = s.mode == TScoreboardState::TMode::Finished;
-    EXPECT_EQ(o["finished"].toBool(), finished);
-    const QString winner = !finished ? QString()
-                           : s.setsWon[0] == s.setsWon[1] ? QStringLiteral("Unentschieden")
-                                                          : s.teamName[s.setsWon[0] > s.setsWon[1] ? 0 : 1];
-    EXPECT_EQ(o["winner"].toString(), winner);
-    const QStringList mmss = s.clock.split(':');
-    const qint64 millis = m.SetUnderWay() ? m.TimeLeft() : (mmss[0].toInt() * 60 + mmss[1].toInt()) * 1000;
-    EXPECT_EQ(o["clockMillis"].toInteger(), millis);
-    EXPECT_EQ(o["clockRunning"].toBool(), m.ClockActive() && m.CountDownCounter() >= 4 && !m.IsPause());
+        v.lights += Letter(o["lights"][i].toString(), true);
+    v.pause = o["pause"].toBool();
+    std::array<std::array<QString, 4>, 2> texts;
+    std::array<std::array<char, 4>, 2> letters;
+    for (int t = 0; t < 2; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            texts[t][k] = o["sets"][t][k]["text"].toString();
+            letters[t][k] = Letter(o["sets"][t][k]["color"].toString(), false);
+        }
+        // The golden goal has a place of its own, null until one was played.
+        const bool golden = !o["goldenGoal"].isNull();
+        texts[t][3] = golden ? o["goldenGoal"]["text"][t].toString() : QString();
+        letters[t][3] = golden ? Letter(o["goldenGoal"]["color"][t].toString(), false) : 'C';
+    }
+    v.cells = CellsText(texts, letters);
+    return v;
+}
+
+// Sets won, winner and how it was decided after each step of the script.
+struct TResultRow {
+    int won1, won2;
+    const char *winner;
+    const char *decided;
+};
+TResultRow ExpectedResult(const std::string &step)
+{
+    static const std::map<std::string, TResultRow> rows = {
+        {"set 1 ends", {1, 0, "", "open"}},
+        {"set 2 ends", {0, 1, "", "open"}},
+        {"set 3 start", {0, 1, "", "open"}},
+        {"set 3 green", {0, 1, "", "open"}},
+        {"set 3 goal", {0, 1, "", "open"}},
+        {"match ends level", {1, 1, "Unentschieden", "draw"}},
+        {"golden goal", {1, 1, "", "draw"}},
+        {"golden goal green", {1, 1, "", "draw"}},
+        {"golden goal scored", {1, 1, "Adler", "goldenGoal"}},
+    };
+    const auto it = rows.find(step);
+    return it == rows.end() ? TResultRow{0, 0, "", "open"} : it->second;
+}
+
+// The JSON the feed serves says what the script says the boards show after the step.
+void ExpectShows(const QJsonObject &o, const Step &step)
+{
+    EXPECT_EQ(FromJson(o, step.shown), step.shown);
+    const TResultRow r = ExpectedResult(step.name);
+    EXPECT_EQ(o["setsWon"][0].toInt(), r.won1);
+    EXPECT_EQ(o["setsWon"][1].toInt(), r.won2);
+    EXPECT_EQ(o["winner"].toString(), QString::fromUtf8(r.winner));
+    EXPECT_EQ(o["decided"].toString(), r.decided);
+    EXPECT_EQ(o["finished"].toBool(), step.shown.mode == TScoreboardState::TMode::MatchOver);
+    const std::array<QString, 2> names{"Adler", QString::fromUtf8("Bären")};
+    const std::array<QString, 2> colors{"#ffd700", "#228b22"};
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_EQ(o["teams"][t]["name"].toString(), names[t]);
+        EXPECT_EQ(o["teams"][t]["color"].toString(), colors[t]);
+    }
+    // The clock in milliseconds as shown, running from the green light to the set's end.
+    const QStringList mmss = QString::fromStdString(step.shown.clock).split(':');
+    EXPECT_EQ(o["clockMillis"].toInteger(), (mmss[0].toInt() * 60 + mmss[1].toInt()) * 1000);
+    using M = TScoreboardState::TMode;
+    const M m = step.shown.mode;
+    EXPECT_EQ(o["clockRunning"].toBool(), m == M::Regular || m == M::GoldenGoal || m == M::Penalty);
     EXPECT_NEAR(double(o["takenAt"].toInteger()), double(QDateTime::currentMSecsSinceEpoch()), 60000.0);
 }
 
@@ -114,7 +166,10 @@ TEST_F(LiveFeedTest, StateAndEventsFollowEachStepOfAMatch)
     EventClient early(port);
     ASSERT_TRUE(early.WaitFor(1));
     EXPECT_TRUE(early.head.contains("Content-Type: text/event-stream")) << early.head.toStdString();
-    ExpectSameAsController(early.events[0].state, *match);
+    const Step before{"before", Act::Key, 0, 0,
+                      {TScoreboardState::TMode::Ready, "", "0:0", "03:00", "1", "Start Match", "kkkk", false,
+                       ".C .C .C .C|.C .C .C .C"}};
+    ExpectShows(early.events[0].state, before);
     for (const Step &s : Script()) {
         SCOPED_TRACE(s.name);
         const size_t before = early.events.size();
@@ -122,12 +177,12 @@ TEST_F(LiveFeedTest, StateAndEventsFollowEachStepOfAMatch)
         Perform(*match, *ticks, s);
         const Reply r = Get(port, "/api/state");
         ASSERT_EQ(r.status, 200);
-        ExpectSameAsController(Json(r.body), *match);
+        ExpectShows(Json(r.body), s);
         // Every change is an event, in order; the last one is the state now.
         ASSERT_TRUE(early.WaitFor(before + size_t(changed.count())));
         for (size_t i = before; i < early.events.size(); ++i)
             EXPECT_EQ(early.events[i].id, early.events[i - 1].id + 1) << i;
-        ExpectSameAsController(early.events.back().state, *match);
+        ExpectShows(early.events.back().state, s);
         EXPECT_EQ(Json(r.body)["seq"].toInteger(), qint64(early.events.back().id));
     }
 
@@ -135,7 +190,7 @@ TEST_F(LiveFeedTest, StateAndEventsFollowEachStepOfAMatch)
     EventClient late(port);
     ASSERT_TRUE(late.WaitFor(1, 2000));
     EXPECT_EQ(late.events[0].id, early.events.back().id);
-    ExpectSameAsController(late.events[0].state, *match);
+    ExpectShows(late.events[0].state, Script().back());
 }
 
 TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)

@@ -64,30 +64,33 @@ TEST_F(MatchControllerTest, UnchangedStateIsNotPublished)
     EXPECT_EQ(changed.count(), 1);
 }
 
-// The status line of the audience: the winner by sets, the golden goal counting as one.
+// The status line of the audience: the winner by sets, or by a golden goal whatever the sets.
 TEST(ScoreboardStatus, WinnerAndLevelTexts)
 {
     using M = TScoreboardState::TMode;
+    using W = TMatchResult::TWinner;
+    using D = TMatchResult::TDecided;
     struct Case {
         M mode;
-        std::array<int, 2> sets;
+        TMatchResult result;
         const char *text;
     };
     const Case cases[] = {
-        {M::Regular, {2, 0}, ""},
-        {M::Paused, {0, 0}, "Pause"},
-        {M::GoldenGoal, {1, 1}, "Goldenes Tor"},
-        {M::Penalty, {1, 0}, "Strafstoß"},
-        {M::Finished, {1, 1}, "Unentschieden"},
-        {M::Finished, {0, 0}, "Unentschieden"},
-        {M::Finished, {2, 1}, "Sieger: Adler – Sets 2:1"},
-        {M::Finished, {0, 3}, "Sieger: Bären – Sets 3:0"},
+        {M::Regular, {{2, 0}, W::None, D::Open}, ""},
+        {M::SetOver, {{1, 0}, W::None, D::Open}, ""},
+        {M::Paused, {{0, 0}, W::None, D::Open}, "Pause"},
+        {M::GoldenGoal, {{1, 1}, W::None, D::Draw}, "Goldenes Tor"},
+        {M::Penalty, {{1, 0}, W::None, D::Open}, "Strafstoß"},
+        {M::MatchOver, {{1, 1}, W::None, D::Draw}, "Unentschieden"},
+        {M::MatchOver, {{2, 1}, W::Team1, D::Sets}, "Sieger: Adler – Sets 2:1"},
+        {M::MatchOver, {{0, 3}, W::Team2, D::Sets}, "Sieger: Bären – Sets 3:0"},
+        {M::MatchOver, {{2, 1}, W::Team2, D::GoldenGoal}, "Sieger: Bären durch Goldenes Tor – Sets 1:2"},
     };
     for (const Case &c : cases) {
         TScoreboardState s;
         s.teamName = {"Adler", QString::fromUtf8("Bären")};
         s.mode = c.mode;
-        s.setsWon = c.sets;
+        s.result = c.result;
         EXPECT_EQ(s.StatusText(), QString::fromUtf8(c.text)) << c.text;
     }
 }
@@ -114,11 +117,14 @@ TEST(SpokenBoard, NamesEachValueInWords)
     TScoreboardState s;
     s.teamName = {QStringLiteral("Adler"), QString::fromUtf8("Bären")};
     s.goals = {3, 1};
-    s.clock = QStringLiteral("01:55");
-    s.set = QStringLiteral("2");
-    s.lights = {AerokickColors::cLightRed, AerokickColors::cLightRed, AerokickColors::cLightOff, AerokickColors::cLightOff};
-    s.cells[0][0] = {QStringLiteral("4"), AerokickColors::cCellWinner};
-    s.cells[1][0] = {QStringLiteral("2"), AerokickColors::cCellLoser};
+    using L = TScoreboardState::TLight;
+    using O = TScoreboardState::TOutcome;
+    s.clockMillis = 115000;
+    s.set = 2;
+    s.lights = {L::Red, L::Red, L::Off, L::Off};
+    s.cells[0][0] = {4, O::Won, false};
+    s.cells[1][0] = {2, O::Lost, false};
+    s.cells[0][3] = {1, O::Won, true};
     s.mode = TScoreboardState::TMode::Paused;
     EXPECT_EQ(s.SpokenGoals(0), "Tore Team 1: 3");
     EXPECT_EQ(s.SpokenGoals(1), "Tore Team 2: 1");
@@ -128,9 +134,10 @@ TEST(SpokenBoard, NamesEachValueInWords)
     EXPECT_EQ(s.SpokenCell(0, 0), "Adler, Set 1: 4, gewonnen");
     EXPECT_EQ(s.SpokenCell(1, 0), QString::fromUtf8("Bären, Set 1: 2, verloren"));
     EXPECT_EQ(s.SpokenCell(1, 2), QString::fromUtf8("Bären, Set 3: –"));
+    EXPECT_EQ(s.SpokenCell(0, 3), QString::fromUtf8("Adler, Goldenes Tor: 1+, gewonnen"));
     EXPECT_EQ(s.SpokenBoard(), QString::fromUtf8("Adler 3 : 1 Bären, Set 2, Zeit: 01:55, Pause"));
-    s.lights.fill(AerokickColors::cLightGreen);
-    s.set = AerokickTexts::cPenaltySet;
+    s.lights.fill(L::Green);
+    s.setKind = TScoreboardState::TSetKind::Penalty;
     EXPECT_EQ(s.SpokenLights(), QString::fromUtf8("Ampel: grün, grün, grün, grün"));
     EXPECT_EQ(s.SpokenSet(), QString::fromUtf8("Set Strafstoß"));
 }

@@ -150,9 +150,9 @@ protected:
     QStringList Overview()
     {
         QStringList out;
-        for (QLabel *l : {D().lbERgTeam1Tor1, D().lbERgTeam1Tor2, D().lbERgTeam1Tor3, D().lbERgTeam2Tor1,
-                          D().lbERgTeam2Tor2, D().lbERgTeam2Tor3})
-            out << l->text();
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 4; ++k)
+                out << D().lbErgTor[t][k]->text();
         return out;
     }
     QStringList PictureFiles()
@@ -322,7 +322,7 @@ TEST_F(ArchiveTest, CorrectionStoresIntoTheShownMatchAndRedrawsTheCurrentOvervie
     EXPECT_EQ(S().Ergebnis2()->Runde4(), 0);
 
     // From the current match: 2:1 in set 1, and no golden-goal mark (the shown match has one).
-    EXPECT_EQ(Overview(), QStringList({"2", "0", "0", "1", "0", "0"}));
+    EXPECT_EQ(Overview(), QStringList({"2", "0", "0", "", "1", "0", "0", ""}));
     for (auto &team : D().recTor)
         for (TRectangleShape *cell : team)
             EXPECT_EQ(cell->Fill(), 0xFFD3D3D3u) << cell->objectName().toStdString();
@@ -332,8 +332,8 @@ TEST_F(ArchiveTest, CorrectionStoresIntoTheShownMatchAndRedrawsTheCurrentOvervie
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-// Correcting the finished current match: the overview shows the corrected sets, set 4 as a "+"
-// on the set-3 cell of its winner.
+// Correcting the finished current match: the overview shows the corrected sets, and a golden goal
+// in its own place with a "+" for its scorer.
 TEST_F(ArchiveTest, GoldenGoalMarkAfterCorrection)
 {
     AssignTeams("Adler", "Falken");
@@ -346,7 +346,7 @@ TEST_F(ArchiveTest, GoldenGoalMarkAfterCorrection)
         const char *cell1, *cell2;
     };
     const Case cases[] = {
-        {1, 0, "2+", "2"}, {0, 1, "2", "2+"}, {0, 0, "2", "2"}, {3, 3, "2", "2"}, {5, 2, "2+", "2"},
+        {1, 0, "1+", "0"}, {0, 1, "0", "1+"}, {0, 0, "", ""}, {3, 3, "", ""}, {5, 2, "5+", "2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.gold1) + ":" + std::to_string(c.gold2));
@@ -354,7 +354,7 @@ TEST_F(ArchiveTest, GoldenGoalMarkAfterCorrection)
         ASSERT_TRUE(Correctable());
         SetSpins({1, 0, 2, c.gold1}, {0, 1, 2, c.gold2});
         D().CornerButtonSpeicherTore->click();
-        EXPECT_EQ(Overview(), QStringList({"1", "0", c.cell1, "0", "1", c.cell2}));
+        EXPECT_EQ(Overview(), QStringList({"1", "0", "2", c.cell1, "0", "1", "2", c.cell2}));
         EXPECT_EQ(Stored(match, adler), (Goals{1, 0, 2, c.gold1}));
         EXPECT_EQ(Stored(match, falken), (Goals{0, 1, 2, c.gold2}));
     }

@@ -626,8 +626,9 @@ TEST_F(MatchTest, ThreeSetsToTheFinishedMatch)
     EXPECT_EQ(MatchRows().size(), 1u); // the new match is stored at its first set end
 }
 
-// Golden-goal sets after a 2:2 in set 3: each one is shown on the set-3 cells, a winner gets a "+".
-TEST_F(MatchTest, GoldenGoalSetsMarkTheWinnerOnTheSetThreeCells)
+// Golden-goal sets after a 2:2 in set 3: each one shows in its own place, its scorer with a "+";
+// the set-3 cells keep their own result.
+TEST_F(MatchTest, GoldenGoalSetsShowInTheirOwnPlaceWithTheMark)
 {
     PlayMatch(1, 0, 0, 1, 2, 2);
     struct Golden {
@@ -637,10 +638,10 @@ TEST_F(MatchTest, GoldenGoalSetsMarkTheWinnerOnTheSetThreeCells)
         int r4a, r4b;
     };
     const Golden sets[] = {
-        {'x', "2+", "2", kWinner, kLoser, 1, 0},
-        {'x', "2++", "2", kWinner, kLoser, 1, 0},
-        {'m', "2++", "2+", kLoser, kWinner, 0, 1},
-        {'\0', "2++", "2+", kDraw, kDraw, 0, 0},
+        {'x', "1+", "0", kWinner, kLoser, 1, 0},
+        {'x', "1+", "0", kWinner, kLoser, 1, 0},
+        {'m', "0", "1+", kLoser, kWinner, 0, 1},
+        {'\0', "0", "0", kDraw, kDraw, 0, 0},
     };
     int n = 0;
     for (const Golden &g : sets) {
@@ -670,9 +671,11 @@ TEST_F(MatchTest, GoldenGoalSetsMarkTheWinnerOnTheSetThreeCells)
         EXPECT_FALSE(Access::MatchRunning(D()));
         EXPECT_EQ(LightsNow(), (Lights{kBlack, kBlack, kBlack, kBlack}));
         EXPECT_EQ(D().btStart->text(), "Start Match");
-        EXPECT_EQ(Cell(1, 3), std::make_pair(QString(g.text1), g.fill1));
-        EXPECT_EQ(Cell(2, 3), std::make_pair(QString(g.text2), g.fill2));
-        EXPECT_EQ(Cell(1, 1), std::make_pair(QString("1"), kWinner)); // other sets untouched
+        EXPECT_EQ(Cell(1, 4), std::make_pair(QString(g.text1), g.fill1));
+        EXPECT_EQ(Cell(2, 4), std::make_pair(QString(g.text2), g.fill2));
+        EXPECT_FALSE(D().recTor[0][3]->isHidden());
+        EXPECT_EQ(Cell(1, 3), std::make_pair(QString("2"), kDraw)); // the sets untouched
+        EXPECT_EQ(Cell(1, 1), std::make_pair(QString("1"), kWinner));
         EXPECT_EQ(S().GetAktRunde(), 4);
         EXPECT_EQ(MatchRows(), (std::vector<std::vector<int>>{{team1, team2, 1}}));
         EXPECT_EQ(Stored(), Expected({1, 0, 2, g.r4a}, {0, 1, 2, g.r4b}));
@@ -939,13 +942,18 @@ TEST_F(MatchTest, ClosedMatchKeepsItsStoredSetThree)
     EXPECT_FALSE(D().TimerCountDown->isActive());
     EXPECT_EQ(Stored(), Expected({1, 0, 2, 0}, {0, 1, 1, 0}));
 
-    // A golden-goal set after it.
+    // A golden-goal set after it, on a match decided 2:1 in sets: asked first.
+    dialogs->answers = {true};
     D().mnuGoldenRound->trigger();
+    EXPECT_EQ(dialogs->questions.back(),
+              "Das Match ist bereits entschieden (Sets 2:1). Trotzdem ein Goldenes Tor spielen?");
     Run(5);
     ASSERT_TRUE(Press('m'));
     EXPECT_EQ(Stored(), Expected({1, 0, 2, 0}, {0, 1, 1, 1}));
-    EXPECT_EQ(Cell(1, 3), std::make_pair(QString("2"), kLoser));
-    EXPECT_EQ(Cell(2, 3), std::make_pair(QString("1+"), kWinner));
+    EXPECT_EQ(Cell(1, 3), std::make_pair(QString("2"), kWinner));
+    EXPECT_EQ(Cell(2, 3), std::make_pair(QString("1"), kLoser));
+    EXPECT_EQ(Cell(1, 4), std::make_pair(QString("0"), kLoser));
+    EXPECT_EQ(Cell(2, 4), std::make_pair(QString("1+"), kWinner));
 
     // A penalty in set 4 stores again.
     D().mnuStrafStoss->trigger();
@@ -962,13 +970,15 @@ TEST_F(MatchTest, PenaltyOnAFinishedMatchIsStored)
         const char *name;
         bool goldenFirst;
         char key;
+        int place; // the overview's cell that shows the penalty
         std::array<int, 4> stored1, stored2;
         std::pair<QString, TAlphaColorW> cell1, cell2;
     };
     const Case cases[] = {
-        {"in set 3, team 1 scores", false, 'x', {1, 0, 2, 0}, {0, 1, 1, 0}, {"2", kWinner}, {"1", kLoser}},
-        {"in set 3, team 2 scores", false, 'm', {1, 0, 1, 0}, {0, 1, 2, 0}, {"1", kLoser}, {"2", kWinner}},
-        {"in set 4, team 2 scores", true, 'm', {1, 0, 1, 1}, {0, 1, 1, 1}, {"1+", kDraw}, {"1", kDraw}},
+        {"in set 3, team 1 scores", false, 'x', 3, {1, 0, 2, 0}, {0, 1, 1, 0}, {"2", kWinner}, {"1", kLoser}},
+        {"in set 3, team 2 scores", false, 'm', 3, {1, 0, 1, 0}, {0, 1, 2, 0}, {"1", kLoser}, {"2", kWinner}},
+        // The penalty belongs to the golden-goal set: its place shows it, set 3 keeps its 1:1.
+        {"in set 4, team 2 scores", true, 'm', 4, {1, 0, 1, 1}, {0, 1, 1, 1}, {"1", kDraw}, {"1", kDraw}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -989,8 +999,10 @@ TEST_F(MatchTest, PenaltyOnAFinishedMatchIsStored)
         ASSERT_TRUE(Press(c.key));
         EXPECT_FALSE(D().TimerCountDown->isActive());
         EXPECT_EQ(S().GetAktRunde(), round);
-        EXPECT_EQ(Cell(1, 3), c.cell1);
-        EXPECT_EQ(Cell(2, 3), c.cell2);
+        EXPECT_EQ(Cell(1, c.place), c.cell1);
+        EXPECT_EQ(Cell(2, c.place), c.cell2);
+        if (c.goldenFirst)
+            EXPECT_EQ(Cell(1, 3), std::make_pair(QString("1"), kDraw));
         EXPECT_EQ(Stored(), Expected(c.stored1, c.stored2));
         EXPECT_EQ(MatchRows(), (std::vector<std::vector<int>>{{team1, team2, 1}}));
     }
@@ -1270,17 +1282,42 @@ TEST_F(UndoTest, EachActionIsTakenBackWithItsStoredRowsAndDoneAgain)
     }
 }
 
-// After an undone set end the operator resumes, adds the missed goal in the start signal, and the
-// set ends and is stored again with it.
-TEST_F(UndoTest, AMissedGoalIsAddedAfterAnUndoneSetEnd)
+// After an undone end by time the set stands at 00:00: the missed goal is added with its key and
+// ends the set again at once, stored with it; no start signal, no sound. After an undone deciding
+// goal "weiter" runs the clock on at once.
+TEST_F(UndoTest, AfterAnUndoneSetEndTheSetGoesOnWithoutAStartSignal)
 {
     Script("sttttxT");
     D().mnuRueckgaengig->trigger();
-    Script("ptt"); // resumed: the start signal runs
+    sound->played.clear();
     ASSERT_TRUE(Press('m'));
-    Script("T");
+    EXPECT_FALSE(D().TimerCountDown->isActive());
     EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {1, 0, 0, 0}));
     EXPECT_EQ(S().GetAktRunde(), 2);
+    EXPECT_TRUE(sound->played.empty());
+    // "weiter" at 00:00 ends it the same way.
+    D().mnuRueckgaengig->trigger();
+    ASSERT_TRUE(Press('p'));
+    EXPECT_FALSE(D().TimerCountDown->isActive());
+    EXPECT_EQ(Stored(), Expected({1, 0, 0, 0}, {0, 0, 0, 0}));
+    EXPECT_TRUE(sound->played.empty());
+
+    // A golden goal taken back: p runs its clock on at once, lights green, goals count.
+    Reopen();
+    PlayMatch(0, 0, 0, 0, 0, 0);
+    Script("Gttttt");
+    ASSERT_TRUE(Press('x'));
+    D().mnuRueckgaengig->trigger();
+    EXPECT_EQ(D().lbTimer->text(), "00:09");
+    sound->played.clear();
+    ASSERT_TRUE(Press('p'));
+    EXPECT_TRUE(Access::MatchRunning(D()));
+    EXPECT_EQ(LightsNow(), (Lights{kGreen, kGreen, kGreen, kGreen}));
+    Run(1);
+    EXPECT_EQ(D().lbTimer->text(), "00:08");
+    ASSERT_TRUE(Press('m'));
+    EXPECT_TRUE(sound->played.size() == 1u && sound->played[0] == "horn") << "only the deciding goal's horn";
+    EXPECT_EQ(S().GetErgebnis(2)->Runde4(), 1);
 }
 
 TEST_F(UndoTest, KeysTypedIntoAnEditStayThere)

@@ -244,7 +244,7 @@ TEST_F(SettingsWindowTest, MutedTheLightsRunWithoutASound)
     EXPECT_TRUE(D().cbTonAus->isChecked());
     Press(QKeyCombination(Qt::Key_S), "s");
     Tick();
-    EXPECT_EQ(D().Match().State().lights[0], AerokickColors::cLightRed);
+    EXPECT_EQ(D().Match().State().lights[0], TScoreboardState::TLight::Red);
     Ticks(14);
     EXPECT_FALSE(D().Match().SetUnderWay());
     EXPECT_TRUE(sound->played.empty());

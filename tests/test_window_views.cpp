@@ -21,60 +21,55 @@ using namespace scripted;
 
 namespace {
 
-// What a window must show of the state, by objectName; a view shows the parts it has.
-struct Expectation {
-    std::vector<std::pair<QString, QString>> texts;
-    std::vector<std::pair<QString, quint32>> fills;
-};
-
-Expectation ExpectedFrom(const TScoreboardState &st)
+QString TextOf(QWidget *window, const QString &name)
 {
-    Expectation e;
-    for (int t = 0; t < 2; ++t) {
-        e.texts.push_back({QString("lbNameTeam%1").arg(t + 1), st.teamName[t]});
-        e.fills.push_back({QString("CircleTeam%1").arg(t + 1), st.teamColor[t]});
-        e.texts.push_back({QString("lbTeam%1Tore").arg(t + 1), QString::number(st.goals[t])});
-        for (int s = 0; s < 3; ++s) {
-            e.texts.push_back({QString("lbERgTeam%1Tor%2").arg(t + 1).arg(s + 1), st.cells[t][s].text});
-            e.fills.push_back({QString("recTeam%1Tor%2").arg(t + 1).arg(s + 1), st.cells[t][s].fill});
-        }
-    }
-    e.texts.push_back({"lbTimer", st.clock});
-    e.texts.push_back({"lbRunde", st.set});
-    e.texts.push_back({"btStart", st.startText});
-    e.texts.push_back({"lbStatus", st.StatusText()});
-    for (int i = 0; i < 4; ++i)
-        e.fills.push_back({QString("Circle%1").arg(i + 1), st.lights[i]});
-    return e;
+    QWidget *w = window->findChild<QWidget *>(name);
+    EXPECT_NE(w, nullptr) << "missing " << name.toStdString();
+    return w ? w->property("text").toString() : QString();
 }
 
-// Checks the widgets of one window against the state; the names in required must be there.
-void ExpectWindowShows(QWidget *window, const TScoreboardState &st, const QStringList &required)
+TAlphaColor FillOf(QWidget *window, const QString &name)
+{
+    QWidget *w = window->findChild<QWidget *>(name);
+    EXPECT_NE(w, nullptr) << "missing " << name.toStdString();
+    return w ? w->property("fill").toUInt() : 0;
+}
+
+// What a window's widgets show, read back into the script's terms; the parts a window does not
+// have (the audience has no Start button, the operator no status line) are taken from expected.
+Shown ShownBy(QWidget *window, const Shown &expected, bool audience)
 {
     SCOPED_TRACE(window->objectName().toStdString());
-    QStringList seen;
-    const Expectation e = ExpectedFrom(st);
-    for (const auto &[name, text] : e.texts)
-        if (QWidget *w = window->findChild<QWidget *>(name)) {
-            seen << name;
-            EXPECT_EQ(w->property("text").toString(), text) << name.toStdString();
+    Shown v = expected;
+    v.goals = (TextOf(window, "lbTeam1Tore") + ":" + TextOf(window, "lbTeam2Tore")).toStdString();
+    v.clock = TextOf(window, "lbTimer").toStdString();
+    v.set = TextOf(window, "lbRunde").toStdString();
+    v.lights.clear();
+    for (int i = 1; i <= 4; ++i)
+        v.lights += LightLetter(FillOf(window, QString("Circle%1").arg(i)));
+    std::array<std::array<QString, 4>, 2> texts;
+    std::array<std::array<char, 4>, 2> letters;
+    for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < 4; ++k) {
+            const QString label = k < 3 ? QString("lbERgTeam%1Tor%2").arg(t + 1).arg(k + 1)
+                                        : QString("lbErgTeam%1GoldenGoal").arg(t + 1);
+            const QString box = k < 3 ? QString("recTeam%1Tor%2").arg(t + 1).arg(k + 1)
+                                      : QString("recTeam%1GoldenGoal").arg(t + 1);
+            texts[t][k] = TextOf(window, label);
+            letters[t][k] = FillLetter(FillOf(window, box));
+            // The golden-goal place is shown once one was played, and only then.
+            if (k == 3)
+                EXPECT_EQ(window->findChild<QWidget *>(box)->isHidden(), texts[t][k].isEmpty()) << box.toStdString();
         }
-    for (const auto &[name, fill] : e.fills)
-        if (QWidget *w = window->findChild<QWidget *>(name)) {
-            seen << name;
-            EXPECT_EQ(w->property("fill").toUInt(), fill) << name.toStdString();
-        }
-    for (const QString &name : required)
-        EXPECT_TRUE(seen.contains(name)) << "missing " << name.toStdString();
+    v.cells = CellsText(texts, letters);
+    if (audience) {
+        v.status = TextOf(window, "lbStatus").toStdString();
+    } else {
+        v.start = TextOf(window, "btStart").toStdString();
+        v.pause = !window->findChild<QWidget *>("rectPause")->isHidden();
+    }
+    return v;
 }
-
-const QStringList kAudienceParts = {"lbNameTeam1", "lbNameTeam2", "CircleTeam1", "CircleTeam2", "lbTeam1Tore",
-                                    "lbTeam2Tore", "lbTimer", "lbRunde", "lbStatus", "Circle1", "Circle4",
-                                    "lbERgTeam1Tor1", "lbERgTeam2Tor3", "recTeam1Tor1", "recTeam2Tor3"};
-
-const QStringList kMainWindowParts = {"lbNameTeam1", "lbNameTeam2", "CircleTeam1", "CircleTeam2", "lbTeam1Tore",
-                                      "lbTeam2Tore", "lbTimer", "lbRunde", "btStart", "Circle1", "Circle4",
-                                      "lbERgTeam1Tor1", "lbERgTeam2Tor3", "recTeam1Tor1", "recTeam2Tor3"};
 
 } // namespace
 
@@ -110,14 +105,20 @@ protected:
         }
     }
 
-    void ExpectViews(const TScoreboardState &st)
+    void ExpectViews(const Shown &expected)
     {
-        ExpectWindowShows(&D(), st, kMainWindowParts);
-        EXPECT_EQ(!D().rectPause->isHidden(), st.pauseShown);
-        ExpectWindowShows(&A(), st, kAudienceParts);
-        // The team's colour large: the frame of its goal box.
-        for (int t = 0; t < 2; ++t)
-            EXPECT_EQ(A().rectTeam[t]->Stroke(), st.teamColor[t]);
+        EXPECT_EQ(ShownBy(&D(), expected, false), expected);
+        EXPECT_EQ(ShownBy(&A(), expected, true), expected);
+        // Names and colours: "Adler" in red, "Bären" in blue, on both windows.
+        const std::pair<QString, TAlphaColor> teams[] = {{"Adler", 0xFFFF0000}, {QString::fromUtf8("Bären"), 0xFF0000FF}};
+        for (int t = 0; t < 2; ++t) {
+            for (QWidget *w : {static_cast<QWidget *>(&D()), static_cast<QWidget *>(&A())}) {
+                EXPECT_EQ(TextOf(w, QString("lbNameTeam%1").arg(t + 1)), teams[t].first);
+                EXPECT_EQ(FillOf(w, QString("CircleTeam%1").arg(t + 1)), teams[t].second);
+            }
+            // The team's colour large: the frame of its goal box.
+            EXPECT_EQ(A().rectTeam[t]->Stroke(), teams[t].second);
+        }
     }
 };
 
@@ -127,7 +128,7 @@ TEST_F(MatchViewsTest, BothWindowsShowTheControllersStateThroughAMatch)
         SCOPED_TRACE(s.name);
         Perform(s);
         EXPECT_EQ(FromState(D().Match().State()), s.shown);
-        ExpectViews(D().Match().State());
+        ExpectViews(s.shown);
     }
     EXPECT_TRUE(dialogs->messages.empty());
     EXPECT_TRUE(dialogs->questions.empty());

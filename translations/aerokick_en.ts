@@ -172,6 +172,10 @@
         <source>Soll das Team &quot;%1&quot; gelöscht werden?</source>
         <translation>Delete the team &quot;%1&quot;?</translation>
     </message>
+    <message>
+        <source>Das Match ist bereits entschieden (Sets %1:%2). Trotzdem ein Goldenes Tor spielen?</source>
+        <translation>The match is already decided (sets %1:%2). Play a golden goal anyway?</translation>
+    </message>
 </context>
 <context>
     <name>Kavro_Funktionen</name>
@@ -606,6 +610,10 @@ Team 2: %3</translation>
         <source>Fortschritt beim Exportieren</source>
         <translation>Progress of the export</translation>
     </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abort</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -737,17 +745,6 @@ Team 2: %3</translation>
     </message>
 </context>
 <context>
-    <name>TMatchController</name>
-    <message>
-        <source>Start Match</source>
-        <translation>Start Match</translation>
-    </message>
-    <message>
-        <source>Abbruch</source>
-        <translation>Abort</translation>
-    </message>
-</context>
-<context>
     <name>TScoreboardState</name>
     <message>
         <source>Pause</source>
@@ -816,6 +813,14 @@ Team 2: %3</translation>
     <message>
         <source>, unentschieden</source>
         <translation>, draw</translation>
+    </message>
+    <message>
+        <source>Sieger: %1 durch Goldenes Tor – Sets %2:%3</source>
+        <translation>Winner: %1 by golden goal – sets %2:%3</translation>
+    </message>
+    <message>
+        <source>%1, Goldenes Tor: %2</source>
+        <translation>%1, golden goal: %2</translation>
     </message>
 </context>
 <context>

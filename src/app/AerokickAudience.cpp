@@ -43,10 +43,11 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
         lbTore[t] = MakeBoardLabel(rectTeam[t], "lbTeam" + n + "Tore", "0", 72, true, cBlack);
         lbUebersichtTeam[t] = MakeBoardLabel(this, "lbUebersichtTeam" + n, QString(), 16, true, cWhite,
                                              Qt::AlignLeft | Qt::AlignVCenter);
-        for (int s = 0; s < 3; ++s) {
-            const QByteArray k = QByteArray::number(s + 1);
-            recTor[t][s] = MakeBox(this, "recTeam" + n + "Tor" + k, 0xFFD3D3D3);
-            lbErgTor[t][s] = MakeBoardLabel(recTor[t][s], "lbERgTeam" + n + "Tor" + k, QString(), 24, true, cBlack);
+        for (int s = 0; s < 4; ++s) {
+            const QByteArray k = s < 3 ? "Tor" + QByteArray::number(s + 1) : QByteArray("GoldenGoal");
+            recTor[t][s] = MakeBox(this, "recTeam" + n + k, 0xFFD3D3D3);
+            lbErgTor[t][s] = MakeBoardLabel(recTor[t][s], (s < 3 ? "lbERgTeam" : "lbErgTeam") + n + k, QString(), 24,
+                                            true, cBlack);
         }
     }
     rectRunde = MakeBox(this, "rectRunde", 0xFFFFEBCD);
@@ -208,10 +209,10 @@ void TAudienceWindow::LayoutControls()
 
     // Overview left, clock in the middle, lights right.
     const double sideW = 0.27 * W;
-    const double rowH = h3 / 2, nameCol = 0.43 * sideW, cellW = (sideW - nameCol) / 3;
+    const double rowH = h3 / 2, nameCol = 0.43 * sideW, cellW = (sideW - nameCol) / 4;
     for (int t = 0; t < 2; ++t) {
         lbUebersichtTeam[t]->setGeometry(rect(m, y3 + t * rowH, nameCol - m, rowH));
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < 4; ++s) {
             recTor[t][s]->setGeometry(rect(m + nameCol + s * cellW + pad, y3 + t * rowH + pad, cellW - 2 * pad, rowH - 2 * pad));
             lbErgTor[t][s]->setGeometry(recTor[t][s]->rect());
         }
@@ -233,7 +234,7 @@ void TAudienceWindow::LayoutControls()
     Fit(lbRunde, lbRunde->text());
     for (int t = 0; t < 2; ++t) {
         Fit(lbNameTeam[t], lbNameTeam[t]->text());
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < 4; ++s)
             Fit(lbErgTor[t][s], "00+");
     }
     FitOverviewNames();
@@ -256,18 +257,20 @@ void TAudienceWindow::RenderState()
         CircleTeam[t]->SetFill(s.teamColor[t]);
         rectTeam[t]->SetStroke(s.teamColor[t]);
         lbTore[t]->setText(QString::number(s.goals[t]));
-        for (int k = 0; k < 3; ++k) {
-            recTor[t][k]->SetFill(s.cells[t][k].fill);
-            lbErgTor[t][k]->setText(s.cells[t][k].text);
+        for (int k = 0; k < 4; ++k) {
+            recTor[t][k]->SetFill(AerokickColors::CellColor(s.cells[t][k].outcome));
+            lbErgTor[t][k]->setText(s.cells[t][k].Text());
         }
+        // The golden-goal place only once a golden goal was played.
+        recTor[t][TScoreboardState::cGoldenGoalCell]->setVisible(s.GoldenGoalShown());
     }
-    lbTimer->setText(s.clock);
-    if (lbRunde->text() != s.set) {
-        lbRunde->setText(s.set);
-        Fit(lbRunde, s.set);
+    lbTimer->setText(s.ClockText());
+    if (const QString set = s.SetText(); lbRunde->text() != set) {
+        lbRunde->setText(set);
+        Fit(lbRunde, set);
     }
     for (int i = 0; i < 4; ++i)
-        Lights[i]->SetFill(s.lights[i]);
+        Lights[i]->SetFill(AerokickColors::LightColor(s.lights[i]));
     const QString status = s.StatusText();
     if (lbStatus->text() != status) {
         lbStatus->setText(status);

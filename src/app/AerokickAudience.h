@@ -43,8 +43,9 @@ public:
     TRectangleShape *rectTimer = nullptr;
     QLabel *lbTimer = nullptr;
     QLabel *lbUebersichtTeam[2] = {};
-    TRectangleShape *recTor[2][3] = {};
-    QLabel *lbErgTor[2][3] = {};
+    // Sets 1 to 3 and the golden-goal set.
+    TRectangleShape *recTor[2][4] = {};
+    QLabel *lbErgTor[2][4] = {};
     TCircleShape *Lights[4] = {};
     QLabel *lbStatus = nullptr;
 

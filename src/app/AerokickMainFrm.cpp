@@ -97,6 +97,7 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     tabTorkorrektur = addPage("tabTorkorrektur", QT_TR_NOOP("tabTorkorrektur"));
 
     TimerCountDown = fMatch->Timer();
+    fMatch->SetDialogs(fServices.dialogs);
     connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
     connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
 

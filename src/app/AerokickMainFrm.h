@@ -108,8 +108,9 @@ public:
     TImageBox *ImagePause = nullptr;
     QLabel *lbCopyright = nullptr;
     // The per-set cells by team (0, 1) and set (0..2).
-    TRectangleShape *recTor[2][3] = {};
-    QLabel *lbErgTor[2][3] = {};
+    // Sets 1 to 3 and the golden-goal set.
+    TRectangleShape *recTor[2][4] = {};
+    QLabel *lbErgTor[2][4] = {};
 
     // ---- teams ----
     QGroupBox *gbTeam1 = nullptr, *gbTeam2 = nullptr;
@@ -292,6 +293,8 @@ private:
     bool FocusTakesKeys() const;
     // Runs the action of a scoreboard key in the clock state it fits; false when it does nothing.
     bool KeyCommand(QKeyCombination key);
+    // A command of the match, with the Teams page and its message when the teams are missing.
+    bool MatchCommand(TMatchCommand command);
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
     void ShowPage(QWidget *page);
     // Runs a handler so that an error it raises is shown and ends there: an exception must not

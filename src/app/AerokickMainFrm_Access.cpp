@@ -93,7 +93,7 @@ void TAerokickMainDlg::SpeakState()
     for (int t = 0; t < 2; ++t) {
         Name(goals[t], s.SpokenGoals(t));
         Name(names[t], tr("Team %1: %2").arg(t + 1).arg(s.teamName[size_t(t)]));
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 4; ++k)
             Name(lbErgTor[t][k], s.SpokenCell(t, k));
     }
     Name(lbTimer, s.SpokenClock());

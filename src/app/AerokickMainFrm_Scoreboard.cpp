@@ -94,7 +94,7 @@ void TAerokickMainDlg::CreateMainPage()
     LayoutTore->setObjectName("LayoutTore");
     LayoutTore->resize(300, 80);
     SetAlign(LayoutTore, TAlign::Bottom);
-    auto *GridPanelLayoutTore = new TGridPanel(LayoutTore, {S{true, 25}, S{true, 25}, S{true, 25}, S{true, 25}},
+    auto *GridPanelLayoutTore = new TGridPanel(LayoutTore, {S{true, 28}, S{true, 18}, S{true, 18}, S{true, 18}, S{true, 18}},
                                                {S{true, 50}, S{true, 50}});
     GridPanelLayoutTore->setObjectName("GridPanelLayoutTore");
     SetAlign(GridPanelLayoutTore, TAlign::Client, QMargins(5, 0, 5, 0));
@@ -105,9 +105,13 @@ void TAerokickMainDlg::CreateMainPage()
     GridPanelLayoutTore->AddControl(lbToreTeam1, 0, 0);
     GridPanelLayoutTore->AddControl(lbTeamtore2, 0, 1);
     for (int team = 0; team < 2; ++team) {
-        for (int set = 0; set < 3; ++set) {
-            const QByteArray rn = QString("recTeam%1Tor%2").arg(team + 1).arg(set + 1).toLatin1();
-            const QByteArray ln = QString("lbERgTeam%1Tor%2").arg(team + 1).arg(set + 1).toLatin1();
+        for (int set = 0; set < 4; ++set) {
+            const QByteArray rn = (set < 3 ? QString("recTeam%1Tor%2").arg(team + 1).arg(set + 1)
+                                           : QString("recTeam%1GoldenGoal").arg(team + 1))
+                                      .toLatin1();
+            const QByteArray ln = (set < 3 ? QString("lbERgTeam%1Tor%2").arg(team + 1).arg(set + 1)
+                                           : QString("lbErgTeam%1GoldenGoal").arg(team + 1))
+                                      .toLatin1();
             auto *r = new TRectangleShape(nullptr, 0xFFE0E0E0);
             r->setObjectName(rn);
             r->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -228,21 +232,26 @@ void TAerokickMainDlg::RenderState()
         SetElidedText(names[t], s.teamName[t]);
         circles[t]->SetFill(s.teamColor[t]);
         goals[t]->setText(QString::number(s.goals[t]));
-        for (int set = 0; set < 3; ++set) {
-            recTor[t][set]->SetFill(s.cells[t][set].fill);
-            lbErgTor[t][set]->setText(s.cells[t][set].text);
+        for (int set = 0; set < 4; ++set) {
+            recTor[t][set]->SetFill(AerokickColors::CellColor(s.cells[t][set].outcome));
+            lbErgTor[t][set]->setText(s.cells[t][set].Text());
         }
     }
-    lbTimer->setText(s.clock);
+    // The golden-goal column only once a golden goal was played.
+    const bool golden = s.GoldenGoalShown();
+    recTor[0][3]->setVisible(golden);
+    recTor[1][3]->setVisible(golden);
+    lbTimer->setText(s.ClockText());
     // The set box is refitted whenever its text changes (" Strafstoß " is wider than a digit).
-    if (lbRunde->text() != s.set) {
-        lbRunde->setText(s.set);
+    const QString set = s.SetText();
+    if (lbRunde->text() != set) {
+        lbRunde->setText(set);
         SetFontSize(lbRunde, CalcFontSize(lbRunde, lbRunde->text(), lbRunde->font()));
     }
     TCircleShape *lights[] = {Circle1, Circle2, Circle3, Circle4};
     for (int i = 0; i < 4; ++i)
-        lights[i]->SetFill(s.lights[i]);
-    rectPause->setVisible(s.pauseShown);
-    btStart->setText(s.startText);
+        lights[i]->SetFill(AerokickColors::LightColor(s.lights[i]));
+    rectPause->setVisible(s.mode == TScoreboardState::TMode::Paused);
+    btStart->setText(s.UnderWay() ? tr("Abbruch") : tr("Start Match"));
     SpeakState();
 }

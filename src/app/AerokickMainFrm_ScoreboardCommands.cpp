@@ -27,31 +27,26 @@ bool TAerokickMainDlg::KeyCommand(QKeyCombination key)
     const std::optional<TAerokickAction> action = Settings().ActionOf(key);
     if (!action)
         return false;
-    quint16 taken = 1;
-    // Which key acts depends on the clock: goals and pause while it runs, only "weiter" in a
-    // pause, the start when neither; undo at any time.
+    // The controller decides whether the key acts in this state; the start key only starts.
+    TMatchCommand command = TMatchCommand::Undo;
     switch (*action) {
-    case TAerokickAction::Rueckgaengig:
-        mnuRueckgaengigClick();
-        return true;
-    case TAerokickAction::PauseWeiter:
-        if (fMatch->MatchRunning())
-            Pause();
-        else if (fMatch->IsPause())
-            Resume();
-        else
-            return false;
-        return true;
-    case TAerokickAction::TorTeam1:
-    case TAerokickAction::TorTeam2:
-        if (!fMatch->MatchRunning())
-            return false;
-        GoalForTeam(*action == TAerokickAction::TorTeam1 ? 1 : 2, taken);
-        return true;
-    case TAerokickAction::StartAbbruch:
-        if (fMatch->MatchRunning() || fMatch->IsPause())
-            return false;
-        btStartClick();
+    case TAerokickAction::Rueckgaengig: command = TMatchCommand::Undo; break;
+    case TAerokickAction::PauseWeiter: command = TMatchCommand::PauseResume; break;
+    case TAerokickAction::TorTeam1: command = TMatchCommand::Goal1; break;
+    case TAerokickAction::TorTeam2: command = TMatchCommand::Goal2; break;
+    case TAerokickAction::StartAbbruch: command = TMatchCommand::Start; break;
+    }
+    return MatchCommand(command);
+}
+
+bool TAerokickMainDlg::MatchCommand(TMatchCommand command)
+{
+    switch (fMatch->Command(command)) {
+    case TMatchController::TResult::Done: return true;
+    case TMatchController::TResult::Ignored: return false;
+    case TMatchController::TResult::TeamsMissing:
+        mnuTeamsAnlegenClick();
+        Dialogs().ShowMessage(AerokickTexts::cTeamsMissing);
         return true;
     }
     return false;
@@ -65,22 +60,9 @@ void TAerokickMainDlg::GoalForTeam(int team, quint16 &Key)
 
 void TAerokickMainDlg::btStartClick()
 {
-    if (fSoccer->GetMatchFertig()) {
-        Dialogs().AskWarning(AerokickTexts::cAskNewMatch, [this] {
-            mnuNeuesMatchClick();
-            btStartClick();
-        });
-        return;
-    }
-    if (TeamsAssigned()) {
-        if (fMatch->ClockActive() || fMatch->IsPause())
-            fMatch->Abort();
-        else
-            StartMatch();
-    } else {
-        mnuTeamsAnlegenClick();
-        Dialogs().ShowMessage(AerokickTexts::cTeamsMissing);
-    }
+    if (fSoccer->GetMatchFertig() && !fMatch->SetUnderWay())
+        ShowPage(tabMain);
+    MatchCommand(TMatchCommand::StartOrAbort);
 }
 
 void TAerokickMainDlg::StartMatch() { fMatch->StartMatch(); }
@@ -100,7 +82,7 @@ void TAerokickMainDlg::mnuNeuesMatchClick()
 void TAerokickMainDlg::mnuGoldenRoundClick()
 {
     ShowPage(tabMain);
-    if (!fMatch->StartGoldenGoal())
+    if (fMatch->StartGoldenGoal() == TMatchController::TGoldenGoal::NotThreeSets)
         Dialogs().ShowMessage(AerokickTexts::cNoThreeSets);
 }
 
@@ -111,8 +93,8 @@ void TAerokickMainDlg::mnuStrafStossClick()
         Dialogs().ShowMessage(AerokickTexts::cNotBegun);
 }
 
-void TAerokickMainDlg::mnuRueckgaengigClick() { fMatch->UndoStack()->undo(); }
-void TAerokickMainDlg::mnuWiederholenClick() { fMatch->UndoStack()->redo(); }
+void TAerokickMainDlg::mnuRueckgaengigClick() { fMatch->Command(TMatchCommand::Undo); }
+void TAerokickMainDlg::mnuWiederholenClick() { fMatch->Command(TMatchCommand::Redo); }
 
 void TAerokickMainDlg::OfferRunningSet()
 {

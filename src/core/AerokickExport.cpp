@@ -24,28 +24,6 @@ QString Field(const QString &text)
 
 } // namespace
 
-TSetsWon SetsWon(TMatch &m)
-{
-    TSetsWon won;
-    for (int runde = 1; runde <= 4; ++runde) {
-        const int a = *m.Ergebnisse().Items(0)->RundePtr(runde);
-        const int b = *m.Ergebnisse().Items(1)->RundePtr(runde);
-        if (a > b)
-            ++won.team1;
-        else if (b > a)
-            ++won.team2;
-    }
-    return won;
-}
-
-QString Winner(TMatch &m)
-{
-    const TSetsWon won = SetsWon(m);
-    if (won.team1 == won.team2)
-        return QStringLiteral("Unentschieden");
-    return m.GetTeam(won.team1 > won.team2 ? 1 : 2)->TeamName();
-}
-
 std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year)
 {
     std::vector<TMatch *> out;
@@ -64,8 +42,8 @@ TMatchRow MatchRow(TMatch &m)
     for (int team = 0; team < 2; ++team)
         for (int runde = 1; runde <= 4; ++runde)
             r.sets[team][runde - 1] = *m.Ergebnisse().Items(team)->RundePtr(runde);
-    r.won = SetsWon(m);
-    r.winner = Winner(m);
+    r.result = MatchResult(m);
+    r.winner = r.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : r.team[size_t(r.result.WinnerIndex())];
     return r;
 }
 
@@ -85,7 +63,7 @@ QByteArray CsvLine(const TMatchRow &r)
     for (const auto &teamSets : r.sets)
         for (int goals : teamSets)
             f << QString::number(goals);
-    f << QString::number(r.won.team1) << QString::number(r.won.team2) << Field(r.winner);
+    f << QString::number(r.result.setsWon[0]) << QString::number(r.result.setsWon[1]) << Field(r.winner);
     return (f.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
 }
 

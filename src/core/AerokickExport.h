@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AerokickObjects.h"
+#include "AerokickResult.h"
 
 // A file that could not be written; the message says which and why.
 class EAerokickExportError : public std::runtime_error {
@@ -23,14 +24,6 @@ private:
 
 namespace AerokickExport {
 
-// Sets won by each team over sets 1 to 4, and the winner's name or "Unentschieden".
-struct TSetsWon {
-    int team1 = 0;
-    int team2 = 0;
-};
-TSetsWon SetsWon(TMatch &m);
-QString Winner(TMatch &m);
-
 // Finished matches of the year, sorted by date and time as the archive shows them.
 std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year);
 
@@ -41,7 +34,7 @@ struct TMatchRow {
     std::array<QString, 2> team;
     // Goals of sets 1 to 4, by team.
     std::array<std::array<int, 4>, 2> sets{};
-    TSetsWon won;
+    TMatchResult result;
     QString winner;
 };
 TMatchRow MatchRow(TMatch &m);

@@ -34,7 +34,12 @@ TLiveFeed::TLiveFeed(TMatchController &match, TSoccerManager &soccer, QObject *p
     fBeat = new QTimer(this);
     fBeat->setInterval(1000);
     connect(fBeat, &QTimer::timeout, this, &TLiveFeed::Beat);
-    connect(&fMatch, &TMatchController::StateChanged, this, &TLiveFeed::Broadcast);
+    // The state's clock is what it showed when it was published.
+    fStateAt = QDateTime::currentMSecsSinceEpoch();
+    connect(&fMatch, &TMatchController::StateChanged, this, [this] {
+        fStateAt = QDateTime::currentMSecsSinceEpoch();
+        Broadcast();
+    });
     fYearSteps = new QTimer(this);
     fYearSteps->setSingleShot(true);
     fYearSteps->setInterval(0);
@@ -140,11 +145,8 @@ int TLiveFeed::StreamCount() const { return fRunning ? fServer->StreamCount() : 
 
 AerokickLive::TClock TLiveFeed::ClockNow() const
 {
-    AerokickLive::TClock clock;
-    clock.running = ClockRunning();
-    clock.millis = fMatch.SetUnderWay() ? fMatch.TimeLeft() : AerokickLive::ClockTextMillis(fMatch.State().clock);
-    clock.takenAt = QDateTime::currentMSecsSinceEpoch();
-    return clock;
+    const TScoreboardState &s = fMatch.State();
+    return {s.clockMillis, s.clockRunning, fStateAt};
 }
 
 TLiveSnapshot TLiveFeed::Snapshot() const { return {fMatch.State(), ClockNow(), fSeq}; }
@@ -152,12 +154,6 @@ TLiveSnapshot TLiveFeed::Snapshot() const { return {fMatch.State(), ClockNow(), 
 QByteArray TLiveFeed::StateJson() const
 {
     return AerokickLive::StateJson(fMatch.State(), ClockNow(), fSeq);
-}
-
-bool TLiveFeed::ClockRunning() const
-{
-    // Its lights are green: during the start signal the clock stands.
-    return fMatch.ClockActive() && fMatch.CountDownCounter() >= 4 && !fMatch.IsPause();
 }
 
 void TLiveFeed::StateWanted(quint64 run)
@@ -255,6 +251,6 @@ void TLiveFeed::Beat()
 {
     // Once a second while the clock runs (its milliseconds go on), else now and then so that a
     // client behind a proxy keeps its stream.
-    if (fSinceEvent.elapsed() >= (ClockRunning() ? 900 : 15000))
+    if (fSinceEvent.elapsed() >= (fMatch.State().clockRunning ? 900 : 15000))
         Broadcast();
 }

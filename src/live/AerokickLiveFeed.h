@@ -68,7 +68,6 @@ private:
     void Beat();
     TLiveSnapshot Snapshot() const;
     AerokickLive::TClock ClockNow() const;
-    bool ClockRunning() const;
 
     TMatchController &fMatch;
     TSoccerManager &fSoccer;
@@ -91,6 +90,8 @@ private:
     std::vector<std::unique_ptr<TYearJob>> fYearJobs;
     QTimer *fYearSteps = nullptr;
     quint64 fSeq = 0;
+    // When the state shown was published (ms since the epoch).
+    qint64 fStateAt = 0;
     // Changes not yet handed to the server, as taken at the change; they are handed over after
     // the window has painted them, so a key's repaint never waits for it.
     std::vector<TLiveSnapshot> fPending;

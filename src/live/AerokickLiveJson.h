@@ -23,7 +23,5 @@ QByteArray MatchJson(const AerokickExport::TMatchRow &r);
 QByteArray MatchesJsonFromObjects(int year, QByteArray objects);
 // "#rrggbb" of a colour the scoreboard paints.
 QString ColorName(TAlphaColor c);
-// The milliseconds a clock text "mm:ss" stands for; 0 for anything else.
-qint64 ClockTextMillis(const QString &text);
 
 } // namespace AerokickLive

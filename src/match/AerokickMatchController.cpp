@@ -3,6 +3,7 @@
 #include "AerokickTexts.h"
 
 #include "AerokickSound.h"
+#include "AerokickSeams.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -10,8 +11,6 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
-
-using namespace AerokickColors;
 
 namespace {
 
@@ -102,27 +101,32 @@ auto TMatchController::Batch()
 void TMatchController::Publish()
 {
     using TMode = TScoreboardState::TMode;
+    const bool active = fTimer->isActive();
     if (fIsPause)
         fState.mode = TMode::Paused;
-    else if (fIsStrafStoss)
+    else if (active && fCountDownCounter < 4)
+        fState.mode = TMode::StartSignal;
+    else if (active && fIsStrafStoss)
         fState.mode = TMode::Penalty;
-    else if (fTimer->isActive() && fSoccer->GetAktRunde() == 4)
+    else if (active && fSoccer->GetAktRunde() == 4)
         fState.mode = TMode::GoldenGoal;
-    else if (fSoccer->GetMatchFertig() && !fTimer->isActive())
-        fState.mode = TMode::Finished;
-    else
+    else if (active)
         fState.mode = TMode::Regular;
-    fState.setsWon = {0, 0};
+    else if (fSoccer->GetMatchFertig())
+        fState.mode = TMode::MatchOver;
+    else if (fSoccer->GetAktRunde() > 1)
+        fState.mode = TMode::SetOver;
+    else
+        fState.mode = TMode::Ready;
+    fState.clockRunning = active && fCountDownCounter >= 4 && !fIsPause;
+    fState.result = {};
     if (fSoccer->HasAktMatch()) {
-        const TErgebnis *e1 = fSoccer->GetErgebnis(1), *e2 = fSoccer->GetErgebnis(2);
-        const int a[] = {e1->Runde1(), e1->Runde2(), e1->Runde3(), e1->Runde4()};
-        const int b[] = {e2->Runde1(), e2->Runde2(), e2->Runde3(), e2->Runde4()};
-        for (int i = 0; i < 4; ++i) {
-            if (a[i] > b[i])
-                ++fState.setsWon[0];
-            else if (b[i] > a[i])
-                ++fState.setsWon[1];
-        }
+        std::array<std::array<int, 4>, 2> goals{};
+        for (int t = 0; t < 2; ++t)
+            for (int set = 1; set <= 4; ++set)
+                goals[size_t(t)][size_t(set - 1)] = *fSoccer->GetErgebnis(t + 1)->RundePtr(set);
+        const bool finished = fSoccer->GetMatchFertig();
+        fState.result = MatchResult(goals, finished ? 3 : fSoccer->GetAktRunde() - 1, finished);
     }
     const QString keepError = KeepRunningSet();
     if (fState != fPublished) {
@@ -167,7 +171,7 @@ TDateTime TMatchController::MilliSecToTime(qint64 millis)
 
 void TMatchController::SetClock(TDateTime value)
 {
-    fState.clock = FormatNnSs(value);
+    fState.clockMillis = 1000 * std::max<qint64>(0, std::llround(value * 86400.0));
 }
 
 void TMatchController::ShowGoals()
@@ -186,21 +190,22 @@ void TMatchController::ResetTimer()
 void TMatchController::SetAmpel(int mode)
 {
     auto batch = Batch();
+    using L = TScoreboardState::TLight;
     auto &lights = fState.lights;
     switch (mode) {
     case 1:
     case 2:
     case 3:
-        lights[static_cast<size_t>(mode - 1)] = cLightRed;
+        lights[static_cast<size_t>(mode - 1)] = L::Red;
         break;
     case 4:
-        lights.fill(cLightGreen);
+        lights.fill(L::Green);
         break;
     case 5:
-        lights.fill(cLightYellow);
+        lights.fill(L::Yellow);
         break;
     default:
-        lights.fill(cLightOff);
+        lights.fill(L::Off);
         break;
     }
 }
@@ -267,18 +272,42 @@ void TMatchController::Pause()
     fMillisToStop = std::llround(frac * 86400000.0);
     fIsPause = true;
     fMatchRunnung = false;
+    fGoOnAtOnce = false;
     SetAmpel(5);
     PlayHorn();
-    fState.pauseShown = true;
 }
 
 void TMatchController::Resume()
 {
+    if (fGoOnAtOnce) {
+        GoOnAtOnce();
+        return;
+    }
     auto batch = Batch();
     fIsPause = false;
     fMatchRunnung = true;
     fCountDownCounter = 0;
-    fState.pauseShown = false;
+    if (!fTimer->isActive())
+        fTimer->start();
+}
+
+void TMatchController::GoOnAtOnce()
+{
+    fGoOnAtOnce = false;
+    if (fMillisToStop <= 0) {
+        // The end by time taken back: the set is over again, as redo would have it.
+        fQuiet = true;
+        const auto loud = qScopeGuard([this] { fQuiet = false; });
+        Perform(AerokickTexts::cSetEndAction, TUndoKind::Whole, [this] { EndByTime(); });
+        return;
+    }
+    // The clock goes on where it stood: its start signal was given when the set began.
+    auto batch = Batch();
+    fIsPause = false;
+    fMatchRunnung = true;
+    fCountDownCounter = 4;
+    fStartTicks = fTicks->Ticks();
+    SetAmpel(4);
     if (!fTimer->isActive())
         fTimer->start();
 }
@@ -287,8 +316,7 @@ void TMatchController::Reset()
 {
     auto batch = Batch();
     fTimer->stop();
-    fState.pauseShown = false;
-    fState.startText = tr("Start Match");
+    fGoOnAtOnce = false;
     fCountDownCounter = 0;
     fMatchRunnung = false;
     fIsPause = false;
@@ -304,24 +332,23 @@ void TMatchController::StartMatch()
 {
     auto batch = Batch();
     // A golden goal or penalty chosen during a pause ends the pause first.
-    if (fIsPause) {
-        fIsPause = false;
-        fState.pauseShown = false;
-    }
+    fIsPause = false;
+    fGoOnAtOnce = false;
     // Undo reaches back to the start of a set, not across it.
     fUndo->clear();
     ResetTimer();
     fCountDownCounter = 0;
+    using K = TScoreboardState::TSetKind;
+    fState.set = fSoccer->GetAktRunde();
     if (fIsStrafStoss) {
-        fState.set = AerokickTexts::cPenaltySet;
+        fState.setKind = K::Penalty;
         ShowGoals();
     } else {
-        fState.set = QString::number(fSoccer->GetAktRunde());
+        fState.setKind = fState.set == 4 ? K::GoldenGoal : K::Regular;
         fState.goals = {0, 0};
     }
     if (!fTimer->isActive())
         fTimer->start();
-    fState.startText = tr("Abbruch");
 }
 
 void TMatchController::ExitMatch()
@@ -348,47 +375,100 @@ void TMatchController::RundeFertig()
     // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
     if (strafStoss && fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() == 3)
         fSoccer->CloseMatch();
-    fState.startText = tr("Start Match");
 }
 
 void TMatchController::ShowSetCells(int runde, int t1, int t2)
 {
-    auto &cells = fState.cells;
-    TAlphaColor c1 = cCellDraw, c2 = cCellDraw;
-    if (t1 > t2)
-        c1 = cCellWinner, c2 = cCellLoser;
-    else if (t1 < t2)
-        c1 = cCellLoser, c2 = cCellWinner;
-    cells[0][runde - 1] = {QString::number(t1), c1};
-    cells[1][runde - 1] = {QString::number(t2), c2};
+    using O = TScoreboardState::TOutcome;
+    const O o1 = t1 > t2 ? O::Won : t1 < t2 ? O::Lost : O::Draw;
+    const O o2 = t1 > t2 ? O::Lost : t1 < t2 ? O::Won : O::Draw;
+    // The golden-goal set has a place of its own; its scorer is marked.
+    const bool golden = runde == 4;
+    fState.cells[0][size_t(runde - 1)] = {t1, o1, golden && t1 > t2};
+    fState.cells[1][size_t(runde - 1)] = {t2, o2, golden && t2 > t1};
 }
 
 void TMatchController::ShowTorUebersicht(int runde)
 {
     auto batch = Batch();
-    auto &cells = fState.cells;
-    const int t1 = fSoccer->GetRundenErgebnis(1);
-    const int t2 = fSoccer->GetRundenErgebnis(2);
-    TAlphaColor c1 = cCellDraw, c2 = cCellDraw;
-    if (t1 > t2)
-        c1 = cCellWinner, c2 = cCellLoser;
-    else if (t1 < t2)
-        c1 = cCellLoser, c2 = cCellWinner;
-    if (runde >= 1 && runde <= 3) {
-        ShowSetCells(runde, t1, t2);
-    } else if (runde == 4) {
-        cells[0][2].fill = c1;
-        cells[1][2].fill = c2;
-        const int g1 = fSoccer->GetErgebnis(1)->Runde4();
-        const int g2 = fSoccer->GetErgebnis(2)->Runde4();
-        // The mark goes behind what the cell shows.
-        cells[0][2].text = WithGoldenGoalMark(cells[0][2].text, g1, g2);
-        cells[1][2].text = WithGoldenGoalMark(cells[1][2].text, g2, g1);
+    if (runde >= 1 && runde <= 4) {
+        ShowSetCells(runde, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2));
     } else {
-        for (auto &row : cells)
-            for (auto &cell : row)
-                cell = {QString(), cCellCleared};
+        for (auto &row : fState.cells)
+            row.fill({});
     }
+}
+
+bool TMatchController::Ask(const QString &question)
+{
+    bool yes = false;
+    if (fDialogs)
+        fDialogs->AskWarning(question, [&yes] { yes = true; });
+    return yes;
+}
+
+TMatchController::TResult TMatchController::Command(TMatchCommand command)
+{
+    switch (command) {
+    case TMatchCommand::Undo:
+        fUndo->undo();
+        return TResult::Done;
+    case TMatchCommand::Redo:
+        fUndo->redo();
+        return TResult::Done;
+    case TMatchCommand::PauseResume:
+        if (fMatchRunnung)
+            Pause();
+        else if (fIsPause)
+            Resume();
+        else
+            return TResult::Ignored;
+        return TResult::Done;
+    case TMatchCommand::Goal1:
+    case TMatchCommand::Goal2: {
+        const int team = command == TMatchCommand::Goal1 ? 1 : 2;
+        if (fMatchRunnung) {
+            Goal(team);
+        } else if (fIsPause && fGoOnAtOnce && fMillisToStop <= 0) {
+            // The missed goal of a set whose end by time was taken back: the set ends with it.
+            fGoOnAtOnce = false;
+            fQuiet = true;
+            const auto loud = qScopeGuard([this] { fQuiet = false; });
+            Perform(AerokickTexts::GoalAction(team), TUndoKind::Whole, [this, team] {
+                auto batch = Batch();
+                DoGoal(team);
+                EndByTime();
+            });
+        } else {
+            return TResult::Ignored;
+        }
+        return TResult::Done;
+    }
+    case TMatchCommand::Abort:
+        if (!SetUnderWay())
+            return TResult::Ignored;
+        Abort();
+        return TResult::Done;
+    case TMatchCommand::Start:
+    case TMatchCommand::StartOrAbort:
+        // A phase under way (a set, a golden goal, a penalty) is given up first. The start key does
+        // that only during a start signal: while the clock runs or stands paused it is no abort key.
+        if (SetUnderWay()) {
+            if (command == TMatchCommand::Start && (fMatchRunnung || fIsPause))
+                return TResult::Ignored;
+            return Command(TMatchCommand::Abort);
+        }
+        if (!TeamsAssigned())
+            return TResult::TeamsMissing;
+        if (fSoccer->GetMatchFertig()) {
+            if (!Ask(AerokickTexts::cAskNewMatch))
+                return TResult::Done;
+            NewMatch();
+        }
+        StartMatch();
+        return TResult::Done;
+    }
+    return TResult::Ignored;
 }
 
 void TMatchController::Goal(int team)
@@ -426,7 +506,8 @@ void TMatchController::DoAbort()
         // An aborted penalty gives the set back its goals and the match its set.
         fSoccer->UndoStrafStoss(fStrafStossUndo.aktRunde, fStrafStossUndo.tore1, fStrafStossUndo.tore2);
         fStrafStossUndo.active = false;
-        fState.set = QString::number(fSoccer->GetAktRunde());
+        fState.set = fSoccer->GetAktRunde();
+        fState.setKind = fState.set == 4 ? TScoreboardState::TSetKind::GoldenGoal : TScoreboardState::TSetKind::Regular;
     }
     // The counters show what the model holds: the given-up set's goals are gone.
     ShowGoals();
@@ -439,20 +520,26 @@ void TMatchController::NewMatch()
     fSoccer->MakeNewMatch();
     ShowTorUebersicht(-1);
     Reset();
-    fState.set = QString::number(fSoccer->GetAktRunde());
+    fState.set = fSoccer->GetAktRunde();
+    fState.setKind = TScoreboardState::TSetKind::Regular;
     fState.goals = {0, 0};
 }
 
-bool TMatchController::StartGoldenGoal()
+TMatchController::TGoldenGoal TMatchController::StartGoldenGoal()
 {
     auto batch = Batch();
     if (!(fSoccer->GetMatchFertig() && TeamsAssigned() && fSoccer->GetAktRunde() >= 3))
-        return false;
+        return TGoldenGoal::NotThreeSets;
+    // Sets won as the board shows them: a golden goal on a decided match must be meant.
+    Publish();
+    const auto &won = fPublished.result.setsWon;
+    if (won[0] != won[1] && !Ask(AerokickTexts::AskGoldenGoalDecided(won[0], won[1])))
+        return TGoldenGoal::Declined;
     if (fSoccer->GetAktRunde() == 3)
         fSoccer->incRunde(true);
     fSoccer->ResetToreFromRound();
     StartMatch();
-    return true;
+    return TGoldenGoal::Started;
 }
 
 bool TMatchController::StartPenalty()
@@ -485,7 +572,8 @@ void TMatchController::FinishMatch()
         auto batch = Batch();
         fSoccer->CloseMatch();
         Reset();
-        fState.set = QStringLiteral("1");
+        fState.set = 1;
+        fState.setKind = TScoreboardState::TSetKind::Regular;
         fState.goals = {0, 0};
     });
 }
@@ -497,11 +585,17 @@ void TMatchController::ShowCorrectedResults()
     TErgebnis *e1 = fSoccer->Ergebnis1();
     TErgebnis *e2 = fSoccer->Ergebnis2();
     for (int k = 0; k < 3; ++k) {
-        fState.cells[0][k] = {QString::number(*e1->RundePtr(k + 1)), cCellCleared};
-        fState.cells[1][k] = {QString::number(*e2->RundePtr(k + 1)), cCellCleared};
+        fState.cells[0][size_t(k)] = {*e1->RundePtr(k + 1), TScoreboardState::TOutcome::None, false};
+        fState.cells[1][size_t(k)] = {*e2->RundePtr(k + 1), TScoreboardState::TOutcome::None, false};
     }
-    fState.cells[0][2].text = WithGoldenGoalMark(fState.cells[0][2].text, e1->Runde4(), e2->Runde4());
-    fState.cells[1][2].text = WithGoldenGoalMark(fState.cells[1][2].text, e2->Runde4(), e1->Runde4());
+    // A golden goal shows only where one was scored.
+    auto &g1 = fState.cells[0][TScoreboardState::cGoldenGoalCell], &g2 = fState.cells[1][TScoreboardState::cGoldenGoalCell];
+    if (e1->Runde4() != e2->Runde4()) {
+        g1 = {e1->Runde4(), TScoreboardState::TOutcome::None, e1->Runde4() > e2->Runde4()};
+        g2 = {e2->Runde4(), TScoreboardState::TOutcome::None, e2->Runde4() > e1->Runde4()};
+    } else {
+        g1 = g2 = {};
+    }
 }
 
 void TMatchController::ShowTeam(int n)
@@ -511,6 +605,7 @@ void TMatchController::ShowTeam(int n)
     // A team chosen: a match may start soon, so the sound output wakes now rather than at the beep.
     fSound->Prepare();
     TTeam *team = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
+    fState.teamId[n == 1 ? 0 : 1] = team->Id();
     fState.teamName[n == 1 ? 0 : 1] = team->TeamName();
     fState.teamColor[n == 1 ? 0 : 1] = team->TeamFarbe();
 }
@@ -557,8 +652,9 @@ void TMatchController::Restore(const TMemento &m, TUndoKind kind)
     fStrafStossUndo = {m.strafStossUndoActive, m.strafStossUndo[0], m.strafStossUndo[1], m.strafStossUndo[2]};
     fEndedStrafStoss = false;
     if (m.underWay) {
-        // The set stands where it was, paused: p resumes it with the start signal.
+        // The set stands where it was, paused; p goes on at once, with no second start signal.
         StandPaused(m.timeLeft);
+        fGoOnAtOnce = true;
     } else {
         fTimer->stop();
         fIsPause = false;
@@ -578,8 +674,6 @@ void TMatchController::StandPaused(qint64 millisLeft)
     fStartTime = MilliSecToTime(millisLeft);
     SetClock(fStartTime);
     SetAmpel(5);
-    fState.pauseShown = true;
-    fState.startText = tr("Abbruch");
 }
 
 void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action)
@@ -653,9 +747,13 @@ bool TMatchController::RestoreRunningSet()
     const int runde = fSoccer->GetAktRunde();
     for (int r = 1; r <= std::min(runde - 1, 3); ++r)
         ShowSetCells(r, *fSoccer->GetErgebnis(1)->RundePtr(r), *fSoccer->GetErgebnis(2)->RundePtr(r));
+
     fIsStrafStoss = satz->Modus == TLaufenderSatz::StrafStoss;
     fStrafStossUndo = {fIsStrafStoss, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
-    fState.set = fIsStrafStoss ? AerokickTexts::cPenaltySet : QString::number(runde);
+    fState.set = runde;
+    fState.setKind = fIsStrafStoss ? TScoreboardState::TSetKind::Penalty
+                     : runde == 4  ? TScoreboardState::TSetKind::GoldenGoal
+                                   : TScoreboardState::TSetKind::Regular;
     ShowGoals();
     StandPaused(satz->RestMillis);
     // Written again at once, as this run's own.

@@ -14,15 +14,26 @@
 class QTimer;
 class QUndoStack;
 
+// What the operator's keys and the Start button ask of the match.
+enum class TMatchCommand { Start, StartOrAbort, Abort, Goal1, Goal2, PauseResume, Undo, Redo };
+
 class TMatchController : public QObject {
     Q_OBJECT
 
 public:
+    // What a command did: nothing in this state (the key goes on to whoever else takes it), or the
+    // teams must be chosen first.
+    enum class TResult { Done, Ignored, TeamsMissing };
+    enum class TGoldenGoal { Started, NotThreeSets, Declined };
+
     TMatchController(std::unique_ptr<TSoccerManager> soccer, std::shared_ptr<ITickSource> ticks,
                      std::shared_ptr<ISoundPlayer> sound, QObject *parent = nullptr);
     ~TMatchController() override;
 
     TSoccerManager &Soccer() { return *fSoccer; }
+    // The questions a command asks ("Trotzdem ein Goldenes Tor spielen?"); without one the
+    // answer is No.
+    void SetDialogs(std::shared_ptr<IDialogService> dialogs) { fDialogs = std::move(dialogs); }
     const TScoreboardState &State() const { return fPublished; }
     // The one-second timer of the set clock; its ticks run TimerCountDownTimer.
     QTimer *Timer() const { return fTimer; }
@@ -53,7 +64,11 @@ public:
     void Pause();
     void Resume();
 
-    // ---- commands; the caller has checked that both teams are assigned ----
+    // ---- commands ----
+    // A key or the Start button: whether it acts depends on the state (goals and pause while the
+    // clock runs, only "weiter" in a pause, the start when nothing is under way).
+    TResult Command(TMatchCommand command);
+    // The caller has checked that both teams are assigned.
     void StartMatch();
     void ExitMatch();
     void RundeFertig();
@@ -62,8 +77,8 @@ public:
     // The Start button during a start signal, a set or a pause: the phase is given up.
     void Abort();
     void NewMatch();
-    // False when fewer than three sets were played.
-    bool StartGoldenGoal();
+    // Refused when fewer than three sets were played; a match already decided in sets asks first.
+    TGoldenGoal StartGoldenGoal();
     // False when the match has not begun.
     bool StartPenalty();
     // Closes a match whose winner is known after set 3.
@@ -114,6 +129,8 @@ private:
     void DoAbort();
     void EndByTime();
     void StandPaused(qint64 millisLeft);
+    bool Ask(const QString &question);
+    void GoOnAtOnce();
     // Keeps the set under way in the file; the error to report, once a set, if it could not.
     QString KeepRunningSet();
     void ShowSetCells(int runde, int t1, int t2);
@@ -127,6 +144,7 @@ private:
     std::unique_ptr<TSoccerManager> fSoccer;
     std::shared_ptr<ITickSource> fTicks;
     std::shared_ptr<ISoundPlayer> fSound;
+    std::shared_ptr<IDialogService> fDialogs;
     QTimer *fTimer = nullptr;
     QByteArray fBeepStream;
     QByteArray fHornStream;
@@ -150,6 +168,9 @@ private:
         int tore1 = 0;
         int tore2 = 0;
     } fStrafStossUndo;
+    // A set end or deciding goal taken back: the set stands paused and goes on without a start
+    // signal (at 00:00 the next goal or "weiter" ends it again at once).
+    bool fGoOnAtOnce = false;
     // The phase that just ended was a penalty shot (its flag is cleared before the set end runs).
     bool fEndedStrafStoss = false;
 

@@ -1,10 +1,9 @@
-// Texts derived from the scoreboard state.
+// Texts and colours derived from the scoreboard state.
 #include "AerokickScoreboardState.h"
+#include "AerokickTexts.h"
 
 #include <QCoreApplication>
 #include <QStringList>
-
-#include <algorithm>
 
 namespace {
 
@@ -12,43 +11,113 @@ QString Tr(const char *source) { return QCoreApplication::translate("TScoreboard
 
 } // namespace
 
-QString WithGoldenGoalMark(const QString &shown, int goldenOwn, int goldenOther)
+namespace AerokickColors {
+
+TAlphaColor LightColor(TScoreboardState::TLight light)
 {
-    return goldenOwn > goldenOther ? shown + QStringLiteral("+") : shown;
+    using L = TScoreboardState::TLight;
+    switch (light) {
+    case L::Red: return cLightRed;
+    case L::Green: return cLightGreen;
+    case L::Yellow: return cLightYellow;
+    case L::Off: break;
+    }
+    return cLightOff;
+}
+
+TAlphaColor CellColor(TScoreboardState::TOutcome outcome)
+{
+    using O = TScoreboardState::TOutcome;
+    switch (outcome) {
+    case O::Won: return cCellWinner;
+    case O::Lost: return cCellLoser;
+    case O::Draw: return cCellDraw;
+    case O::None: break;
+    }
+    return cCellCleared;
+}
+
+} // namespace AerokickColors
+
+QString TScoreboardState::TCell::Text() const
+{
+    if (!goals)
+        return QString();
+    return QString::number(*goals) + (goldenGoal ? QStringLiteral("+") : QString());
+}
+
+bool TScoreboardState::UnderWay() const
+{
+    switch (mode) {
+    case TMode::StartSignal:
+    case TMode::Regular:
+    case TMode::GoldenGoal:
+    case TMode::Penalty:
+    case TMode::Paused: return true;
+    case TMode::Ready:
+    case TMode::SetOver:
+    case TMode::MatchOver: break;
+    }
+    return false;
+}
+
+QString TScoreboardState::ClockText() const
+{
+    const qint64 seconds = std::max<qint64>(0, (clockMillis + 500) / 1000);
+    return QStringLiteral("%1:%2").arg((seconds / 60) % 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+QString TScoreboardState::SetText() const
+{
+    if (setKind == TSetKind::Penalty)
+        return AerokickTexts::cPenaltySet;
+    return QString::number(set);
 }
 
 QString TScoreboardState::StatusText() const
 {
     switch (mode) {
-    case TMode::Paused:
-        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Pause"));
-    case TMode::GoldenGoal:
-        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Goldenes Tor"));
-    case TMode::Penalty:
-        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Strafstoß"));
-    case TMode::Finished:
-        if (setsWon[0] == setsWon[1])
-            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
-        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3"))
-            .arg(setsWon[0] > setsWon[1] ? teamName[0] : teamName[1])
-            .arg(std::max(setsWon[0], setsWon[1]))
-            .arg(std::min(setsWon[0], setsWon[1]));
-    case TMode::Regular:
+    case TMode::Paused: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Pause"));
+    case TMode::GoldenGoal: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Goldenes Tor"));
+    case TMode::Penalty: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Strafstoß"));
+    case TMode::StartSignal:
+        if (setKind == TSetKind::GoldenGoal)
+            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Goldenes Tor"));
+        if (setKind == TSetKind::Penalty)
+            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Strafstoß"));
         break;
+    case TMode::MatchOver: {
+        const int w = result.WinnerIndex();
+        if (w < 0)
+            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
+        // The winner's sets first.
+        const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
+        if (result.decided == TMatchResult::TDecided::GoldenGoal)
+            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 durch Goldenes Tor – Sets %2:%3"))
+                .arg(teamName[size_t(w)])
+                .arg(own)
+                .arg(other);
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3")).arg(teamName[size_t(w)]).arg(own).arg(other);
+    }
+    case TMode::Ready:
+    case TMode::Regular:
+    case TMode::SetOver: break;
     }
     return QString();
 }
 
 namespace {
 
-QString ColorWord(TAlphaColor c)
+QString LightWord(TScoreboardState::TLight l)
 {
-    switch (c) {
-    case AerokickColors::cLightRed: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "rot"));
-    case AerokickColors::cLightGreen: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "grün"));
-    case AerokickColors::cLightYellow: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "gelb"));
-    default: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "aus"));
+    using L = TScoreboardState::TLight;
+    switch (l) {
+    case L::Red: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "rot"));
+    case L::Green: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "grün"));
+    case L::Yellow: return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "gelb"));
+    case L::Off: break;
     }
+    return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "aus"));
 }
 
 } // namespace
@@ -58,28 +127,34 @@ QString TScoreboardState::SpokenGoals(int team) const
     return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Tore Team %1: %2")).arg(team + 1).arg(goals[size_t(team)]);
 }
 
-QString TScoreboardState::SpokenClock() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Zeit: %1")).arg(clock); }
+QString TScoreboardState::SpokenClock() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Zeit: %1")).arg(ClockText()); }
 
-QString TScoreboardState::SpokenSet() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Set %1")).arg(set.trimmed()); }
+QString TScoreboardState::SpokenSet() const { return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Set %1")).arg(SetText().trimmed()); }
 
 QString TScoreboardState::SpokenLights() const
 {
     QStringList words;
-    for (TAlphaColor c : lights)
-        words << ColorWord(c);
+    for (TLight l : lights)
+        words << LightWord(l);
     return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Ampel: %1")).arg(words.join(QStringLiteral(", ")));
 }
 
 QString TScoreboardState::SpokenCell(int team, int set) const
 {
     const TCell &c = cells[size_t(team)][size_t(set)];
-    QString said = Tr(QT_TRANSLATE_NOOP("TScoreboardState", "%1, Set %2: %3")).arg(teamName[size_t(team)]).arg(set + 1).arg(c.text.isEmpty() ? QStringLiteral("–") : c.text);
-    if (c.fill == AerokickColors::cCellWinner)
-        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", gewonnen"));
-    else if (c.fill == AerokickColors::cCellLoser)
-        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", verloren"));
-    else if (c.fill == AerokickColors::cCellDraw)
-        said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", unentschieden"));
+    const QString text = c.Text();
+    QString said = set == cGoldenGoalCell
+                       ? Tr(QT_TRANSLATE_NOOP("TScoreboardState", "%1, Goldenes Tor: %2")).arg(teamName[size_t(team)]).arg(text.isEmpty() ? QStringLiteral("–") : text)
+                       : Tr(QT_TRANSLATE_NOOP("TScoreboardState", "%1, Set %2: %3"))
+                             .arg(teamName[size_t(team)])
+                             .arg(set + 1)
+                             .arg(text.isEmpty() ? QStringLiteral("–") : text);
+    switch (c.outcome) {
+    case TOutcome::Won: said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", gewonnen")); break;
+    case TOutcome::Lost: said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", verloren")); break;
+    case TOutcome::Draw: said += Tr(QT_TRANSLATE_NOOP("TScoreboardState", ", unentschieden")); break;
+    case TOutcome::None: break;
+    }
     return said;
 }
 

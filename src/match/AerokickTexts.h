@@ -21,6 +21,13 @@ inline constexpr TText cNoThreeSets{QT_TRANSLATE_NOOP("AerokickTexts", "Es wurde
 inline constexpr TText cNotBegun{QT_TRANSLATE_NOOP("AerokickTexts", "Das Match wurde noch nicht begonnen!")};
 inline constexpr TText cAskNewMatch{
     QT_TRANSLATE_NOOP("AerokickTexts", "Match ist aktuell beendet! Ein neues Match starten?")};
+inline QString AskGoldenGoalDecided(int sets1, int sets2)
+{
+    return Tr(QT_TRANSLATE_NOOP("AerokickTexts",
+                                "Das Match ist bereits entschieden (Sets %1:%2). Trotzdem ein Goldenes Tor spielen?"))
+        .arg(sets1)
+        .arg(sets2);
+}
 inline constexpr TText cAskFinish{
     QT_TRANSLATE_NOOP("AerokickTexts", "Soll das aktuelle Match wirklich beendet werden weil der Sieger feststeht?")};
 // What the set box shows during a penalty shot.
