@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUndoStack>
 
 using namespace scripted;
 
@@ -140,4 +141,54 @@ TEST(SpokenBoard, NamesEachValueInWords)
     s.setKind = TScoreboardState::TSetKind::Penalty;
     EXPECT_EQ(s.SpokenLights(), QString::fromUtf8("Ampel: grün, grün, grün, grün"));
     EXPECT_EQ(s.SpokenSet(), QString::fromUtf8("Set Strafstoß"));
+}
+
+// A correction from the archive is stored in one go and taken back with undo; a refused store
+// leaves the match in memory, on the board and in the file as it was, and says why.
+TEST_F(MatchControllerTest, CorrectionIsUndoableAndARefusedOneChangesNothing)
+{
+    TSoccerManager &s = match->Soccer();
+    s.IncErgebnisTeam1();
+    s.CloseMatch();
+    TMatch *m = s.AktMatch();
+    auto stored = [&] {
+        QSqlQuery q(s.Connextion());
+        EXPECT_TRUE(q.exec("SELECT Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse ORDER BY ID"));
+        std::string out;
+        while (q.next())
+            out += q.value(0).toString().toStdString() + q.value(1).toString().toStdString() +
+                   q.value(2).toString().toStdString() + q.value(3).toString().toStdString() + " ";
+        return out;
+    };
+    auto overview = [&] { return FromState(match->State()).cells; };
+    ASSERT_EQ(stored(), "1000 0000 ");
+
+    match->CorrectMatch(m, {{{2, 1, 0, 1}, {0, 3, 0, 0}}});
+    EXPECT_EQ(stored(), "2101 0300 ");
+    EXPECT_EQ(overview(), "2C 1C 0C 1+C|0C 3C 0C 0C");
+    EXPECT_EQ(match->UndoStack()->undoText(), "Torkorrektur");
+    match->Command(TMatchCommand::Undo);
+    EXPECT_EQ(stored(), "1000 0000 ");
+    EXPECT_EQ(*m->Ergebnisse().Items(0)->RundePtr(1), 1);
+    EXPECT_EQ(overview(), "1C 0C 0C .C|0C 0C 0C .C");
+    match->Command(TMatchCommand::Redo);
+    EXPECT_EQ(stored(), "2101 0300 ");
+
+    ASSERT_TRUE(QSqlQuery(s.Connextion())
+                    .exec("CREATE TRIGGER refuse BEFORE UPDATE ON MatchErgebnisse BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const TScoreboardState before = match->State();
+    EXPECT_THROW(match->CorrectMatch(m, {{{5, 5, 5, 5}, {6, 6, 6, 6}}}), std::exception);
+    EXPECT_EQ(stored(), "2101 0300 ");
+    EXPECT_EQ(match->State(), before);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_NE(*m->Ergebnisse().Items(0)->RundePtr(k), 5) << k;
+        EXPECT_NE(*m->Ergebnisse().Items(1)->RundePtr(k), 6) << k;
+    }
+    // An undo whose store is refused says so and leaves memory as the file has it.
+    QSignalSpy failed(match.get(), &TMatchController::Failed);
+    match->Command(TMatchCommand::Undo);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(0).toString().contains("refused")) << failed.at(0).at(0).toString().toStdString();
+    EXPECT_EQ(stored(), "2101 0300 ");
+    EXPECT_EQ(*m->Ergebnisse().Items(1)->RundePtr(2), 3);
 }

@@ -124,25 +124,18 @@ protected:
 
     void Goal(int side) { Key(side == 0 ? 'x' : 'm'); }
 
-    // The Start key or button while a set is under way: it aborts the set of an unfinished match;
-    // on a finished one it asks for a new match, and the answer No lets the set go on.
+    // The Start button while a set is under way, or the Start key during its start signal: it gives
+    // up that phase (a set, a golden goal, a penalty), finished match or not, with no question.
     bool StartPressed(bool key)
     {
-        const bool fertig = Cur().fertig;
-        if (fertig)
-            dialogs->answers.push_back(false);
         const size_t asked = dialogs->questions.size();
         if (key)
             Key('s');
         else
             D().btStart->click();
-        if (!fertig) {
-            EXPECT_FALSE(D().TimerCountDown->isActive());
-            return true;
-        }
-        ExpectAsked(asked, kAskNewMatch);
-        ++tally.declined;
-        return false;
+        EXPECT_FALSE(D().TimerCountDown->isActive());
+        EXPECT_EQ(dialogs->questions.size(), asked);
+        return true;
     }
 
     // Plays the set whose start signal has just begun, until it ends or the mix aborts it.
@@ -269,14 +262,27 @@ protected:
     void GoldenGoal()
     {
         ModelMatch &m = Cur();
+        // A match decided in sets asks first; the soak plays it all the same.
+        int won[2] = {0, 0};
+        for (int set = 0; set < 3; ++set)
+            if (m.mem[0][set] != m.mem[1][set])
+                ++won[m.mem[0][set] > m.mem[1][set] ? 0 : 1];
+        if (won[0] != won[1])
+            dialogs->answers.push_back(true);
         D().mnuGoldenRound->trigger();
         ++tally.goldens;
         m.runde = 4;
+        const int before[2] = {m.mem[0][3], m.mem[1][3]};
         m.mem[0][3] = m.mem[1][3] = 0;
         EXPECT_EQ(Str(D().lbRunde->text()), "4");
         const End end = Play(Kind::Golden);
         if (end == End::ByGoal)
             ++tally.goldenGoals;
+        // Given up, the golden goal before it stands again.
+        if (end == End::Aborted) {
+            m.mem[0][3] = before[0];
+            m.mem[1][3] = before[1];
+        }
         ExpectCounters(3);
         Store(m);
     }

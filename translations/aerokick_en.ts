@@ -176,6 +176,14 @@
         <source>Das Match ist bereits entschieden (Sets %1:%2). Trotzdem ein Goldenes Tor spielen?</source>
         <translation>The match is already decided (sets %1:%2). Play a golden goal anyway?</translation>
     </message>
+    <message>
+        <source>Torkorrektur</source>
+        <translation>goal correction</translation>
+    </message>
+    <message>
+        <source>Das laufende Match %1 – %2 wird beendet und ein neues Match mit %3 begonnen. Fortfahren?</source>
+        <translation>The running match %1 – %2 ends and a new match with %3 begins. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>Kavro_Funktionen</name>

@@ -293,6 +293,8 @@ private:
     bool FocusTakesKeys() const;
     // Runs the action of a scoreboard key in the clock state it fits; false when it does nothing.
     bool KeyCommand(QKeyCombination key);
+    // Side n's team as the page's name and colour fields have it.
+    TTeam TeamByEdits(int n);
     // A command of the match, with the Teams page and its message when the teams are missing.
     bool MatchCommand(TMatchCommand command);
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);

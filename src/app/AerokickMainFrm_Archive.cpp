@@ -394,15 +394,11 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
     TMatch *m = fShownMatch;
     if (!m || !CornerButtonSpeicherTore->isEnabled())
         return;
-    for (int team = 0; team < 2; ++team) {
-        TErgebnis *e = m->Ergebnisse().Items(team);
+    std::array<std::array<int, 4>, 2> goals{};
+    for (int team = 0; team < 2; ++team)
         for (int k = 0; k < 4; ++k)
-            *e->RundePtr(k + 1) = SpinBoxTore[team][k]->value();
-    }
-    // Both teams in one store: a correction is never half written.
-    fSoccer->SaveErgebnisse(m);
-
-    fMatch->ShowCorrectedResults();
+            goals[size_t(team)][size_t(k)] = SpinBoxTore[team][k]->value();
+    fMatch->CorrectMatch(m, goals);
     ShowPage(tabMain);
 }
 

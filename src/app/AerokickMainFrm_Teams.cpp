@@ -251,16 +251,29 @@ void TAerokickMainDlg::SetTeamControls(int n)
 void TAerokickMainDlg::SetTeamByQuery(int n)
 {
     const TTeamSide s = Side(n);
-    s.team->AssignDS(FDQueryTeams->Current(), s.defaultColor);
+    TTeam chosen;
+    chosen.AssignDS(FDQueryTeams->Current(), s.defaultColor);
+    // Refused (another team on a match under way, and the operator said No): the list goes back.
+    if (!fMatch->AssignTeam(n, chosen, TMatchController::TTeamStore::None, false)) {
+        const QSignalBlocker quiet(s.choice);
+        s.choice->setCurrentIndex(s.team->Id() >= 0 ? s.choice->findData(QVariant(s.team->Id())) : -1);
+    }
     SetTeamControls(n);
+}
+
+TTeam TAerokickMainDlg::TeamByEdits(int n)
+{
+    const TTeamSide s = Side(n);
+    TTeam t;
+    t.AssignObj(*s.team);
+    t.SetTeamName(s.edit->text());
+    t.SetTeamFarbe(s.swatch->Fill());
+    return t;
 }
 
 void TAerokickMainDlg::SetTeamByEdits(int n)
 {
-    const TTeamSide s = Side(n);
-    s.team->SetTeamName(s.edit->text());
-    s.team->SetTeamFarbe(s.swatch->Fill());
-    fMatch->ShowTeam(n);
+    fMatch->AssignTeam(n, TeamByEdits(n), TMatchController::TTeamStore::None, true);
 }
 
 void TAerokickMainDlg::AuswahlTeamChange(int n)
@@ -340,9 +353,8 @@ void TAerokickMainDlg::imAppendTeamClick()
             s.edit->setFocus();
             return;
         }
-        SetTeamByEdits(side);
-        fSoccer->SaveTeam(s.team, true);
-        Dialogs().ShowMessage(AerokickTexts::cTeamSaved);
+        if (fMatch->AssignTeam(side, TeamByEdits(side), TMatchController::TTeamStore::AsNew, true))
+            Dialogs().ShowMessage(AerokickTexts::cTeamSaved);
     });
 }
 
@@ -383,12 +395,13 @@ void TAerokickMainDlg::btTeamZurueckClick()
         Dialogs().ShowMessage(AerokickTexts::cSameTeams);
         return;
     }
-    SetTeam1ByEdits();
-    if (fSoccer->GetTeam1()->Id() == -1 || fTeam1Changed)
-        fSoccer->SaveTeam(fSoccer->GetTeam1(), false);
-    SetTeam2ByEdits();
-    if (fSoccer->GetTeam2()->Id() == -1 || fTeam2Changed)
-        fSoccer->SaveTeam(fSoccer->GetTeam2(), false);
+    // A team without a row, or whose players changed, is stored as it is named now.
+    const bool changed[] = {fTeam1Changed, fTeam2Changed};
+    for (int n = 1; n <= 2; ++n) {
+        const bool store = Side(n).team->Id() == -1 || changed[n - 1];
+        fMatch->AssignTeam(n, TeamByEdits(n), store ? TMatchController::TTeamStore::Update : TMatchController::TTeamStore::None,
+                           true);
+    }
     ShowPage(tabMain);
 }
 

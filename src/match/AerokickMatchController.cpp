@@ -251,6 +251,8 @@ void TMatchController::EndByTime()
     auto batch = Batch();
     fTimer->stop();
     SetClock(0);
+    // Also reached from a set that stood paused at 00:00 after an undone end.
+    fIsPause = false;
     fMatchRunnung = false;
     SetAmpel(0);
     PlayHorn();
@@ -370,6 +372,7 @@ void TMatchController::RundeFertig()
     auto batch = Batch();
     const bool strafStoss = fEndedStrafStoss;
     fEndedStrafStoss = false;
+    fStrafStossUndo.active = false;
     ShowTorUebersicht(fSoccer->GetAktRunde());
     fSoccer->incRunde(false);
     // A penalty on a match finished in set 3 moves nothing, so store what the scoreboard shows.
@@ -500,9 +503,10 @@ void TMatchController::Abort()
 void TMatchController::DoAbort()
 {
     auto batch = Batch();
-    const bool penalty = fIsStrafStoss && fStrafStossUndo.active;
+    // A penalty or golden goal given up puts back what its set had before it.
+    const bool phase = fStrafStossUndo.active && (fIsStrafStoss || fSoccer->GetAktRunde() == 4);
     Reset();
-    if (penalty) {
+    if (phase) {
         // An aborted penalty gives the set back its goals and the match its set.
         fSoccer->UndoStrafStoss(fStrafStossUndo.aktRunde, fStrafStossUndo.tore1, fStrafStossUndo.tore2);
         fStrafStossUndo.active = false;
@@ -537,6 +541,8 @@ TMatchController::TGoldenGoal TMatchController::StartGoldenGoal()
         return TGoldenGoal::Declined;
     if (fSoccer->GetAktRunde() == 3)
         fSoccer->incRunde(true);
+    // Given up, this golden goal leaves the one played before it standing.
+    fStrafStossUndo = {true, 4, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
     fSoccer->ResetToreFromRound();
     StartMatch();
     return TGoldenGoal::Started;
@@ -578,10 +584,112 @@ void TMatchController::FinishMatch()
     });
 }
 
+bool TMatchController::AssignTeam(int n, const TTeam &team, TTeamStore store, bool show)
+{
+    auto batch = Batch();
+    TTeam *side = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
+    const bool other = store == TTeamStore::AsNew || team.Id() != side->Id();
+    if (other && side->Id() >= 0) {
+        if (fSoccer->GetMatchFertig() && !SetUnderWay()) {
+            NewMatch();
+        } else if (SetUnderWay() || fSoccer->GetAktRunde() > 1) {
+            const QString newName = team.TeamName();
+            if (!Ask(AerokickTexts::AskTeamChange(fSoccer->GetTeam1()->TeamName(), fSoccer->GetTeam2()->TeamName(),
+                                                  newName)))
+                return false;
+            // The set under way is given up; the sets played stay stored with the teams that played them.
+            if (SetUnderWay())
+                DoAbort();
+            NewMatch();
+        }
+        side = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
+    }
+    side->AssignObj(team);
+    if (show)
+        ShowTeam(n);
+    else if (other)
+        fUndo->clear();
+    // Stored last: what was typed stays on the board when the store fails.
+    if (store != TTeamStore::None)
+        fSoccer->SaveTeam(side, store == TTeamStore::AsNew);
+    return true;
+}
+
+void TMatchController::StoreGoals(TMatch *match, const std::array<std::array<int, 4>, 2> &goals)
+{
+    std::array<std::array<int, 4>, 2> before{};
+    for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < 4; ++k) {
+            int *g = match->Ergebnisse().Items(t)->RundePtr(k + 1);
+            before[size_t(t)][size_t(k)] = *g;
+            *g = goals[size_t(t)][size_t(k)];
+        }
+    try {
+        // Both teams in one store: a correction is never half written.
+        fSoccer->SaveErgebnisse(match);
+    } catch (...) {
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 4; ++k)
+                *match->Ergebnisse().Items(t)->RundePtr(k + 1) = before[size_t(t)][size_t(k)];
+        throw;
+    }
+    // The overview is drawn again from the current match, whichever match was corrected.
+    ShowCorrectedResults();
+}
+
+// A correction in the archive: undo stores the goals before it again.
+class TCorrectionCommand : public QUndoCommand {
+public:
+    TCorrectionCommand(TMatchController &c, qint64 matchId, std::array<std::array<int, 4>, 2> before,
+                       std::array<std::array<int, 4>, 2> after)
+        : QUndoCommand(AerokickTexts::cCorrectionAction), fC(c), fMatchId(matchId), fBefore(before), fAfter(after)
+    {
+    }
+    void undo() override { Store(fBefore); }
+    void redo() override
+    {
+        if (fDone) {
+            fDone = false;
+            return;
+        }
+        Store(fAfter);
+    }
+
+private:
+    void Store(const std::array<std::array<int, 4>, 2> &goals)
+    {
+        // Undo has no caller to take an error: it is reported, and memory stays as the file has it.
+        try {
+            if (TMatch *m = fC.Soccer().Matches().GetMatchById(fMatchId)) {
+                auto batch = fC.Batch();
+                fC.StoreGoals(m, goals);
+            }
+        } catch (...) {
+            emit fC.Failed(AerokickErrorText(std::current_exception()));
+        }
+    }
+    TMatchController &fC;
+    qint64 fMatchId;
+    std::array<std::array<int, 4>, 2> fBefore, fAfter;
+    bool fDone = true;
+};
+
+void TMatchController::CorrectMatch(TMatch *match, const std::array<std::array<int, 4>, 2> &goals)
+{
+    auto batch = Batch();
+    std::array<std::array<int, 4>, 2> before{};
+    for (int t = 0; t < 2; ++t)
+        for (int k = 0; k < 4; ++k)
+            before[size_t(t)][size_t(k)] = *match->Ergebnisse().Items(t)->RundePtr(k + 1);
+    StoreGoals(match, goals);
+    // Showing the corrected overview ends what the match's own commands could take back.
+    fUndo->clear();
+    fUndo->push(new TCorrectionCommand(*this, match->Id(), before, goals));
+}
+
 void TMatchController::ShowCorrectedResults()
 {
     auto batch = Batch();
-    fUndo->clear();
     TErgebnis *e1 = fSoccer->Ergebnis1();
     TErgebnis *e2 = fSoccer->Ergebnis2();
     for (int k = 0; k < 3; ++k) {
@@ -630,6 +738,7 @@ TMatchController::TMemento TMatchController::Capture(TUndoKind kind)
     m.match = fSoccer->Snapshot(kind == TUndoKind::Whole);
     m.state = fState;
     m.underWay = SetUnderWay();
+    m.clockStarted = fMatchRunnung || fIsPause;
     m.timeLeft = TimeLeft();
     m.isStrafStoss = fIsStrafStoss;
     m.strafStossUndoActive = fStrafStossUndo.active;
@@ -652,9 +761,10 @@ void TMatchController::Restore(const TMemento &m, TUndoKind kind)
     fStrafStossUndo = {m.strafStossUndoActive, m.strafStossUndo[0], m.strafStossUndo[1], m.strafStossUndo[2]};
     fEndedStrafStoss = false;
     if (m.underWay) {
-        // The set stands where it was, paused; p goes on at once, with no second start signal.
+        // The set stands where it was, paused; p goes on at once, with no second start signal
+        // (a set taken back during its first start signal starts with one).
         StandPaused(m.timeLeft);
-        fGoOnAtOnce = true;
+        fGoOnAtOnce = m.clockStarted;
     } else {
         fTimer->stop();
         fIsPause = false;
@@ -698,7 +808,7 @@ QString TMatchController::KeepRunningSet()
                          : fSoccer->GetAktRunde() == 4 ? TLaufenderSatz::GoldenesTor
                                                        : TLaufenderSatz::Regulaer;
             satz.RestMillis = TimeLeft();
-            if (fIsStrafStoss && fStrafStossUndo.active) {
+            if (fStrafStossUndo.active && (fIsStrafStoss || fSoccer->GetAktRunde() == 4)) {
                 satz.StrafStossRunde = fStrafStossUndo.aktRunde;
                 satz.StrafStossTore1 = fStrafStossUndo.tore1;
                 satz.StrafStossTore2 = fStrafStossUndo.tore2;
@@ -749,7 +859,8 @@ bool TMatchController::RestoreRunningSet()
         ShowSetCells(r, *fSoccer->GetErgebnis(1)->RundePtr(r), *fSoccer->GetErgebnis(2)->RundePtr(r));
 
     fIsStrafStoss = satz->Modus == TLaufenderSatz::StrafStoss;
-    fStrafStossUndo = {fIsStrafStoss, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
+    const bool phase = fIsStrafStoss || (satz->Modus == TLaufenderSatz::GoldenesTor && satz->StrafStossRunde == 4);
+    fStrafStossUndo = {phase, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
     fState.set = runde;
     fState.setKind = fIsStrafStoss ? TScoreboardState::TSetKind::Penalty
                      : runde == 4  ? TScoreboardState::TSetKind::GoldenGoal

@@ -83,6 +83,19 @@ public:
     bool StartPenalty();
     // Closes a match whose winner is known after set 3.
     void FinishMatch();
+
+    // How a team put on a side is kept in the Teams table: not at all, its row updated (or
+    // inserted for a team without one), or as a new row.
+    enum class TTeamStore { None, Update, AsNew };
+    // Puts team on side n (1 or 2); show puts its name and colour on the board. The same team (by
+    // id) renamed or recoloured keeps the match. Another team on a match with a set played or
+    // under way ends that match (it stays stored as played) and starts a new one, asked first; on
+    // a finished match a new one starts. False when the operator said No: nothing changed.
+    bool AssignTeam(int n, const TTeam &team, TTeamStore store, bool show);
+    // A stored match's goals corrected (the archive): stored in one transaction and undoable until
+    // the next set starts. A refused store leaves the match in memory and on the board as the file
+    // has it, and is raised.
+    void CorrectMatch(TMatch *match, const std::array<std::array<int, 4>, 2> &goals);
     // The current match's stored results in the overview after a correction, cells cleared.
     void ShowCorrectedResults();
     // The scoreboard shows team n's current name and colour.
@@ -110,11 +123,14 @@ signals:
 
 private:
     friend class TMatchUndoCommand;
+    friend class TCorrectionCommand;
     // Everything an undo puts back: the match with its stored rows, the flow and the state.
     struct TMemento {
         TMatchSnapshot match;
         TScoreboardState state;
         bool underWay = false;
+        // Its clock had run (its first start signal was over).
+        bool clockStarted = false;
         qint64 timeLeft = 0;
         bool isStrafStoss = false;
         bool strafStossUndoActive = false;
@@ -127,6 +143,8 @@ private:
     void Perform(const QString &text, TUndoKind kind, std::function<void()> action);
     void DoGoal(int team);
     void DoAbort();
+    // Writes goals into match and stores them; on an error the match keeps what it had.
+    void StoreGoals(TMatch *match, const std::array<std::array<int, 4>, 2> &goals);
     void EndByTime();
     void StandPaused(qint64 millisLeft);
     bool Ask(const QString &question);

@@ -52,6 +52,14 @@ inline QString GoalAction(int team) { return Tr(QT_TRANSLATE_NOOP("AerokickTexts
 inline constexpr TText cSetEndAction{QT_TRANSLATE_NOOP("AerokickTexts", "Satzende")};
 inline constexpr TText cAbortAction{QT_TRANSLATE_NOOP("AerokickTexts", "Abbruch")};
 inline constexpr TText cFinishAction{QT_TRANSLATE_NOOP("AerokickTexts", "Match beenden")};
+inline constexpr TText cCorrectionAction{QT_TRANSLATE_NOOP("AerokickTexts", "Torkorrektur")};
+
+inline QString AskTeamChange(const QString &team1, const QString &team2, const QString &newTeam)
+{
+    return Tr(QT_TRANSLATE_NOOP("AerokickTexts",
+                                "Das laufende Match %1 – %2 wird beendet und ein neues Match mit %3 begonnen. Fortfahren?"))
+        .arg(team1, team2, newTeam);
+}
 
 inline QString AskResume(const QString &team1, const QString &team2, int set, int goals1, int goals2,
                          const QString &left)
