@@ -9,7 +9,7 @@ public:
 };
 class NoSound : public ISoundPlayer {
 public:
-    void Play(const QByteArray &) override {}
+    void Play(TSoundSignal) override {}
 };
 class NoDialogs : public IDialogService {
 public:

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "AerokickSeams.h"
-#include "AerokickSound.h"
 
 #include <deque>
 #include <string>
@@ -18,20 +17,12 @@ public:
     qint64 now = 5'000'000'000LL; // far from zero: only differences may matter
 };
 
-// Records each sound by name: "beep", "horn" or "other".
+// Records each sound by name: "beep" or "horn".
 class FakeSound : public ISoundPlayer {
 public:
     void Prepare() override { ++prepared; }
     int prepared = 0;
-    void Play(const QByteArray &wav) override
-    {
-        if (wav == AerokickSoundData("Resource_Beep"))
-            played.push_back("beep");
-        else if (wav == AerokickSoundData("Resource_Horn"))
-            played.push_back("horn");
-        else
-            played.push_back("other");
-    }
+    void Play(TSoundSignal signal) override { played.push_back(signal == TSoundSignal::Beep ? "beep" : "horn"); }
     std::vector<std::string> played;
 
     bool HasOutput() const override { return hasOutput; }

@@ -22,7 +22,7 @@ void TimedPlay(TAudioSinkPlayer &player, const QByteArray &image, const char *wh
 {
     QElapsedTimer t;
     t.start();
-    player.Play(image);
+    player.PlayImage(image);
     std::printf("%6lld ms  %-4s  Play() took %lld us\n", static_cast<long long>(clock.elapsed()), what,
                 static_cast<long long>(t.nsecsElapsed() / 1000));
     std::fflush(stdout);

@@ -204,7 +204,7 @@ int main(int argc, char **argv)
     auto playWithClick = [&](const TSound *s, const QByteArray &wav) {
         QElapsedTimer t;
         t.start();
-        player->Play(wav);
+        player->PlayImage(wav);
         const qint64 us = t.nsecsElapsed() / 1000;
         int err = 0;
         pa_simple_write(clickStream, click.data(), click.size() * 2, &err);

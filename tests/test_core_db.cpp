@@ -83,7 +83,7 @@ TEST_F(CoreDb, SchemaStatementsAreTheStoredSchema)
     EXPECT_STREQ(cDatabaseName, "Aerokick.db");
 }
 
-TEST_F(CoreDb, AbsentFileIsCreatedWithTheThreeTables)
+TEST_F(CoreDb, AbsentFileIsCreatedWithItsTables)
 {
     TempCwd cwd;
     ASSERT_FALSE(QFileInfo::exists(cwd.Db()));
@@ -98,12 +98,14 @@ TEST_F(CoreDb, AbsentFileIsCreatedWithTheThreeTables)
     RawDb raw(cwd.Db());
     ASSERT_TRUE(raw.IsOpen());
     const Rows schema = Schema(raw);
-    ASSERT_EQ(schema.size(), 4u);
+    ASSERT_EQ(schema.size(), 5u);
     const std::vector<std::pair<QString, QString>> want = {
         {"Teams", Stored(SchemaCreateTeams())},
         {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
         {"Match", Stored(SchemaCreateMatch())},
-        {"MatchErgebnisse", Stored(SchemaCreateErgebnisse())}};
+        {"MatchErgebnisse", Stored(SchemaCreateErgebnisse())},
+        {"Strafstoss", "CREATE TABLE Strafstoss (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"MatchID\" Integer, "
+                       "\"Runde\" Integer, \"Tore1\" Integer default 0, \"Tore2\" Integer default 0)"}};
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(schema[i][0].toString(), "table");
         EXPECT_EQ(schema[i][1].toString(), want[i].first);
@@ -154,7 +156,7 @@ TEST_F(CoreDb, EmptyFileOpensAsEmptyDatabase)
         EXPECT_FALSE(db.DatabaseCorrupt());
     }
     RawDb raw(cwd.Db());
-    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 4);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
 }
 
 TEST_F(CoreDb, ValidHeaderGarbageBodyIsCorrupt)

@@ -103,6 +103,8 @@ TEST_F(CoreRecovery, SetOneBeforeAnythingWasStoredAndTheClearedCase)
 TEST_F(CoreRecovery, OpeningAndAskingLeaveAFileWithoutAKeptSetAsItWas)
 {
     Seed(fCwd.Db(), {"INSERT INTO Teams VALUES (1, 'A', 1)"});
+    // The first opening of a file from before adds the penalty table; nothing else changes it.
+    { TSoccerManager first; }
     const QByteArray before = ReadAll(fCwd.Db());
     {
         TSoccerManager s;

@@ -837,3 +837,61 @@ TEST_F(CoreStorage, ConstraintFailureCarriesItsCode)
     RowsOf(c, "CREATE TRIGGER NoResults BEFORE UPDATE ON MatchErgebnisse BEGIN SELECT RAISE(FAIL, 'nein'); END");
     EXPECT_EQ(RaisedCode([&] { s.incRunde(false); }) & 0xff, 19);
 }
+
+// ---------------------------------------------------------------- penalty shots
+
+// A penalty shot's row goes with the store of its set, in the same transaction: refused, neither
+// the set nor the shot is stored and the shot stays to be stored; a snapshot put back removes the
+// rows stored since; a year load reads them back in order.
+TEST_F(CoreStorage, PenaltyShotsAreStoredWithTheirSetAndTakenBackWithIt)
+{
+    FixedNow now(At(2025, 3, 1, 14, 0, 0, 0));
+    qint64 matchId = -1;
+    {
+        TSoccerManager s;
+        s.SaveTeam(s.Team1(), false);
+        s.SaveTeam(s.Team2(), false);
+        s.IncErgebnisTeam1();
+        s.incRunde(false);
+        matchId = s.AktMatch()->Id();
+        // A penalty of set 1, 0:1, ends: the trigger refuses its row, so the set end fails whole.
+        s.decRunde();
+        s.IncErgebnisTeam2();
+        s.AddStrafStoss(1, 0, 1);
+        RowsOf(s.Connextion(), "CREATE TRIGGER refuse BEFORE INSERT ON Strafstoss BEGIN SELECT RAISE(ABORT, 'nein'); END");
+        EXPECT_NE(RaisedCode([&] { s.incRunde(false); }), 0);
+        EXPECT_EQ(RowsOf(s.Connextion(), "SELECT Runde1 FROM MatchErgebnisse ORDER BY ID"),
+                  (Rows{{1}, {0}})); // the set's own store went back too
+        ASSERT_EQ(s.AktMatch()->StrafStoesse().size(), 1u);
+        EXPECT_EQ(s.AktMatch()->StrafStoesse()[0].Id, -1);
+        RowsOf(s.Connextion(), "DROP TRIGGER refuse");
+        s.decRunde(); // the refused end had moved the set on in memory
+        s.incRunde(false);
+        EXPECT_EQ(RowsOf(s.Connextion(), "SELECT MatchID, Runde, Tore1, Tore2 FROM Strafstoss"),
+                  (Rows{{matchId, 1, 0, 1}}));
+        EXPECT_EQ(RowsOf(s.Connextion(), "SELECT Runde1 FROM MatchErgebnisse ORDER BY ID"), (Rows{{1}, {1}}));
+
+        s.incRunde(false); // set 2 ends 0:0
+        // A second shot, of set 2, taken back by a snapshot from before it.
+        const TMatchSnapshot before = s.Snapshot(true);
+        s.decRunde();
+        s.IncErgebnisTeam1();
+        s.AddStrafStoss(2, 1, 0);
+        s.incRunde(false);
+        EXPECT_EQ(RowsOf(s.Connextion(), "SELECT count(*) FROM Strafstoss"), (Rows{{2}}));
+        s.RestoreSnapshot(before);
+        EXPECT_EQ(RowsOf(s.Connextion(), "SELECT MatchID, Runde, Tore1, Tore2 FROM Strafstoss"),
+                  (Rows{{matchId, 1, 0, 1}}));
+        EXPECT_EQ(s.AktMatch()->StrafStoesse().size(), 1u);
+        s.decRunde();
+        s.AddStrafStoss(2, 0, 0);
+        s.incRunde(false);
+        s.CloseMatch();
+    }
+    TSoccerManager again;
+    again.LoadMatches(2025);
+    TMatch *m = again.Matches().GetMatchById(matchId);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->StrafStoesse().size(), 2u);
+    EXPECT_EQ(StrafStossText(m->StrafStoesse()), "Set 1: 0:1, Set 2: 0:0");
+}

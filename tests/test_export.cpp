@@ -1,6 +1,7 @@
 // The CSV export through the program's command-line form, read back by Python's csv module as a
 // spreadsheet would read it, and its exit statuses.
 #include "core_test_support.h"
+#include "AerokickDB.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ std::vector<QStringList> ReadCsv(const QString &file)
 
 const QStringList kHeader = QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;"
                                               "Team 1 Set 4;Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
-                                              "Sätze Team 1;Sätze Team 2;Sieger")
+                                              "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße")
                                 .split(';');
 
 TEST(Export, YearReadBackFieldByField)
@@ -74,6 +75,8 @@ TEST(Export, YearReadBackFieldByField)
         "INSERT INTO Match VALUES (2, '2025-05-01', '09:00:00.000', 3, 8, 1)",
         "INSERT INTO MatchErgebnisse VALUES (3, 2, 3, 0, 4, 1, 0)",
         "INSERT INTO MatchErgebnisse VALUES (4, 2, 8, 2, 3, 0, 0)",
+        TAerokickDBManager::cCreateStrafStoss,
+        "INSERT INTO Strafstoss VALUES (1, 2, 2, 1, 0)",
         // a draw of formula-like names
         "INSERT INTO Match VALUES (3, '2025-06-01', '10:00:00.000', 4, 5, 1)",
         "INSERT INTO MatchErgebnisse VALUES (5, 3, 4, 1, 0, 0, 0)",
@@ -92,13 +95,13 @@ TEST(Export, YearReadBackFieldByField)
     const std::vector<QStringList> expected = {
         kHeader,
         {"01.05.2025", "09:00:00", "Zeile\nzwei", QString::fromUtf8("(gelöschtes Team)"), "0", "4", "1", "0", "2", "3",
-         "0", "0", "2", "1", "Zeile\nzwei"},
+         "0", "0", "2", "1", "Zeile\nzwei", "Set 2: 1:0"},
         // Sets 1:1 and the golden goal to team 1: the golden-goal set is no set won.
-        {"02.05.2025", "18:30:05", "a;b", "Sag \"Hallo\"", "3", "1", "2", "1", "1", "3", "2", "0", "1", "1", "a;b"},
+        {"02.05.2025", "18:30:05", "a;b", "Sag \"Hallo\"", "3", "1", "2", "1", "1", "3", "2", "0", "1", "1", "a;b", ""},
         {"01.06.2025", "10:00:00", "'=SUMME(A1:A9)", "'+49 Falken", "1", "0", "0", "0", "0", "1", "0", "0", "1", "1",
-         "Unentschieden"},
+         "Unentschieden", ""},
         {"02.06.2025", "11:00:00", "'@Eulen", QString::fromUtf8("Wölfe Süd"), "0", "0", "0", "0", "1", "1", "1", "0", "0",
-         "3", QString::fromUtf8("Wölfe Süd")},
+         "3", QString::fromUtf8("Wölfe Süd"), ""},
     };
     const std::vector<QStringList> rows = ReadCsv(out);
     ASSERT_EQ(rows.size(), expected.size());

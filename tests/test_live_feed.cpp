@@ -3,6 +3,7 @@
 #include "core_test_support.h"
 #include "fake_seams.h"
 #include "live_test_support.h"
+#include "AerokickDB.h"
 #include "scripted_controller.h"
 
 #include "AerokickExport.h"
@@ -201,6 +202,9 @@ TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
         "INSERT INTO Match VALUES (1, '2025-05-02', '18:30:05.000', 1, 2, 1)",
         "INSERT INTO MatchErgebnisse VALUES (1, 1, 1, 3, 1, 2, 1)",
         "INSERT INTO MatchErgebnisse VALUES (2, 1, 2, 1, 3, 2, 0)",
+        // set 3 had a penalty shot, 1:0, in its 2:2
+        TAerokickDBManager::cCreateStrafStoss,
+        "INSERT INTO Strafstoss VALUES (1, 1, 3, 1, 0)",
         "INSERT INTO Match VALUES (2, '2025-05-01', '09:00:00.000', 2, 1, 1)",
         "INSERT INTO MatchErgebnisse VALUES (3, 2, 2, 0, 0, 1, 0)",
         "INSERT INTO MatchErgebnisse VALUES (4, 2, 1, 2, 3, 0, 0)",
@@ -226,6 +230,8 @@ TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
     const QJsonArray matches = Json(asJson.body)["matches"].toArray();
     ASSERT_EQ(matches.size(), lines.size());
     ASSERT_EQ(matches.size(), 2);
+    EXPECT_EQ(QJsonDocument(matches[1]["penalties"].toArray()).toJson(QJsonDocument::Compact), "[{\"goals\":[1,0],\"set\":3}]");
+    EXPECT_FALSE(matches[0].toObject().contains("penalties"));
     for (int i = 0; i < matches.size(); ++i) {
         const QJsonObject m = matches[i].toObject();
         auto quoted = [](QString t) { return t.contains(';') ? '"' + t + '"' : t; };
@@ -234,8 +240,13 @@ TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
         for (int t = 0; t < 2; ++t)
             for (int k = 0; k < 4; ++k)
                 f << QString::number(m["sets"][t][k].toInt());
+        QStringList shots;
+        for (const QJsonValue &v : m["penalties"].toArray()) {
+            const QJsonObject p = v.toObject();
+            shots << QString("Set %1: %2:%3").arg(p["set"].toInt()).arg(p["goals"][0].toInt()).arg(p["goals"][1].toInt());
+        }
         f << QString::number(m["setsWon"][0].toInt()) << QString::number(m["setsWon"][1].toInt())
-          << quoted(m["winner"].toString());
+          << quoted(m["winner"].toString()) << shots.join(", ");
         EXPECT_EQ(f.join(';'), lines[i]);
     }
     EXPECT_EQ(Json(Get(port, "/api/matches?year=2023").body)["matches"].toArray().size(), 0);

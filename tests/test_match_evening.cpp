@@ -317,4 +317,12 @@ TEST_F(Evening, TwoMatchesWithGoldenGoalsPenaltiesAbortsTeamChangesAndUndo)
                       "Das laufende Match Adler – Cobras wird beendet und ein neues Match mit Bären begonnen. Fortfahren?"),
               }));
     EXPECT_TRUE(dialogs->messages.empty());
+    // Each penalty shot kept with its own goals beside the results: set 3 and the golden-goal set.
+    QSqlQuery shots(match->Soccer().Connextion());
+    ASSERT_TRUE(shots.exec("SELECT MatchID, Runde, Tore1, Tore2 FROM Strafstoss ORDER BY ID"));
+    std::string kept;
+    while (shots.next())
+        kept += shots.value(0).toString().toStdString() + " " + shots.value(1).toString().toStdString() + " " +
+                shots.value(2).toString().toStdString() + ":" + shots.value(3).toString().toStdString() + "|";
+    EXPECT_EQ(kept, "1 3 0:1|1 4 0:1|");
 }

@@ -415,16 +415,18 @@ protected:
 TEST_F(SoundPlayerNoServer, AcceptsEverySoundAndStaysSilent)
 {
     TAudioSinkPlayer player;
-    // The start signal twice, then things that are no sound at all.
-    for (int round = 0; round < 2; ++round) {
-        player.Play(beep);
-        player.Play(beep);
-        player.Play(beep);
-        player.Play(horn);
-    }
-    player.Play(QByteArray());
-    player.Play(QByteArray("RIFF garbage"));
-    player.Play(beep.left(40));
+    // The start signal as the controller asks for it, then as images, then things that are no
+    // sound at all: the signals are the program's two sounds, converted once each.
+    for (TSoundSignal signal : {TSoundSignal::Beep, TSoundSignal::Beep, TSoundSignal::Beep, TSoundSignal::Horn})
+        player.Play(signal);
+    EXPECT_EQ(player.Stats().converted, 2);
+    player.PlayImage(beep);
+    player.PlayImage(beep);
+    player.PlayImage(beep);
+    player.PlayImage(horn);
+    player.PlayImage(QByteArray());
+    player.PlayImage(QByteArray("RIFF garbage"));
+    player.PlayImage(beep.left(40));
 
     const TAudioSinkPlayer::TStats s = player.Stats();
     EXPECT_FALSE(player.HasOutput());
@@ -442,9 +444,9 @@ TEST_F(SoundPlayerNoServer, PrepareOpensNothingAndReportsNoOutput)
 {
     TAudioSinkPlayer player(1);
     player.Prepare();
-    player.Play(beep);
+    player.PlayImage(beep);
     player.Prepare();
-    player.Play(horn);
+    player.PlayImage(horn);
     const TAudioSinkPlayer::TStats s = player.Stats();
     EXPECT_FALSE(player.HasOutput());
     EXPECT_EQ(s.prepared, 2);
@@ -493,9 +495,9 @@ TEST_F(SoundPlayerNoServer, SameBytesElsewhereAreConvertedAgain)
     TAudioSinkPlayer player;
     const QByteArray shared = beep;  // same memory: no new conversion
     const QByteArray deep(beep.constData(), beep.size());
-    player.Play(beep);
-    player.Play(shared);
-    player.Play(deep);
+    player.PlayImage(beep);
+    player.PlayImage(shared);
+    player.PlayImage(deep);
     const TAudioSinkPlayer::TStats s = player.Stats();
     EXPECT_EQ(s.requests, 3);
     EXPECT_EQ(s.converted, 2);
@@ -507,10 +509,10 @@ TEST_F(SoundPlayerNoServer, ShutsDownWithSoundsStillQueued)
     {
         TAudioSinkPlayer player;
         for (int i = 0; i < 200; ++i)
-            player.Play(i % 4 == 3 ? horn : beep);
+            player.PlayImage(i % 4 == 3 ? horn : beep);
     }  // destroyed with most calls still waiting
     TAudioSinkPlayer next;
-    next.Play(horn);
+    next.PlayImage(horn);
     const TAudioSinkPlayer::TStats s = next.Stats();
     EXPECT_EQ(s.requests, 1);
     EXPECT_EQ(s.noDevice, 1);

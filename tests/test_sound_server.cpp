@@ -109,8 +109,8 @@ TEST_F(SoundPlayerOnServer, ClosesWhenQuietAndReopensForTheNextSound)
     EXPECT_EQ(s.idleCloses, 0);
     ASSERT_TRUE(WaitFor(player, [](const auto &st) { return st.idleCloses == 1; }));
 
-    player.Play(beep);
-    player.Play(beep);  // replaces the first on the same stream
+    player.PlayImage(beep);
+    player.PlayImage(beep);  // replaces the first on the same stream
     s = player.Stats();
     EXPECT_EQ(s.sinkOpens, 2);
     EXPECT_EQ(s.started, 2);
@@ -129,9 +129,9 @@ TEST_F(SoundPlayerOnServer, NoticesTheServerGoingAway)
     ASSERT_TRUE(player.HasOutput());
 
     StopServer();
-    player.Play(beep);
+    player.PlayImage(beep);
     ASSERT_TRUE(WaitFor(player, [&](const auto &) { return !player.HasOutput(); }));
-    player.Play(beep);  // no stall, no crash: dropped
+    player.PlayImage(beep);  // no stall, no crash: dropped
     const TAudioSinkPlayer::TStats s = player.Stats();
     EXPECT_GE(s.noDevice, 1);
     EXPECT_EQ(s.requests, 2);

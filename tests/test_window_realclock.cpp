@@ -11,12 +11,9 @@ namespace {
 class TimedSound : public ISoundPlayer {
 public:
     TimedSound() { clock.start(); }
-    void Play(const QByteArray &wav) override
+    void Play(TSoundSignal signal) override
     {
-        const char *name = wav == AerokickSoundData("Resource_Horn")   ? "horn"
-                           : wav == AerokickSoundData("Resource_Beep") ? "beep"
-                                                                        : "other";
-        events.push_back({name, clock.elapsed()});
+        events.push_back({signal == TSoundSignal::Horn ? "horn" : "beep", clock.elapsed()});
     }
     struct Event {
         std::string name;

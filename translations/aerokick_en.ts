@@ -622,6 +622,10 @@ Team 2: %3</translation>
         <source>Abbruch</source>
         <translation>Abort</translation>
     </message>
+    <message>
+        <source>Strafstöße: %1</source>
+        <translation>Penalty shots: %1</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>

@@ -26,7 +26,7 @@
 #include <QUndoStack>
 
 TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent,
-                                   TStart start)
+                                   TStart start, TLiveFeed *live)
     : QMainWindow(parent)
     , fStartAfterPaint(start == TStart::AfterFirstPaint)
     , fServices(std::move(services))
@@ -39,6 +39,7 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     }
     fMatch = match;
     fSoccer = &fMatch->Soccer();
+    fLive = live;
 
     setObjectName("AerokickMainDlg");
     setWindowTitle("KAVRO AEROKICK");
@@ -212,7 +213,6 @@ void TAerokickMainDlg::FinishStart()
     NameControls();
     lbAppVersion->setText(GetAppVersion());
     FDQueryTeams->SetConnection(fSoccer->Connextion());
-    FDQueryTeams->SetSQL("select * from Teams order by TeamName");
     if (fSoccer->HasConnection()) {
         try {
             ChangeTeamQuery([this] { FDQueryTeams->Open(); });
@@ -253,7 +253,13 @@ void TAerokickMainDlg::FormDestroy()
     // away must not start another. The feed's year loads and an export go the same way.
     EndArchivLoad();
     EndExport();
-    fLive.reset();
+    // The feed stops with the window; the program block's own goes with the program block.
+    if (fLive) {
+        disconnect(fLive, nullptr, this, nullptr);
+        fLive->Stop();
+    }
+    fOwnLive.reset();
+    fLive = nullptr;
     qApp->removeEventFilter(this);
     if (TabControl1)
         disconnect(TabControl1, nullptr, this, nullptr);

@@ -41,9 +41,9 @@ public:
     // shows; the pages not seen yet, the team lists and the question about a kept set follow right
     // after the first paint, or at once when a key or a command comes before that.
     enum class TStart { AtOnce, AfterFirstPaint };
-    // Without a controller the window makes its own, with a manager of its own.
+    // Without a controller the window makes its own, with a manager of its own; so with the feed.
     explicit TAerokickMainDlg(TAerokickServices services, TMatchController *match = nullptr, QWidget *parent = nullptr,
-                              TStart start = TStart::AtOnce);
+                              TStart start = TStart::AtOnce, TLiveFeed *live = nullptr);
     // The production seams, with message boxes that belong to this window.
     TAerokickMainDlg();
     ~TAerokickMainDlg() override;
@@ -140,6 +140,8 @@ public:
     TRectangleShape *rectMatchErgebnisse = nullptr;
     QGroupBox *gbMatchErgebnisse = nullptr;
     QLabel *lbShowMatchDetails = nullptr;
+    // The shown match's penalty shots, where the file keeps them.
+    QLabel *lbStrafStoesse = nullptr;
     TGridPanel *GridPanelLayoutTorErgebnisse = nullptr;
     QLabel *lbTeamNameTore1 = nullptr, *lbTeamNameTore2 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label29 = nullptr;
@@ -311,10 +313,6 @@ private:
             });
         };
     }
-    void Pause();
-    void Resume();
-    void GoalForTeam(int team, quint16 &Key);
-    bool TeamsAssigned();
     // The scoreboard page shows the controller's state: the one place its widgets are written.
     void RenderState();
     qint64 ChosenSetLength() const;
@@ -382,5 +380,7 @@ private:
     QTimer *fExportSteps = nullptr;
 
     // Last: it reads the controller, so it goes before it.
-    std::unique_ptr<TLiveFeed> fLive;
+    // The program block's feed, or one of the window's own (tests).
+    TLiveFeed *fLive = nullptr;
+    std::unique_ptr<TLiveFeed> fOwnLive;
 };

@@ -194,6 +194,15 @@ void TAerokickMainDlg::CreateArchivPage()
             SpinBoxTore[team][k] = sb;
         }
     }
+    // The set goals hold the penalty goals; the shots themselves are named below them.
+    lbStrafStoesse = new QLabel;
+    lbStrafStoesse->setObjectName("lbStrafStoesse");
+    lbStrafStoesse->setTextFormat(Qt::PlainText);
+    lbStrafStoesse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbStrafStoesse->setWordWrap(true);
+    SetFontSize(lbStrafStoesse, 14);
+    SetAlign(lbStrafStoesse, TAlign::None, QMargins(5, 10, 5, 5));
+    GridPanelLayoutTorErgebnisse->AddControl(lbStrafStoesse, 0, 5, 3, 1);
 }
 
 void TAerokickMainDlg::mnuTorArchivClick()
@@ -349,6 +358,7 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     fShownMatch = aMatch;
     if (!aMatch) {
         lbShowMatchDetails->setText(tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3").arg(QString(), QString(), QString()));
+        lbStrafStoesse->clear();
         SetElidedText(lbTeamNameTore1, QString());
         SetElidedText(lbTeamNameTore2, QString());
         for (auto &row : SpinBoxTore)
@@ -373,6 +383,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
                                     : tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3");
     lbShowMatchDetails->setText(
         details.arg(date.toString("dd.MM.yyyy"), aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()));
+    const QString shots = StrafStossText(aMatch->StrafStoesse());
+    lbStrafStoesse->setText(shots.isEmpty() ? QString() : tr("Strafstöße: %1").arg(shots));
     SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
     SetElidedText(lbTeamNameTore2, aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {

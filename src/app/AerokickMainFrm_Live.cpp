@@ -12,7 +12,10 @@
 
 void TAerokickMainDlg::CreateLiveSettings()
 {
-    fLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
+    if (!fLive) {
+        fOwnLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
+        fLive = fOwnLive.get();
+    }
     gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), tabEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
     gbLiveAnzeige->setGeometry(300, 260, 620, 200);
@@ -47,7 +50,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     connect(cbLiveFreigeben, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
     // The port applies when editing ends, not at every digit typed.
     connect(spinLivePort, &QSpinBox::editingFinished, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
-    connect(fLive.get(), &TLiveFeed::RunningChanged, this, &TAerokickMainDlg::ShowLiveStatus);
+    connect(fLive, &TLiveFeed::RunningChanged, this, &TAerokickMainDlg::ShowLiveStatus);
     ShowLiveStatus();
 }
 

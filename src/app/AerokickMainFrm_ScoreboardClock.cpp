@@ -12,8 +12,6 @@ void TAerokickMainDlg::SetAmpel(int mode) { fMatch->SetAmpel(mode); }
 void TAerokickMainDlg::PlayBeep() { fMatch->PlayBeep(); }
 void TAerokickMainDlg::PlayHorn() { fMatch->PlayHorn(); }
 void TAerokickMainDlg::TimerCountDownTimer() { fMatch->TimerCountDownTimer(); }
-void TAerokickMainDlg::Pause() { fMatch->Pause(); }
-void TAerokickMainDlg::Resume() { fMatch->Resume(); }
 void TAerokickMainDlg::Reset() { fMatch->Reset(); }
 
 qint64 TAerokickMainDlg::ChosenSetLength() const

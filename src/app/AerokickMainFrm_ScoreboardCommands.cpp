@@ -7,10 +7,6 @@
 #include <QUndoStack>
 
 
-bool TAerokickMainDlg::TeamsAssigned()
-{
-    return fMatch->TeamsAssigned();
-}
 
 void TAerokickMainDlg::FormKeyDown(quint16 &Key, QChar &KeyChar)
 {
@@ -52,12 +48,6 @@ bool TAerokickMainDlg::MatchCommand(TMatchCommand command)
     return false;
 }
 
-void TAerokickMainDlg::GoalForTeam(int team, quint16 &Key)
-{
-    fMatch->Goal(team);
-    Key = 0;
-}
-
 void TAerokickMainDlg::btStartClick()
 {
     if (fSoccer->GetMatchFertig() && !fMatch->SetUnderWay())
@@ -70,7 +60,7 @@ void TAerokickMainDlg::ExitMatch() { fMatch->ExitMatch(); }
 
 void TAerokickMainDlg::mnuNeuesMatchClick()
 {
-    if (!TeamsAssigned()) {
+    if (!fMatch->TeamsAssigned()) {
         mnuTeamsAnlegenClick();
         Dialogs().ShowMessage(AerokickTexts::cTeamsMissing);
         return;

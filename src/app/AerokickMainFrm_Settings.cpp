@@ -210,8 +210,8 @@ void TAerokickMainDlg::mnuTonAusClick()
 void TAerokickMainDlg::btTonTestenClick()
 {
     // Asked for on purpose, so it sounds even while the match sounds are off.
-    fServices.sound->Play(AerokickSoundData("Resource_Beep"));
-    QTimer::singleShot(700, this, [this] { fServices.sound->Play(AerokickSoundData("Resource_Horn")); });
+    fServices.sound->Play(TSoundSignal::Beep);
+    QTimer::singleShot(700, this, [this] { fServices.sound->Play(TSoundSignal::Horn); });
 }
 
 void TAerokickMainDlg::ShowAudioNotice()

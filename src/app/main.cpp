@@ -39,8 +39,11 @@ int main(int argc, char **argv)
     QPointer<QWidget> dialogParent;
     TAerokickServices services = TAerokickServices::Production([&dialogParent] { return dialogParent.data(); });
     services.settings = settings;
+    // The controller, the feed and the window as peers: the feed reads the controller, the window
+    // renders it and sets the feed up.
     TMatchController match(std::make_unique<TSoccerManager>(TSoccerManager::TOpen::Later), services.ticks, services.sound);
-    TAerokickMainDlg AerokickMainDlg(services, &match, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint);
+    TLiveFeed live(match, match.Soccer());
+    TAerokickMainDlg AerokickMainDlg(services, &match, nullptr, TAerokickMainDlg::TStart::AfterFirstPaint, &live);
     dialogParent = &AerokickMainDlg;
     // A large year loads in steps, so the window keeps painting and taking keys.
     AerokickMainDlg.SetArchivStepMs(40);

@@ -21,6 +21,9 @@ const char *const TAerokickDBManager::cCreateMatch =
 const char *const TAerokickDBManager::cCreateErgebnisse =
     R"(CREATE TABLE IF NOT EXISTS MatchErgebnisse ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "MatchID" Integer, "TeamID" Integer, "Runde1" Integer default 0,"Runde2" Integer default 0,"Runde3" Integer default 0,"Runde4" Integer default 0))";
 
+const char *const TAerokickDBManager::cCreateStrafStoss =
+    R"(CREATE TABLE IF NOT EXISTS Strafstoss ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "MatchID" Integer, "Runde" Integer, "Tore1" Integer default 0, "Tore2" Integer default 0))";
+
 namespace AerokickSql {
 
 int NativeCode(const QSqlError &e)
@@ -257,6 +260,7 @@ void TAerokickDBManager::CreateTables()
     AerokickSql::Exec(db, cCreateTeams);
     AerokickSql::Exec(db, cCreateMatch);
     AerokickSql::Exec(db, cCreateErgebnisse);
+    AerokickSql::Exec(db, cCreateStrafStoss);
     // A file that can be read but not written (read-only file, or no room for the journal in
     // its folder) would look connected and fail at the first set end: probe a write now and
     // roll it back. It also takes the exclusive lock, so a second instance sees the file busy.

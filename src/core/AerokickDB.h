@@ -64,10 +64,13 @@ public:
     static QString TeamTable() { return QStringLiteral("Teams"); }
     static QString MatchTable() { return QStringLiteral("Match"); }
     static QString ErgebnisTable() { return QStringLiteral("MatchErgebnisse"); }
+    static QString StrafStossTable() { return QStringLiteral("Strafstoss"); }
 
     static const char *const cCreateTeams;
     static const char *const cCreateMatch;
     static const char *const cCreateErgebnisse;
+    // Each penalty shot's goals beside the results, which hold them added to their set.
+    static const char *const cCreateStrafStoss;
 
     // A statement prepared once for the connection's life (stores run often and are short);
     // its bound values are the caller's to set before each exec.

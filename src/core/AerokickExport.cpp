@@ -43,6 +43,7 @@ TMatchRow MatchRow(TMatch &m)
         for (int runde = 1; runde <= 4; ++runde)
             r.sets[team][runde - 1] = *m.Ergebnisse().Items(team)->RundePtr(runde);
     r.result = MatchResult(m);
+    r.shots = m.StrafStoesse();
     r.winner = r.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : r.team[size_t(r.result.WinnerIndex())];
     return r;
 }
@@ -52,7 +53,7 @@ QByteArray CsvHead()
     return QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
                                                      "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
                                                      "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
-                                                     "Sätze Team 1;Sätze Team 2;Sieger\r\n")
+                                                     "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße\r\n")
                                                 .toUtf8();
 }
 
@@ -63,7 +64,8 @@ QByteArray CsvLine(const TMatchRow &r)
     for (const auto &teamSets : r.sets)
         for (int goals : teamSets)
             f << QString::number(goals);
-    f << QString::number(r.result.setsWon[0]) << QString::number(r.result.setsWon[1]) << Field(r.winner);
+    f << QString::number(r.result.setsWon[0]) << QString::number(r.result.setsWon[1]) << Field(r.winner)
+      << Field(StrafStossText(r.shots));
     return (f.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
 }
 

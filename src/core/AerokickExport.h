@@ -36,6 +36,8 @@ struct TMatchRow {
     std::array<std::array<int, 4>, 2> sets{};
     TMatchResult result;
     QString winner;
+    // Its penalty shots where the file keeps them.
+    std::vector<TStrafStoss> shots;
 };
 TMatchRow MatchRow(TMatch &m);
 

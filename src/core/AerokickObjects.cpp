@@ -3,6 +3,7 @@
 #include "AerokickDB.h"
 
 #include <QSqlDatabase>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -391,6 +392,19 @@ bool TSoccerManager::SetAktMatchById(qint64 MatchId)
 {
     fAktMatch = fMatches->GetMatchById(MatchId);
     return fAktMatch != nullptr;
+}
+
+QString StrafStossText(const std::vector<TStrafStoss> &shots)
+{
+    QStringList parts;
+    for (const TStrafStoss &s : shots)
+        parts << QStringLiteral("Set %1: %2:%3").arg(s.Runde).arg(s.Tore1).arg(s.Tore2);
+    return parts.join(QStringLiteral(", "));
+}
+
+void TSoccerManager::AddStrafStoss(int aRunde, int aTore1, int aTore2)
+{
+    GetMatch()->fStrafStoesse.push_back({-1, aRunde, aTore1, aTore2});
 }
 
 void TSoccerManager::UndoStrafStoss(int aAktRunde, int aTore1, int aTore2)

@@ -120,6 +120,18 @@ private:
 
 class TListOfErgebnisse : public TObjectList<TErgebnis> {};
 
+// A penalty shot as it was played: its set (1 to 4) and the goals of team 1 and team 2 in it,
+// which the set's result also holds.
+struct TStrafStoss {
+    qint64 Id = -1;
+    int Runde = 0;
+    int Tore1 = 0;
+    int Tore2 = 0;
+    bool operator==(const TStrafStoss &) const = default;
+};
+// "Set 3: 0:1, Set 4: 1:0"; empty without one.
+QString StrafStossText(const std::vector<TStrafStoss> &shots);
+
 class TMatch {
 public:
     TMatch();
@@ -136,6 +148,8 @@ public:
     TTeam *Team2() { return GetTeam(2); }
     bool HasTeam(int idx) const { return (idx == 1 ? fTeam1 : fTeam2) != nullptr; }
     TListOfErgebnisse &Ergebnisse() { return *fErgebnisse; }
+    // Its penalty shots, in the order played; those of a file from before the table are unknown.
+    const std::vector<TStrafStoss> &StrafStoesse() const { return fStrafStoesse; }
     int AktRunde() const { return fAktRunde; }
     bool Fertig() const { return fFertig; }
 
@@ -161,6 +175,7 @@ private:
     std::unique_ptr<TTeam> fTeam1;
     std::unique_ptr<TTeam> fTeam2;
     std::unique_ptr<TListOfErgebnisse> fErgebnisse;
+    std::vector<TStrafStoss> fStrafStoesse;
     int fAktRunde = 1;
     bool fFertig = false;
 };
@@ -202,6 +217,9 @@ struct TMatchSnapshot {
     bool WithRows = true;
     int StoredTore[2][4]{};
     bool StoredFertig = false;
+    std::vector<TStrafStoss> StrafStoesse;
+    // The newest penalty row the file held for the match (-1: none); undo removes those after it.
+    qint64 StoredStrafStossId = -1;
 };
 
 class TSoccerManager {
@@ -253,6 +271,8 @@ public:
     bool SetAktMatchById(qint64 MatchId);
     // Puts back the set and goals an aborted penalty shot had changed; stores nothing.
     void UndoStrafStoss(int aAktRunde, int aTore1, int aTore2);
+    // A penalty shot of the current match that has ended; its row goes with the match's next store.
+    void AddStrafStoss(int aRunde, int aTore1, int aTore2);
 
     // Each store is one transaction: on an error nothing of it is stored and the model's IDs stay.
     void SaveTeam(TTeam *aTeam, bool asNewTeam);

@@ -62,14 +62,35 @@ void TSoccerManager::SaveMatch()
     if (!fAktMatch)
         return;
     TMatch *m = fAktMatch;
-    StoreAtomically(m, [&] {
-        StoreMatchRow(m);
-        StoreErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
-        StoreErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
-        // The set has ended: it is no longer one to continue after a crash.
-        if (LaufenderSatzTableExists())
-            Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
-    });
+    std::vector<size_t> newShots;
+    try {
+        StoreAtomically(m, [&] {
+            StoreMatchRow(m);
+            StoreErgebnis(m->Ergebnisse().Items(0), m->GetTeam(1)->Id(), m);
+            StoreErgebnis(m->Ergebnisse().Items(1), m->GetTeam(2)->Id(), m);
+            // A penalty shot that ended goes with the store of its set.
+            for (size_t i = 0; i < m->fStrafStoesse.size(); ++i) {
+                TStrafStoss &s = m->fStrafStoesse[i];
+                if (s.Id != -1)
+                    continue;
+                QSqlQuery &ins = fDBManager->Statement(
+                    "INSERT INTO Strafstoss (MatchID, Runde, Tore1, Tore2) VALUES (?, ?, ?, ?)");
+                ins.bindValue(0, m->fId);
+                ins.bindValue(1, s.Runde);
+                ins.bindValue(2, s.Tore1);
+                ins.bindValue(3, s.Tore2);
+                s.Id = ExecInsert(*fDBManager, ins, TAerokickDBManager::StrafStossTable());
+                newShots.push_back(i);
+            }
+            // The set has ended: it is no longer one to continue after a crash.
+            if (LaufenderSatzTableExists())
+                Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
+        });
+    } catch (...) {
+        for (size_t i : newShots)
+            m->fStrafStoesse[i].Id = -1;
+        throw;
+    }
 }
 
 void TSoccerManager::StoreAtomically(TMatch *m, const std::function<void()> &store)
@@ -220,7 +241,7 @@ public:
             known.insert(m->Id());
     }
 
-    enum class TPhase { Teams, Count, Results, Matches, Done };
+    enum class TPhase { Teams, Count, Results, Shots, Matches, Done };
 
     // One step; false when the budget ran out first.
     bool Run(qint64 budgetMs)
@@ -262,7 +283,7 @@ public:
                 // Read into a result of its own at once: a year holds two result rows a match.
                 while (inBudget()) {
                     if (!Next(query)) {
-                        phase = TPhase::Matches;
+                        phase = TPhase::Shots;
                         break;
                     }
                     const QVariant *v = resultCols->Read(query);
@@ -271,6 +292,22 @@ public:
                         continue;
                     reader.AssignErgebnisValues(0, v);
                     resultRows.insert(key, *reader.Ergebnisse().Items(0));
+                }
+                break;
+            case TPhase::Shots:
+                // Penalty shots are few: the whole table, without a pass over the year's matches.
+                if (!shotsOpen) {
+                    Open(query, "SELECT MatchID, ID, Runde, Tore1, Tore2 FROM Strafstoss ORDER BY ID");
+                    shotsOpen = true;
+                }
+                while (inBudget()) {
+                    if (!Next(query)) {
+                        phase = TPhase::Matches;
+                        break;
+                    }
+                    shots[AerokickRow::ReadInt64(query.value(0))].push_back(
+                        {AerokickRow::ReadInt64(query.value(1)), AerokickRow::ReadInt32(query.value(2)),
+                         AerokickRow::ReadInt32(query.value(3)), AerokickRow::ReadInt32(query.value(4))});
                 }
                 break;
             case TPhase::Count:
@@ -384,6 +421,8 @@ private:
                     slot->SetTeamFarbe(side == 1 ? cColorRed : cColorBlue);
                 }
             }
+            if (auto shot = shots.constFind(m->Id()); shot != shots.constEnd())
+                m->fStrafStoesse = *shot;
             for (int idx = 0; idx < 2; ++idx) {
                 auto it = resultRows.constFind({m->Id(), m->GetTeam(idx + 1)->Id()});
                 if (it != resultRows.constEnd()) {
@@ -428,6 +467,9 @@ private:
     std::optional<TColumns> teamCols, resultCols, matchCols;
     QHash<qint64, TeamValues> teamRows;
     QHash<std::pair<qint64, qint64>, TErgebnis> resultRows;
+    // Penalty shots by match, in the order played.
+    QHash<qint64, std::vector<TStrafStoss>> shots;
+    bool shotsOpen = false;
     TMatch reader{TMatch::FromRow{}};
     QSet<qint64> missingTeams;
     QSet<qint64> known;

@@ -179,6 +179,7 @@ TMatchSnapshot TSoccerManager::Snapshot(bool withRows)
     }
     snap.AktRunde = m->fAktRunde;
     snap.Fertig = m->fFertig;
+    snap.StrafStoesse = m->fStrafStoesse;
     snap.WithRows = withRows;
     for (int team = 0; team < 2 && withRows; ++team) {
         if (snap.ErgebnisId[team] == -1)
@@ -197,6 +198,11 @@ TMatchSnapshot TSoccerManager::Snapshot(bool withRows)
         Exec(q);
         snap.StoredFertig = Next(q) && AerokickRow::ReadBool(q.value(0));
         q.finish();
+        QSqlQuery &shots = fDBManager->Statement("SELECT max(ID) FROM Strafstoss WHERE MatchID = ?");
+        shots.bindValue(0, snap.MatchId);
+        Exec(shots);
+        snap.StoredStrafStossId = Next(shots) && !shots.value(0).isNull() ? AerokickRow::ReadInt64(shots.value(0)) : -1;
+        shots.finish();
     }
     return snap;
 }
@@ -221,6 +227,13 @@ void TSoccerManager::RestoreRows(const TMatchSnapshot &snap)
             upd.bindValue(4, snap.ErgebnisId[team]);
             ExecOneRow(upd);
         }
+    }
+    // Penalty rows stored since go with the set end that stored them.
+    if (m->fId != -1) {
+        QSqlQuery &del = dbm.Statement("DELETE FROM Strafstoss WHERE MatchID = ? AND ID > ?");
+        del.bindValue(0, m->fId);
+        del.bindValue(1, snap.MatchId == -1 ? qint64(-1) : snap.StoredStrafStossId);
+        Exec(del);
     }
     if (snap.MatchId == -1 && m->fId != -1) {
         QSqlQuery &del = dbm.Statement("DELETE FROM Match WHERE ID = ?");
@@ -251,4 +264,5 @@ void TSoccerManager::RestoreSnapshot(const TMatchSnapshot &snap)
     }
     m->fAktRunde = snap.AktRunde;
     m->fFertig = snap.Fertig;
+    m->fStrafStoesse = snap.StrafStoesse;
 }

@@ -98,13 +98,19 @@ QByteArray MatchJson(const AerokickExport::TMatchRow &r)
     QJsonArray sets;
     for (const auto &teamSets : r.sets)
         sets.append(QJsonArray{teamSets[0], teamSets[1], teamSets[2], teamSets[3]});
-    const QJsonObject o{{"date", r.date},
+    QJsonArray penalties;
+    for (const TStrafStoss &s : r.shots)
+        penalties.append(QJsonObject{{"set", s.Runde}, {"goals", QJsonArray{s.Tore1, s.Tore2}}});
+    QJsonObject o{{"date", r.date},
                         {"time", r.time},
                         {"teams", QJsonArray{r.team[0], r.team[1]}},
                         {"sets", sets},
                         {"setsWon", QJsonArray{r.result.setsWon[0], r.result.setsWon[1]}},
                         {"winner", r.winner},
                         {"decided", DecidedName(r.result.decided)}};
+    // Only where the file keeps them: a file from before has none to tell.
+    if (!penalties.isEmpty())
+        o.insert("penalties", penalties);
     return QJsonDocument(o).toJson(QJsonDocument::Compact) + ',';
 }
 

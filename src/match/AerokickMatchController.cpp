@@ -2,7 +2,6 @@
 #include "AerokickMatchController.h"
 #include "AerokickTexts.h"
 
-#include "AerokickSound.h"
 #include "AerokickSeams.h"
 
 #include <QScopeGuard>
@@ -78,8 +77,6 @@ TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::
     });
     fUndo = new QUndoStack(this);
     fUndo->setObjectName("MatchUndo");
-    fBeepStream = AerokickSoundData("Resource_Beep");
-    fHornStream = AerokickSoundData("Resource_Horn");
     Reset();
     ShowTorUebersicht(-1);
 }
@@ -213,13 +210,13 @@ void TMatchController::SetAmpel(int mode)
 void TMatchController::PlayBeep()
 {
     if (!fQuiet && !fMuted)
-        fSound->Play(fBeepStream);
+        fSound->Play(TSoundSignal::Beep);
 }
 
 void TMatchController::PlayHorn()
 {
     if (!fQuiet && !fMuted)
-        fSound->Play(fHornStream);
+        fSound->Play(TSoundSignal::Horn);
 }
 
 void TMatchController::TimerCountDownTimer()
@@ -372,6 +369,10 @@ void TMatchController::RundeFertig()
     auto batch = Batch();
     const bool strafStoss = fEndedStrafStoss;
     fEndedStrafStoss = false;
+    // A penalty shot that ended is kept with its own goals; they go with the store of its set.
+    if (strafStoss && fStrafStossUndo.active)
+        fSoccer->AddStrafStoss(fSoccer->GetAktRunde(), fSoccer->GetRundenErgebnis(1) - fStrafStossUndo.tore1,
+                               fSoccer->GetRundenErgebnis(2) - fStrafStossUndo.tore2);
     fStrafStossUndo.active = false;
     ShowTorUebersicht(fSoccer->GetAktRunde());
     fSoccer->incRunde(false);

@@ -164,8 +164,6 @@ private:
     std::shared_ptr<ISoundPlayer> fSound;
     std::shared_ptr<IDialogService> fDialogs;
     QTimer *fTimer = nullptr;
-    QByteArray fBeepStream;
-    QByteArray fHornStream;
     // Written by the commands; published as a whole when the outermost command ends.
     TScoreboardState fState;
     TScoreboardState fPublished;

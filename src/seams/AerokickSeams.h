@@ -12,11 +12,14 @@ public:
     virtual qint64 Ticks() = 0;
 };
 
-// Plays an in-memory WAV image at once, replacing any sound still playing; never blocks.
+// The start signal's sounds.
+enum class TSoundSignal { Beep, Horn };
+
+// Plays a signal at once, replacing any sound still playing; never blocks.
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    virtual void Play(const QByteArray &wavImage) = 0;
+    virtual void Play(TSoundSignal signal) = 0;
     // A sound may come soon (teams are chosen, a set runs): the output may be opened ahead, so
     // the first beep of a start signal is not late.
     virtual void Prepare() {}

@@ -402,7 +402,12 @@ TAudioSinkPlayer::~TAudioSinkPlayer()
     delete fThread;
 }
 
-void TAudioSinkPlayer::Play(const QByteArray &wavImage)
+void TAudioSinkPlayer::Play(TSoundSignal signal)
+{
+    PlayImage(signal == TSoundSignal::Beep ? fBeep : fHorn);
+}
+
+void TAudioSinkPlayer::PlayImage(const QByteArray &wavImage)
 {
     StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },

@@ -65,8 +65,10 @@ public:
     TAudioSinkPlayer(const TAudioSinkPlayer &) = delete;
     TAudioSinkPlayer &operator=(const TAudioSinkPlayer &) = delete;
 
-    // Queues the sound for the worker and returns at once.
-    void Play(const QByteArray &wavImage) override;
+    // The program's beep or horn.
+    void Play(TSoundSignal signal) override;
+    // Queues a WAV image for the worker and returns at once.
+    void PlayImage(const QByteArray &wavImage);
 
     // A sound may come soon: opens the stream ahead (if there is an output) so the first one
     // starts without the reopening delay, and restarts the quiet spell. Returns at once.
@@ -87,6 +89,8 @@ private:
     class TWorker;
     void StartThread() const;
     mutable bool fThreadStarted = false;
+    const QByteArray fBeep = AerokickSoundData(QStringLiteral("Resource_Beep"));
+    const QByteArray fHorn = AerokickSoundData(QStringLiteral("Resource_Horn"));
     struct TShared;
     std::shared_ptr<TShared> fShared;  // output state written by the worker, volume by the caller
     QThread *fThread;   // left running (and leaked) only if it cannot be stopped

@@ -13,6 +13,7 @@ public:
     explicit TTeamQuery(QObject *parent = nullptr);
 
     void SetConnection(const QSqlDatabase &db) { fConnection = db; }
+    // The stored teams by name, unless another statement is set.
     void SetSQL(const QString &sql) { fSQL = sql; }
 
     // Runs the statement and reads its first rows; a failure among them, also one after the
@@ -38,7 +39,7 @@ signals:
 
 private:
     QSqlDatabase fConnection;
-    QString fSQL;
+    QString fSQL = QStringLiteral("select * from Teams order by TeamName");
     QSqlQueryModel *fModel;
     int fCurrent = -1;
     bool fActive = false;
