@@ -114,6 +114,25 @@ TEST_F(CoreRecovery, OpeningAndAskingLeaveAFileWithoutAKeptSetAsItWas)
     EXPECT_EQ(ReadAll(fCwd.Db()), before);
 }
 
+// The first kept set of a file is refused after its table was made in the same transaction (as
+// with a full disk at the commit; here a temporary table of the same name takes the row and
+// refuses it): the table goes with the rollback, and the set end after it must not look for it.
+TEST_F(CoreRecovery, ARefusedFirstKeptSetLeavesNoTableBehindInMind)
+{
+    TSoccerManager s;
+    s.SaveTeam(s.Team1(), false);
+    s.SaveTeam(s.Team2(), false);
+    RowsOf(s.Connextion(), "CREATE TEMP TABLE LaufenderSatz (ID INTEGER CHECK (ID < 0), x)");
+    EXPECT_THROW(s.StoreLaufenderSatz({}), EAerokickDBError);
+    RowsOf(s.Connextion(), "DROP TABLE temp.LaufenderSatz");
+    EXPECT_EQ(RowsOf(s.Connextion(), "SELECT count(*) FROM sqlite_master WHERE name = 'LaufenderSatz'"), (Rows{{0}}));
+    s.IncErgebnisTeam1();
+    EXPECT_NO_THROW(s.incRunde(false));
+    EXPECT_EQ(RowsOf(s.Connextion(), "SELECT Runde1 FROM MatchErgebnisse ORDER BY ID"), (Rows{{1}, {0}}));
+    EXPECT_NO_THROW(s.StoreLaufenderSatz({}));
+    EXPECT_TRUE(s.PeekLaufenderSatz());
+}
+
 TEST_F(CoreRecovery, NonsenseInTheKeptRowIsBounded)
 {
     {

@@ -4,6 +4,7 @@
 #include "AerokickObjects.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -59,6 +60,9 @@ void TSoccerManager::StoreLaufenderSatz(const TLaufenderSatz &satz)
 {
     TMatch *m = GetMatch();
     TAerokickTransaction tx(*fDBManager);
+    // A table made in a transaction that is rolled back is gone again: the flag must not say
+    // otherwise, or every later set end fails on a missing table.
+    auto unknownUnlessCommitted = qScopeGuard([this] { fLaufenderSatzTable = -1; });
     if (!LaufenderSatzTableExists()) {
         Exec(fDBManager->Statement(cCreateLaufenderSatz));
         fLaufenderSatzTable = 1;
@@ -85,6 +89,7 @@ void TSoccerManager::StoreLaufenderSatz(const TLaufenderSatz &satz)
     q.bindValue(i++, satz.StrafStossTore2);
     ExecOneRow(q);
     tx.Commit();
+    unknownUnlessCommitted.dismiss();
 }
 
 void TSoccerManager::ClearLaufenderSatz()
