@@ -120,8 +120,9 @@ struct Board : TBenchBoard {
         std::vector<int> fds;
         for (int i = 0; i < cClients; ++i) {
             fds.push_back(Connect(dlg.Live().Port()));
-            const char req[] = "GET /api/events HTTP/1.1\r\n\r\n";
-            ::send(fds.back(), req, sizeof req - 1, MSG_NOSIGNAL);
+            const QByteArray req =
+                "GET /api/events HTTP/1.1\r\nHost: localhost:" + QByteArray::number(dlg.Live().Port()) + "\r\n\r\n";
+            ::send(fds.back(), req.constData(), size_t(req.size()), MSG_NOSIGNAL);
         }
         while (dlg.Live().StreamCount() < cClients)
             QCoreApplication::processEvents();

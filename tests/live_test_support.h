@@ -55,9 +55,19 @@ inline Reply Fetch(quint16 port, const QByteArray &raw, int timeoutMs = 5000)
     return ParseReply(got);
 }
 
+// The Host header of a client that calls the feed by the loopback name and its port.
+inline QByteArray HostLine(quint16 port) { return "Host: localhost:" + QByteArray::number(port) + "\r\n"; }
+
+// The raw request with that Host line after its first line (where it has one).
+inline QByteArray WithHost(const QByteArray &raw, quint16 port)
+{
+    const qsizetype end = raw.indexOf("\r\n");
+    return end < 0 ? raw : raw.left(end + 2) + HostLine(port) + raw.mid(end + 2);
+}
+
 inline Reply Get(quint16 port, const QByteArray &target, const QByteArray &headers = {})
 {
-    return Fetch(port, "GET " + target + " HTTP/1.1\r\nHost: localhost\r\n" + headers + "\r\n");
+    return Fetch(port, "GET " + target + " HTTP/1.1\r\n" + HostLine(port) + headers + "\r\n");
 }
 
 // Runs the event loop until done() or the time is up.
@@ -82,7 +92,7 @@ public:
     explicit EventClient(quint16 port, const QByteArray &target = "/api/events")
     {
         QObject::connect(&fSock, &QTcpSocket::connected,
-                         [this, target] { fSock.write("GET " + target + " HTTP/1.1\r\nHost: localhost\r\n\r\n"); });
+                         [this, target, port] { fSock.write("GET " + target + " HTTP/1.1\r\n" + HostLine(port) + "\r\n"); });
         QObject::connect(&fSock, &QTcpSocket::readyRead, [this] { Take(fSock.readAll()); });
         fSock.connectToHost(QHostAddress::LocalHost, port);
     }

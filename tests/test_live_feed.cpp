@@ -11,6 +11,7 @@
 #include "AerokickMatchController.h"
 
 #include <QColor>
+#include <QHostInfo>
 #include <QJsonArray>
 #include <QNetworkInterface>
 #include <QSignalSpy>
@@ -278,7 +279,7 @@ TEST_F(LiveFeedTest, ABigYearIsMadeInStepsForAllThatAskForIt)
     limits.maxYearLoads = 1;
     Begin({}, limits);
 
-    const QByteArray request = "GET /api/matches?year=2025&format=csv HTTP/1.1\r\n\r\n";
+    const QByteArray request = WithHost("GET /api/matches?year=2025&format=csv HTTP/1.1\r\n\r\n", port);
     const auto ask = [&](const QByteArray &raw) {
         auto c = std::make_unique<QTcpSocket>();
         QObject::connect(c.get(), &QTcpSocket::connected, c.get(), [s = c.get(), raw] { s->write(raw); });
@@ -392,6 +393,69 @@ TEST_F(LiveFeedTest, PortInUseIsToldAndNothingElseHappens)
     EXPECT_FALSE(second.Start({0, true, {}})) << "shared without a token";
 }
 
+// A web page that rebinds its own name to this machine names itself in Host: the feed answers
+// only its own names with its port, and refuses anything else before it looks at the request.
+TEST_F(LiveFeedTest, OnlyRequestsForTheFeedsOwnNamesAreAnswered)
+{
+    struct Case {
+        const char *host; // "%" stands for the feed's port
+        bool shared;
+        int status;
+    };
+    const QByteArray machine = QHostInfo::localHostName().toLower().toUtf8();
+    const std::vector<Case> cases = {
+        {"localhost:%", false, 200},
+        {"LocalHost:%", false, 200},
+        {"localhost.:%", false, 200},
+        {"127.0.0.1:%", false, 200},
+        {"127.8.9.10:%", false, 200},
+        {"[::1]:%", false, 200},
+        {"evil.example:%", false, 421},
+        {"evil.example", false, 421},
+        {"localhost", false, 421},
+        {"localhost:1", false, 421},
+        {"127.0.0.1.evil.example:%", false, 421},
+        {"localhost:%x", false, 421},
+        {"[::1", false, 421},
+        {"", false, 421},
+        {"scoreboard.halle:%", false, 421},
+        // Shared: the machine's own name and the organiser's list too, nothing else.
+        {"localhost:%", true, 200},
+        {"scoreboard.halle:%", true, 200},
+        {"evil.example:%", true, 421},
+    };
+    for (bool shared : {false, true}) {
+        TLiveOptions options;
+        options.shared = shared;
+        options.token = shared ? QStringLiteral("0123456789abcdef0123456789abcdef") : QString();
+        options.hosts = {QStringLiteral("Scoreboard.Halle")};
+        Begin(options);
+        const QByteArray auth = shared ? "X-Aerokick-Token: 0123456789abcdef0123456789abcdef\r\n" : "";
+        std::vector<Case> all = cases;
+        if (shared && !machine.isEmpty())
+            all.push_back({machine.constData(), true, 0}); // filled below: the port is the feed's
+        for (const Case &c : all) {
+            if (c.shared != shared)
+                continue;
+            QByteArray host = c.host;
+            host.replace("%", QByteArray::number(port));
+            const bool machineCase = c.status == 0;
+            if (machineCase)
+                host += ":" + QByteArray::number(port);
+            for (const char *target : {"/api/state", "/api/matches?year=2025", "/overlay"}) {
+                const Reply r = Fetch(port, QByteArray("GET ") + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + auth + "\r\n");
+                EXPECT_EQ(r.status, machineCase ? 200 : c.status) << host.toStdString() << " " << target;
+                if (r.status == 421)
+                    EXPECT_FALSE(r.body.contains("Adler")) << host.toStdString();
+            }
+        }
+        // A request without Host is no HTTP/1.1 request.
+        EXPECT_EQ(Fetch(port, "GET /api/state HTTP/1.1\r\n" + auth + "\r\n").status, 400);
+        feed.reset();
+        match.reset();
+    }
+}
+
 // Requests the feed refuses: each gets its status and the connection is closed.
 struct BadRequest {
     const char *name;
@@ -424,12 +488,12 @@ TEST_F(LiveFeedTest, BadRequestsAreRefused)
 {
     Begin();
     for (const BadRequest &c : BadRequests()) {
-        const Reply r = Fetch(port, c.raw);
+        const Reply r = Fetch(port, WithHost(c.raw, port));
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_TRUE(r.head.contains("Connection: close")) << c.name;
     }
     // HEAD answers without a body.
-    const Reply head = Fetch(port, "HEAD /overlay HTTP/1.1\r\n\r\n");
+    const Reply head = Fetch(port, WithHost("HEAD /overlay HTTP/1.1\r\n\r\n", port));
     EXPECT_EQ(head.status, 200);
     EXPECT_TRUE(head.body.isEmpty());
     const Reply overlay = Get(port, "/overlay");
@@ -449,7 +513,7 @@ TEST_F(LiveFeedTest, ARequestWaitingForTheWindowIsNotTimedOut)
     std::thread client([&] {
         const int fd = Connect(port);
         ::usleep(150000);
-        SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n");
+        SendAll(fd, WithHost("GET /api/state HTTP/1.1\r\n\r\n", port));
         reply = ReadToEnd(fd);
         ::close(fd);
         done = true;
@@ -495,7 +559,7 @@ std::string Concurrent(quint16 port, const TLiveLimits &limits)
         for (int i = 0; i < 200; ++i)
             fds.push_back(Connect(port));
         for (int fd : fds)
-            if (fd < 0 || !SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n"))
+            if (fd < 0 || !SendAll(fd, WithHost("GET /api/state HTTP/1.1\r\n\r\n", port)))
                 ++refused;
         for (int fd : fds) {
             if (fd < 0)
@@ -525,7 +589,7 @@ std::string Malformed(quint16 port, const TLiveLimits &)
     for (int i = 0; i < 1000; ++i) {
         const BadRequest &c = cases[size_t(i) % cases.size()];
         const int fd = Connect(port);
-        const bool sent = fd >= 0 && SendAll(fd, c.raw);
+        const bool sent = fd >= 0 && SendAll(fd, WithHost(c.raw, port));
         const RawReply r = fd >= 0 ? ReadToEnd(fd) : RawReply{};
         ::close(fd);
         // Closed with the client's unread bytes, the end may come as a reset.
@@ -543,7 +607,7 @@ std::string SlowLoris(quint16 port, const TLiveLimits &limits)
     std::vector<int> fds;
     for (int i = 0; i < 20; ++i) {
         fds.push_back(Connect(port));
-        SendAll(fds.back(), "GET /api/state HTTP/1.1\r\nX-Langsam: ");
+        SendAll(fds.back(), WithHost("GET /api/state HTTP/1.1\r\nX-Langsam: ", port));
     }
     QElapsedTimer t;
     t.start();
@@ -559,7 +623,7 @@ std::string SlowLoris(quint16 port, const TLiveLimits &limits)
             QElapsedTimer n;
             n.start();
             const int fd = Connect(port);
-            SendAll(fd, "GET /api/state HTTP/1.1\r\n\r\n");
+            SendAll(fd, WithHost("GET /api/state HTTP/1.1\r\n\r\n", port));
             EXPECT_EQ(ReadToEnd(fd).reply.status, 200);
             ::close(fd);
             normalMs = n.elapsed();
@@ -586,7 +650,7 @@ std::string SlowLoris(quint16 port, const TLiveLimits &limits)
 std::string Huge(quint16 port, const TLiveLimits &)
 {
     const int fd = Connect(port);
-    const QByteArray big = "GET /api/state HTTP/1.1\r\nX-Gross: " + QByteArray(10 * 1024 * 1024, 'a');
+    const QByteArray big = WithHost("GET /api/state HTTP/1.1\r\nX-Gross: ", port) + QByteArray(10 * 1024 * 1024, 'a');
     const bool allSent = SendAll(fd, big);
     const RawReply r = ReadToEnd(fd);
     ::close(fd);

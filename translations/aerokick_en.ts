@@ -755,6 +755,10 @@ Team 2: %3</translation>
         <source>Gerade werden schon andere Jahre geladen. Bitte gleich noch einmal.</source>
         <translation>Other years are being loaded right now. Please try again in a moment.</translation>
     </message>
+    <message>
+        <source>Diese Adresse gehört nicht zur Live-Anzeige.</source>
+        <translation>This address does not belong to the live display.</translation>
+    </message>
 </context>
 <context>
     <name>TScoreboardState</name>

@@ -63,7 +63,7 @@ void TAerokickMainDlg::LiveSettingsChanged()
     if (!on)
         fLive->Stop();
     else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared)
-        fLive->Start({port, shared, shared ? Settings().LiveToken() : QString()});
+        fLive->Start({port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
     ShowLiveStatus();
 }
 
@@ -75,7 +75,7 @@ QString TAerokickMainDlg::StartLiveAsSet()
     FinishStart();
     const bool shared = Settings().LiveShared();
     const bool ok = fLive->Start({static_cast<quint16>(Settings().LivePort()), shared,
-                                  shared ? Settings().LiveToken() : QString()});
+                                  shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
     ShowLiveStatus();
     return ok ? QString() : fLive->ErrorText();
 }

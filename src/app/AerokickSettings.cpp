@@ -160,6 +160,12 @@ void TAerokickSettings::Load()
     // A token is 32 hexadecimal digits; anything else is made anew.
     static const QRegularExpression hex("^[0-9a-f]{32}$");
     fLiveToken = hex.match(token).hasMatch() ? token : QString();
+    // Further names the shared feed may be called by (a hall's DNS name); a few, each a host name.
+    fLiveHosts.clear();
+    static const QRegularExpression name("^[A-Za-z0-9.:\\[\\]-]{1,253}$");
+    for (const QString &h : s.value("Live/Namen").toStringList())
+        if (fLiveHosts.size() < 32 && name.match(h.trimmed()).hasMatch())
+            fLiveHosts << h.trimmed();
 }
 
 void TAerokickSettings::SetSetLengthMillis(int ms)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -66,6 +67,8 @@ public:
     bool LiveShared() const { return fLiveShared; }
     // Made on first use; asked for by every request of a shared feed.
     QString LiveToken();
+    // Names of the shared feed beside the machine's own ("Live/Namen" in the settings file).
+    QStringList LiveHosts() const { return fLiveHosts; }
     void SetLiveFeed(bool on, int port, bool shared);
 
     // False when the settings could not be written (the program goes on with them in memory).
@@ -88,4 +91,5 @@ private:
     int fLivePort = 8765;
     bool fLiveShared = false;
     QString fLiveToken;
+    QStringList fLiveHosts;
 };

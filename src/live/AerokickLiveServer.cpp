@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QHostInfo>
+#include <QNetworkInterface>
 #include <QUrlQuery>
 
 namespace {
@@ -21,6 +23,7 @@ QByteArray Reason(int status)
     case 405: return "Method Not Allowed";
     case 408: return "Request Timeout";
     case 413: return "Content Too Large";
+    case 421: return "Misdirected Request";
     case 431: return "Request Header Fields Too Large";
     case 503: return "Service Unavailable";
     default: return "Internal Server Error";
@@ -89,6 +92,21 @@ TLiveServer::TListen TLiveServer::Listen(const TLiveOptions &options, const TLiv
         delete fServer;
         fServer = nullptr;
         return result;
+    }
+    fHostNames.clear();
+    if (options.shared) {
+        const QString host = QHostInfo::localHostName().toLower();
+        fHostNames << host << host + QStringLiteral(".local");
+        if (const QString domain = QHostInfo::localDomainName().toLower(); !domain.isEmpty())
+            fHostNames << host + '.' + domain;
+        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+            QHostAddress plain = a;
+            plain.setScopeId(QString());
+            fHostNames << plain.toString().toLower();
+        }
+        for (const QString &h : options.hosts)
+            if (!h.trimmed().isEmpty())
+                fHostNames << h.trimmed().toLower();
     }
     result.ok = true;
     result.port = fServer->serverPort();
@@ -218,6 +236,11 @@ void TLiveServer::Handle(QTcpSocket *s, const QByteArray &head)
             return bad();
         headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
+    // Before anything else: a request for another name gets nothing of the feed.
+    if (!headers.contains("host"))
+        return bad();
+    if (!HostAllowed(headers.value("host")))
+        return Answer(s, 421, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Diese Adresse gehört nicht zur Live-Anzeige.")));
     const QByteArray &method = first[0];
     const bool headOnly = method == "HEAD";
     if (method != "GET" && !headOnly)
@@ -244,6 +267,36 @@ void TLiveServer::Handle(QTcpSocket *s, const QByteArray &head)
         return WaitForState(s, TWant::Overlay, headOnly);
     Answer(s, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
            {}, headOnly);
+}
+
+bool TLiveServer::HostAllowed(const QByteArray &host) const
+{
+    // name[:port], or [v6-address][:port]
+    QByteArray name = host.trimmed().toLower();
+    QByteArray port;
+    if (name.startsWith('[')) {
+        const qsizetype close = name.indexOf(']');
+        if (close < 0)
+            return false;
+        port = name.mid(close + 1);
+        name = name.mid(1, close - 1);
+        if (!port.isEmpty() && !port.startsWith(':'))
+            return false;
+        port = port.mid(1);
+    } else if (const qsizetype colon = name.lastIndexOf(':'); colon >= 0) {
+        port = name.mid(colon + 1);
+        name = name.left(colon);
+    }
+    if (name.endsWith('.'))
+        name.chop(1);
+    bool ok = true;
+    const int number = port.isEmpty() ? 80 : port.toInt(&ok);
+    if (!ok || !fServer || number != fServer->serverPort())
+        return false;
+    const QString text = QString::fromLatin1(name);
+    if (text == QStringLiteral("localhost") || QHostAddress(text).isLoopback())
+        return true;
+    return fOptions.shared && fHostNames.contains(text);
 }
 
 bool TLiveServer::Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const

@@ -3,6 +3,9 @@
 // matches it asks of the feed, which alone reads the controller and the database.
 #pragma once
 
+#include <QSet>
+#include <QStringList>
+
 #include "AerokickLiveJson.h"
 #include "AerokickScoreboardState.h"
 
@@ -24,6 +27,9 @@ struct TLiveOptions {
     // asked for by every request.
     bool shared = false;
     QString token;
+    // Shared: further names or addresses a client may call the feed by, beside the machine's own
+    // host name and addresses.
+    QStringList hosts;
 };
 
 // What a client may cost; a request beyond them gets an error and its connection is closed.
@@ -114,6 +120,10 @@ private:
     void OpenStream(QTcpSocket *s, const QByteArray &frame, quint64 seq);
     void Send(QTcpSocket *s, const QByteArray &data);
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
+    // The Host a request names is this feed: a loopback name with its port, or shared, a name or
+    // address of the machine's or the organiser's. A page that rebinds its own name to this
+    // machine names itself and is refused.
+    bool HostAllowed(const QByteArray &host) const;
     void AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly);
     void AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
                     const QByteArray &body, const QByteArray &extraHeaders = {});
@@ -121,6 +131,8 @@ private:
     TQuestions fQuestions;
     QTcpServer *fServer = nullptr;
     TLiveOptions fOptions;
+    // Shared: the names and addresses HostAllowed takes beside the loopback ones, lower case.
+    QSet<QString> fHostNames;
     TLiveLimits fLimits;
     QHash<QTcpSocket *, TClient> fClients;
     QHash<quint64, QTcpSocket *> fById;
