@@ -192,3 +192,104 @@ TEST_F(MatchControllerTest, CorrectionIsUndoableAndARefusedOneChangesNothing)
     EXPECT_EQ(stored(), "2101 0300 ");
     EXPECT_EQ(*m->Ergebnisse().Items(1)->RundePtr(2), 3);
 }
+
+// Timer ticks come a little early or late. A set that ended by time on an early tick, taken back,
+// stands at 00:00: its missed goal is taken and ends it at once, without a second run of the clock.
+TEST_F(MatchControllerTest, AnEndByTimeOnAnEarlyTickTakenBackStandsAtZero)
+{
+    match->Command(TMatchCommand::Start);
+    for (int i = 0; i < 4; ++i) {
+        ticks->now += 1000;
+        match->TimerCountDownTimer();
+    }
+    for (int i = 0; i < 30 && match->ClockActive(); ++i) {
+        ticks->now += 999;
+        match->TimerCountDownTimer();
+    }
+    ASSERT_FALSE(match->ClockActive());
+    match->Command(TMatchCommand::Undo);
+    EXPECT_EQ(match->State().mode, TScoreboardState::TMode::Paused);
+    EXPECT_EQ(match->State().ClockText(), "00:00");
+    sound->played.clear();
+    EXPECT_EQ(match->Command(TMatchCommand::Goal1), TMatchController::TResult::Done);
+    EXPECT_FALSE(match->ClockActive());
+    EXPECT_EQ(match->State().mode, TScoreboardState::TMode::SetOver);
+    EXPECT_EQ(FromState(match->State()).cells, "1W .C .C .C|0L .C .C .C");
+    EXPECT_TRUE(sound->played.empty());
+}
+
+// A question is asked outside any command: while it is open the clock goes on and every tick is
+// published (the board, the audience and the feed keep running). Here the question of a team
+// change during set 2 stays open for two ticks; the answer No leaves the match as it is.
+TEST_F(MatchControllerTest, TheBoardGoesOnWhileAQuestionIsOpen)
+{
+    class SlowAnswer : public IDialogService {
+    public:
+        std::function<void()> meanwhile;
+        void ShowMessage(const QString &) override {}
+        void AskWarning(const QString &, const std::function<void()> &) override { meanwhile(); }
+    };
+    auto dialogs = std::make_shared<SlowAnswer>();
+    match->SetDialogs(dialogs);
+    auto tick = [&] {
+        ticks->now += 1000;
+        match->TimerCountDownTimer();
+    };
+    match->Command(TMatchCommand::Start);
+    for (int i = 0; i < 14; ++i)
+        tick(); // set 1 over
+    match->Command(TMatchCommand::Start);
+    for (int i = 0; i < 4; ++i)
+        tick();
+    ASSERT_EQ(match->State().ClockText(), "00:10");
+    QStringList seen;
+    dialogs->meanwhile = [&] {
+        QSignalSpy changed(match.get(), &TMatchController::StateChanged);
+        tick();
+        tick();
+        EXPECT_EQ(changed.count(), 2);
+        seen << match->State().ClockText();
+    };
+    TTeam other;
+    other.SetTeamName("Cobras");
+    match->Soccer().SaveTeam(&other, true);
+    EXPECT_FALSE(match->AssignTeam(2, other, TMatchController::TTeamStore::None, true));
+    EXPECT_EQ(seen, QStringList{"00:08"});
+    EXPECT_EQ(match->State().teamName[1], QString::fromUtf8("Bären"));
+    EXPECT_TRUE(match->ClockActive());
+}
+
+// Choosing a golden goal while a penalty of the finished match runs gives the penalty up first:
+// what starts is a golden goal, with its own clock and no penalty kept.
+TEST_F(MatchControllerTest, AGoldenGoalChosenDuringAPenaltyGivesThePenaltyUp)
+{
+    auto answers = std::make_shared<wintest::ScriptedDialogs>();
+    match->SetDialogs(answers);
+    auto play = [&](int ticksToRun) {
+        for (int i = 0; i < ticksToRun; ++i) {
+            ticks->now += 1000;
+            match->TimerCountDownTimer();
+        }
+    };
+    for (int set = 0; set < 3; ++set) {
+        match->Command(TMatchCommand::Start);
+        play(4);
+        match->Command(set == 1 ? TMatchCommand::Goal2 : TMatchCommand::Goal1);
+        play(10);
+    }
+    ASSERT_EQ(match->State().mode, TScoreboardState::TMode::MatchOver);
+    ASSERT_TRUE(match->StartPenalty());
+    play(4);
+    answers->answers = {true}; // decided 2:1: played all the same
+    EXPECT_EQ(match->StartGoldenGoal(), TMatchController::TGoldenGoal::Started);
+    const TScoreboardState &s = match->State();
+    EXPECT_EQ(s.setKind, TScoreboardState::TSetKind::GoldenGoal);
+    EXPECT_EQ(s.set, 4);
+    EXPECT_EQ(s.ClockText(), "00:10");
+    play(4);
+    EXPECT_EQ(match->State().mode, TScoreboardState::TMode::GoldenGoal);
+    match->Command(TMatchCommand::Goal2);
+    EXPECT_EQ(match->State().StatusText(), QString::fromUtf8("Sieger: Bären durch Goldenes Tor – Sets 1:2"));
+    EXPECT_TRUE(match->Soccer().AktMatch()->StrafStoesse().empty());
+    EXPECT_EQ(FromState(match->State()).cells, "1W 0L 1W 0L|0L 1W 0L 1+W");
+}

@@ -218,7 +218,8 @@ TEST_F(Evening, TwoMatchesWithGoldenGoalsPenaltiesAbortsTeamChangesAndUndo)
          AB, "2:1", "", "sets", "", "Adler 1100-Bären 0020*"},
         {"golden goal green", {Op::Ticks, 4}, {G, "Goldenes Tor", "0:0", "00:10", "4", "Abbruch", "gggg", false, pen3}, AB, "2:1",
          "", "sets", signal, "Adler 1100-Bären 0020*"},
-        {"golden goal aborted", {Op::Abort}, {F, won2to1, "0:0", "00:10", "4", "Start Match", "kkkk", false, pen3}, AB, "2:1",
+        // Given up, the first golden goal leaves the match in set 3 as it was.
+        {"golden goal aborted", {Op::Abort}, {F, won2to1, "0:2", "00:10", "3", "Start Match", "kkkk", false, pen3}, AB, "2:1",
          "Adler", "sets", "", "Adler 1100-Bären 0020*"},
         {"golden goal again", {Op::GoldenGoal, 0, nullptr, 1}, {S, "Goldenes Tor", "0:0", "00:10", "4", "Abbruch", "kkkk", false, pen3},
          AB, "2:1", "", "sets", "", "Adler 1100-Bären 0020*"},

@@ -271,6 +271,7 @@ protected:
             dialogs->answers.push_back(true);
         D().mnuGoldenRound->trigger();
         ++tally.goldens;
+        const int rundeBefore = m.runde;
         m.runde = 4;
         const int before[2] = {m.mem[0][3], m.mem[1][3]};
         m.mem[0][3] = m.mem[1][3] = 0;
@@ -278,12 +279,13 @@ protected:
         const End end = Play(Kind::Golden);
         if (end == End::ByGoal)
             ++tally.goldenGoals;
-        // Given up, the golden goal before it stands again.
+        // Given up, the match is as before it: in set 3, or with the golden goal before it standing.
         if (end == End::Aborted) {
+            m.runde = rundeBefore;
             m.mem[0][3] = before[0];
             m.mem[1][3] = before[1];
         }
-        ExpectCounters(3);
+        ExpectCounters(m.runde - 1);
         Store(m);
     }
 

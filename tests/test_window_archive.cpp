@@ -346,7 +346,7 @@ TEST_F(ArchiveTest, GoldenGoalMarkAfterCorrection)
         const char *cell1, *cell2;
     };
     const Case cases[] = {
-        {1, 0, "1+", "0"}, {0, 1, "0", "1+"}, {0, 0, "", ""}, {3, 3, "", ""}, {5, 2, "5+", "2"},
+        {1, 0, "1+", "0"}, {0, 1, "0", "1+"}, {0, 0, "", ""}, {3, 3, "3", "3"}, {5, 2, "5+", "2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.gold1) + ":" + std::to_string(c.gold2));

@@ -184,6 +184,14 @@
         <source>Das laufende Match %1 – %2 wird beendet und ein neues Match mit %3 begonnen. Fortfahren?</source>
         <translation>The running match %1 – %2 ends and a new match with %3 begins. Continue?</translation>
     </message>
+    <message>
+        <source>Das aktuelle Match kann nicht korrigiert werden, solange ein Satz läuft.</source>
+        <translation>The current match cannot be corrected while a set is under way.</translation>
+    </message>
+    <message>
+        <source>Das korrigierte Match ist nicht mehr geladen.</source>
+        <translation>The corrected match is no longer loaded.</translation>
+    </message>
 </context>
 <context>
     <name>Kavro_Funktionen</name>

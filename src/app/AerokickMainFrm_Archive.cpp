@@ -396,7 +396,8 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
             SpinBoxTore[team][k]->setValue(goals);
         }
     }
-    const bool correctable = aMatch->Fertig() && date == AerokickTime::Now().date();
+    // Not the current match while a phase of it is under way (a golden goal, a penalty).
+    const bool correctable = aMatch->Fertig() && date == AerokickTime::Now().date() && !(current && fMatch->SetUnderWay());
     gbMatchErgebnisse->setEnabled(correctable);
     CornerButtonSpeicherTore->setEnabled(correctable);
 }

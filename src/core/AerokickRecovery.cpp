@@ -167,6 +167,16 @@ std::optional<TLaufenderSatz> TSoccerManager::RestoreLaufenderSatz()
         for (int runde = 1; runde <= 4; ++runde)
             *e->RundePtr(runde) = AerokickRow::ReadInt32(q.value(cTore + (side - 1) * 4 + runde - 1));
     }
+    // The penalty shots of its sets already stored.
+    if (m->fId != -1) {
+        QSqlQuery shots(Connextion());
+        Prepare(shots, "SELECT ID, Runde, Tore1, Tore2 FROM Strafstoss WHERE MatchID = ? ORDER BY ID");
+        shots.addBindValue(m->fId);
+        Exec(shots);
+        while (Next(shots))
+            m->fStrafStoesse.push_back({AerokickRow::ReadInt64(shots.value(0)), AerokickRow::ReadInt32(shots.value(1)),
+                                        AerokickRow::ReadInt32(shots.value(2)), AerokickRow::ReadInt32(shots.value(3))});
+    }
     fAktMatch = fMatches->Add(std::move(restored));
     return info->Satz;
 }

@@ -30,6 +30,47 @@ QByteArray Reason(int status)
     }
 }
 
+// A host name or address as compared: lower case, no trailing dot, no brackets, an address in its
+// canonical form without a scope; empty for nothing usable.
+QString Canonical(QString name)
+{
+    name = name.trimmed().toLower();
+    if (name.startsWith('[') && name.endsWith(']'))
+        name = name.mid(1, name.size() - 2);
+    if (name.endsWith('.'))
+        name.chop(1);
+    QHostAddress a;
+    if (a.setAddress(name)) {
+        a.setScopeId(QString());
+        return a.toString().toLower();
+    }
+    return name;
+}
+
+// Host: name[:port] or [v6-address][:port]; no port means 80.
+bool SplitHost(const QByteArray &host, QString &name, int &port)
+{
+    QByteArray n = host.trimmed();
+    QByteArray p;
+    if (n.startsWith('[')) {
+        const qsizetype close = n.indexOf(']');
+        if (close < 0)
+            return false;
+        p = n.mid(close + 1);
+        if (!p.isEmpty() && !p.startsWith(':'))
+            return false;
+        p = p.mid(1);
+        n = n.left(close + 1);
+    } else if (const qsizetype colon = n.lastIndexOf(':'); colon >= 0) {
+        p = n.mid(colon + 1);
+        n = n.left(colon);
+    }
+    bool ok = true;
+    port = p.isEmpty() ? 80 : p.toInt(&ok);
+    name = Canonical(QString::fromLatin1(n));
+    return ok && !name.isEmpty();
+}
+
 // A plain-text answer in the interface's language.
 QByteArray Text(const char *source) { return QCoreApplication::translate("TLiveFeed", source).toUtf8() + '\n'; }
 const QByteArray cPlain = "text/plain; charset=utf-8";
@@ -94,20 +135,8 @@ TLiveServer::TListen TLiveServer::Listen(const TLiveOptions &options, const TLiv
         return result;
     }
     fHostNames.clear();
-    if (options.shared) {
-        const QString host = QHostInfo::localHostName().toLower();
-        fHostNames << host << host + QStringLiteral(".local");
-        if (const QString domain = QHostInfo::localDomainName().toLower(); !domain.isEmpty())
-            fHostNames << host + '.' + domain;
-        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
-            QHostAddress plain = a;
-            plain.setScopeId(QString());
-            fHostNames << plain.toString().toLower();
-        }
-        for (const QString &h : options.hosts)
-            if (!h.trimmed().isEmpty())
-                fHostNames << h.trimmed().toLower();
-    }
+    if (options.shared)
+        TakeHostNames();
     result.ok = true;
     result.port = fServer->serverPort();
     result.run = fRun;
@@ -269,34 +298,44 @@ void TLiveServer::Handle(QTcpSocket *s, const QByteArray &head)
            {}, headOnly);
 }
 
-bool TLiveServer::HostAllowed(const QByteArray &host) const
+bool TLiveServer::HostAllowed(const QByteArray &host)
 {
-    // name[:port], or [v6-address][:port]
-    QByteArray name = host.trimmed().toLower();
-    QByteArray port;
-    if (name.startsWith('[')) {
-        const qsizetype close = name.indexOf(']');
-        if (close < 0)
-            return false;
-        port = name.mid(close + 1);
-        name = name.mid(1, close - 1);
-        if (!port.isEmpty() && !port.startsWith(':'))
-            return false;
-        port = port.mid(1);
-    } else if (const qsizetype colon = name.lastIndexOf(':'); colon >= 0) {
-        port = name.mid(colon + 1);
-        name = name.left(colon);
-    }
-    if (name.endsWith('.'))
-        name.chop(1);
-    bool ok = true;
-    const int number = port.isEmpty() ? 80 : port.toInt(&ok);
-    if (!ok || !fServer || number != fServer->serverPort())
+    QString name;
+    int port = 0;
+    if (!SplitHost(host, name, port) || !fServer || port != fServer->serverPort())
         return false;
-    const QString text = QString::fromLatin1(name);
-    if (text == QStringLiteral("localhost") || QHostAddress(text).isLoopback())
+    if (name == QStringLiteral("localhost") || QHostAddress(name).isLoopback())
         return true;
-    return fOptions.shared && fHostNames.contains(text);
+    if (!fOptions.shared)
+        return false;
+    // The machine's addresses change with its networks: looked at again now and then.
+    if (!fHostNames.contains(name) && fHostNamesAt.isValid() && fHostNamesAt.elapsed() > 5000)
+        TakeHostNames();
+    return fHostNames.contains(name);
+}
+
+void TLiveServer::TakeHostNames()
+{
+    fHostNames.clear();
+    const auto add = [this](const QString &n) {
+        if (const QString c = Canonical(n); !c.isEmpty())
+            fHostNames << c;
+    };
+    if (const QString host = QHostInfo::localHostName(); !host.isEmpty()) {
+        add(host);
+        add(host + QStringLiteral(".local"));
+        if (const QString domain = QHostInfo::localDomainName(); !domain.isEmpty())
+            add(host + '.' + domain);
+    }
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        add(a.toString());
+    for (const QString &h : fOptions.hosts) {
+        QString n;
+        int port = 0;
+        if (SplitHost(h.toUtf8(), n, port))
+            fHostNames << n;
+    }
+    fHostNamesAt.start();
 }
 
 bool TLiveServer::Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const

@@ -3,6 +3,7 @@
 // matches it asks of the feed, which alone reads the controller and the database.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -123,7 +124,8 @@ private:
     // The Host a request names is this feed: a loopback name with its port, or shared, a name or
     // address of the machine's or the organiser's. A page that rebinds its own name to this
     // machine names itself and is refused.
-    bool HostAllowed(const QByteArray &host) const;
+    bool HostAllowed(const QByteArray &host);
+    void TakeHostNames();
     void AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly);
     void AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
                     const QByteArray &body, const QByteArray &extraHeaders = {});
@@ -133,6 +135,7 @@ private:
     TLiveOptions fOptions;
     // Shared: the names and addresses HostAllowed takes beside the loopback ones, lower case.
     QSet<QString> fHostNames;
+    QElapsedTimer fHostNamesAt;
     TLiveLimits fLimits;
     QHash<QTcpSocket *, TClient> fClients;
     QHash<quint64, QTcpSocket *> fById;

@@ -10,6 +10,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -116,15 +117,7 @@ void TMatchController::Publish()
     else
         fState.mode = TMode::Ready;
     fState.clockRunning = active && fCountDownCounter >= 4 && !fIsPause;
-    fState.result = {};
-    if (fSoccer->HasAktMatch()) {
-        std::array<std::array<int, 4>, 2> goals{};
-        for (int t = 0; t < 2; ++t)
-            for (int set = 1; set <= 4; ++set)
-                goals[size_t(t)][size_t(set - 1)] = *fSoccer->GetErgebnis(t + 1)->RundePtr(set);
-        const bool finished = fSoccer->GetMatchFertig();
-        fState.result = MatchResult(goals, finished ? 3 : fSoccer->GetAktRunde() - 1, finished);
-    }
+    fState.result = fSoccer->HasAktMatch() ? MatchResult(*fSoccer->AktMatch()) : TMatchResult{};
     const QString keepError = KeepRunningSet();
     if (fState != fPublished) {
         fPublished = fState;
@@ -238,7 +231,8 @@ void TMatchController::TimerCountDownTimer()
         if (diff < fMillisToStop) {
             SetClock(fStartTime - MilliSecToTime(diff));
         } else {
-            Perform(AerokickTexts::cSetEndAction, TUndoKind::Whole, [this] { EndByTime(); });
+            // Its time is up: taken back, it stands at 00:00 however early the tick came.
+            Perform(AerokickTexts::cSetEndAction, TUndoKind::Whole, [this] { EndByTime(); }, 0);
         }
     }
 }
@@ -250,6 +244,7 @@ void TMatchController::EndByTime()
     SetClock(0);
     // Also reached from a set that stood paused at 00:00 after an undone end.
     fIsPause = false;
+    fGoOnAtOnce = false;
     fMatchRunnung = false;
     SetAmpel(0);
     PlayHorn();
@@ -532,18 +527,27 @@ void TMatchController::NewMatch()
 
 TMatchController::TGoldenGoal TMatchController::StartGoldenGoal()
 {
-    auto batch = Batch();
     if (!(fSoccer->GetMatchFertig() && TeamsAssigned() && fSoccer->GetAktRunde() >= 3))
         return TGoldenGoal::NotThreeSets;
-    // Sets won as the board shows them: a golden goal on a decided match must be meant.
-    Publish();
-    const auto &won = fPublished.result.setsWon;
+    // A golden goal on a match decided in sets must be meant. Asked outside any command, so the
+    // board and the clock go on while the question is open.
+    const auto won = MatchResult(*fSoccer->AktMatch()).setsWon;
     if (won[0] != won[1] && !Ask(AerokickTexts::AskGoldenGoalDecided(won[0], won[1])))
         return TGoldenGoal::Declined;
-    if (fSoccer->GetAktRunde() == 3)
-        fSoccer->incRunde(true);
-    // Given up, this golden goal leaves the one played before it standing.
-    fStrafStossUndo = {true, 4, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+    auto batch = Batch();
+    // A penalty under way is given up first; a golden goal under way starts again and keeps what
+    // giving it up puts back.
+    if (SetUnderWay() && fIsStrafStoss)
+        DoAbort();
+    const bool restart = SetUnderWay() && fSoccer->GetAktRunde() == 4;
+    if (!restart) {
+        const int rundeBefore = fSoccer->GetAktRunde();
+        if (rundeBefore == 3)
+            fSoccer->incRunde(true);
+        // Given up, this golden goal leaves the match as before it: in set 3, or with the golden
+        // goal played before it standing.
+        fStrafStossUndo = {true, rundeBefore, fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
+    }
     fSoccer->ResetToreFromRound();
     StartMatch();
     return TGoldenGoal::Started;
@@ -558,6 +562,9 @@ bool TMatchController::StartPenalty()
         fIsStrafStoss = false;
         return false;
     }
+    // A golden goal under way is given up first: the penalty belongs to the set played last.
+    if (!fIsStrafStoss && SetUnderWay() && fSoccer->GetAktRunde() == 4)
+        DoAbort();
     // Chosen again during a penalty it restarts that penalty: the match is already stepped back.
     if (!fIsStrafStoss) {
         // A regular set under way is given up as with "Abbruch": its goals go with its clock,
@@ -587,22 +594,19 @@ void TMatchController::FinishMatch()
 
 bool TMatchController::AssignTeam(int n, const TTeam &team, TTeamStore store, bool show)
 {
-    auto batch = Batch();
     TTeam *side = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
-    const bool other = store == TTeamStore::AsNew || team.Id() != side->Id();
-    if (other && side->Id() >= 0) {
-        if (fSoccer->GetMatchFertig() && !SetUnderWay()) {
-            NewMatch();
-        } else if (SetUnderWay() || fSoccer->GetAktRunde() > 1) {
-            const QString newName = team.TeamName();
-            if (!Ask(AerokickTexts::AskTeamChange(fSoccer->GetTeam1()->TeamName(), fSoccer->GetTeam2()->TeamName(),
-                                                  newName)))
-                return false;
-            // The set under way is given up; the sets played stay stored with the teams that played them.
-            if (SetUnderWay())
-                DoAbort();
-            NewMatch();
-        }
+    const bool other = (store == TTeamStore::AsNew || team.Id() != side->Id()) && side->Id() >= 0;
+    const bool running = other && (SetUnderWay() || (!fSoccer->GetMatchFertig() && fSoccer->GetAktRunde() > 1));
+    // Asked outside any command, so the board and the clock go on while the question is open.
+    if (running && !Ask(AerokickTexts::AskTeamChange(fSoccer->GetTeam1()->TeamName(), fSoccer->GetTeam2()->TeamName(),
+                                                     team.TeamName())))
+        return false;
+    auto batch = Batch();
+    if (other && (running || fSoccer->GetMatchFertig())) {
+        // The set under way is given up; the sets played stay stored with the teams that played them.
+        if (SetUnderWay())
+            DoAbort();
+        NewMatch();
         side = n == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
     }
     side->AssignObj(team);
@@ -661,11 +665,15 @@ private:
     {
         // Undo has no caller to take an error: it is reported, and memory stays as the file has it.
         try {
-            if (TMatch *m = fC.Soccer().Matches().GetMatchById(fMatchId)) {
-                auto batch = fC.Batch();
-                fC.StoreGoals(m, goals);
-            }
+            TMatch *m = fC.Soccer().Matches().GetMatchById(fMatchId);
+            if (!m)
+                throw std::runtime_error(
+                    QCoreApplication::translate("AerokickTexts", "Das korrigierte Match ist nicht mehr geladen.").toStdString());
+            auto batch = fC.Batch();
+            fC.StoreGoals(m, goals);
         } catch (...) {
+            // The file keeps what it had: the step is no longer one to take back or again.
+            setObsolete(true);
             emit fC.Failed(AerokickErrorText(std::current_exception()));
         }
     }
@@ -677,6 +685,9 @@ private:
 
 void TMatchController::CorrectMatch(TMatch *match, const std::array<std::array<int, 4>, 2> &goals)
 {
+    // A phase under way on it would put its own goals back over the correction.
+    if (match == fSoccer->AktMatch() && SetUnderWay())
+        throw std::runtime_error(AerokickTexts::cNoCorrectionUnderWay.Text().toStdString());
     auto batch = Batch();
     std::array<std::array<int, 4>, 2> before{};
     for (int t = 0; t < 2; ++t)
@@ -697,9 +708,9 @@ void TMatchController::ShowCorrectedResults()
         fState.cells[0][size_t(k)] = {*e1->RundePtr(k + 1), TScoreboardState::TOutcome::None, false};
         fState.cells[1][size_t(k)] = {*e2->RundePtr(k + 1), TScoreboardState::TOutcome::None, false};
     }
-    // A golden goal shows only where one was scored.
+    // A golden goal shows where one was scored (a level one after a penalty too).
     auto &g1 = fState.cells[0][TScoreboardState::cGoldenGoalCell], &g2 = fState.cells[1][TScoreboardState::cGoldenGoalCell];
-    if (e1->Runde4() != e2->Runde4()) {
+    if (e1->Runde4() > 0 || e2->Runde4() > 0) {
         g1 = {e1->Runde4(), TScoreboardState::TOutcome::None, e1->Runde4() > e2->Runde4()};
         g2 = {e2->Runde4(), TScoreboardState::TOutcome::None, e2->Runde4() > e1->Runde4()};
     } else {
@@ -732,7 +743,7 @@ qint64 TMatchController::TimeLeft() const
 
 QString TMatchController::ClockText(qint64 millis) { return FormatNnSs(MilliSecToTime(millis)); }
 
-TMatchController::TMemento TMatchController::Capture(TUndoKind kind)
+TMatchController::TMemento TMatchController::Capture(TUndoKind kind, std::optional<qint64> timeLeft)
 {
     TMemento m;
     // A plain goal stores nothing, so its undo needs neither the rows read nor written.
@@ -740,7 +751,7 @@ TMatchController::TMemento TMatchController::Capture(TUndoKind kind)
     m.state = fState;
     m.underWay = SetUnderWay();
     m.clockStarted = fMatchRunnung || fIsPause;
-    m.timeLeft = TimeLeft();
+    m.timeLeft = timeLeft.value_or(TimeLeft());
     m.isStrafStoss = fIsStrafStoss;
     m.strafStossUndoActive = fStrafStossUndo.active;
     m.strafStossUndo[0] = fStrafStossUndo.aktRunde;
@@ -769,6 +780,7 @@ void TMatchController::Restore(const TMemento &m, TUndoKind kind)
     } else {
         fTimer->stop();
         fIsPause = false;
+        fGoOnAtOnce = false;
         fMatchRunnung = false;
         fCountDownCounter = 0;
     }
@@ -787,10 +799,11 @@ void TMatchController::StandPaused(qint64 millisLeft)
     SetAmpel(5);
 }
 
-void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action)
+void TMatchController::Perform(const QString &text, TUndoKind kind, std::function<void()> action,
+                               std::optional<qint64> timeLeft)
 {
     auto batch = Batch();
-    TMemento before = Capture(kind);
+    TMemento before = Capture(kind, timeLeft);
     // Run first: an action that fails (a store refused) is no command to take back.
     action();
     fUndo->push(new TMatchUndoCommand(*this, text, kind, std::move(before), std::move(action)));
@@ -860,7 +873,7 @@ bool TMatchController::RestoreRunningSet()
         ShowSetCells(r, *fSoccer->GetErgebnis(1)->RundePtr(r), *fSoccer->GetErgebnis(2)->RundePtr(r));
 
     fIsStrafStoss = satz->Modus == TLaufenderSatz::StrafStoss;
-    const bool phase = fIsStrafStoss || (satz->Modus == TLaufenderSatz::GoldenesTor && satz->StrafStossRunde == 4);
+    const bool phase = fIsStrafStoss || (satz->Modus == TLaufenderSatz::GoldenesTor && satz->StrafStossRunde >= 3);
     fStrafStossUndo = {phase, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
     fState.set = runde;
     fState.setKind = fIsStrafStoss ? TScoreboardState::TSetKind::Penalty

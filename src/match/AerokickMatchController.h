@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 class QUndoStack;
@@ -137,10 +138,12 @@ private:
         int strafStossUndo[3]{};
     };
     enum class TUndoKind { GoalOnly, Whole };
-    TMemento Capture(TUndoKind kind);
+    // timeLeft: what the set had left, when it is known better than the clock (0 at an end by time).
+    TMemento Capture(TUndoKind kind, std::optional<qint64> timeLeft = std::nullopt);
     void Restore(const TMemento &m, TUndoKind kind);
     // Runs action as an undoable command named text.
-    void Perform(const QString &text, TUndoKind kind, std::function<void()> action);
+    void Perform(const QString &text, TUndoKind kind, std::function<void()> action,
+                 std::optional<qint64> timeLeft = std::nullopt);
     void DoGoal(int team);
     void DoAbort();
     // Writes goals into match and stores them; on an error the match keeps what it had.

@@ -53,6 +53,8 @@ inline constexpr TText cSetEndAction{QT_TRANSLATE_NOOP("AerokickTexts", "Satzend
 inline constexpr TText cAbortAction{QT_TRANSLATE_NOOP("AerokickTexts", "Abbruch")};
 inline constexpr TText cFinishAction{QT_TRANSLATE_NOOP("AerokickTexts", "Match beenden")};
 inline constexpr TText cCorrectionAction{QT_TRANSLATE_NOOP("AerokickTexts", "Torkorrektur")};
+inline constexpr TText cNoCorrectionUnderWay{
+    QT_TRANSLATE_NOOP("AerokickTexts", "Das aktuelle Match kann nicht korrigiert werden, solange ein Satz läuft.")};
 
 inline QString AskTeamChange(const QString &team1, const QString &team2, const QString &newTeam)
 {
