@@ -136,6 +136,12 @@ TEST(Export, ExitStatusesAndNoHalfFile)
     EXPECT_EQ(noDb.exitCode, 3);
     EXPECT_TRUE(noDb.err.contains(QString::fromUtf8("Datenbank konnte nicht geöffnet werden"))) << noDb.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(other.File("x.csv")));
+    // no database at all: said so, and nothing is made (no empty database, no file)
+    TempCwd empty;
+    ExportRun none = Export(empty.Path(), {"2025", empty.File("x.csv")});
+    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_TRUE(none.err.contains("Keine Datenbank gefunden")) << none.err.toStdString();
+    EXPECT_TRUE(QDir(empty.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     // and the good case, with an empty year
     EXPECT_EQ(Export(cwd.Path(), {"2030", cwd.File("leer.csv")}).exitCode, 0);
     EXPECT_EQ(ReadCsv(cwd.File("leer.csv")), (std::vector<QStringList>{kHeader}));

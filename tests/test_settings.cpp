@@ -3,6 +3,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <future>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,3 +205,51 @@ TEST_F(Settings, AnUnwritablePlaceNeverStopsTheProgram)
 }
 
 } // namespace
+
+// Only a regular file of sane size is read as settings: a FIFO, a folder or a huge file in its
+// place gives the defaults at once, says why in one line, and is left as it was.
+TEST_F(Settings, AnythingButASaneRegularFileGivesTheDefaultsAndStaysUntouched)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QString &p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }},
+        {"folder", [](const QString &p) { ASSERT_TRUE(QDir().mkdir(p)); }},
+        {"huge",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             const QByteArray line = "[Tasten]\nTorTeam1=q\n" + QByteArray(1024, '#') + "\n";
+             for (int i = 0; i < 2100; ++i)
+                 f.write(line);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = fDir.filePath(QString("aerokick-%1.ini").arg(c.name));
+        c.make(path);
+        const QFileInfo before(path);
+        auto made = std::async(std::launch::async, [&] {
+            auto s = std::make_unique<TAerokickSettings>(path);
+            EXPECT_EQ(s->Key(TAerokickAction::TorTeam1), TAerokickSettings::DefaultKey(TAerokickAction::TorTeam1));
+            EXPECT_TRUE(s->Notice().contains(path)) << s->Notice().toStdString();
+            s->SetSetLengthMillis(60000);
+            s.reset(); // would write back a file it had read
+            return true;
+        });
+        if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked opening go before failing.
+            QFile writer(path);
+            (void)writer.open(QIODevice::WriteOnly);
+            made.wait();
+            FAIL() << "the settings file blocked the start";
+        }
+        EXPECT_TRUE(made.get());
+        const QFileInfo after(path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        EXPECT_EQ(after.isDir(), before.isDir());
+    }
+}

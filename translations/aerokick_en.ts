@@ -697,6 +697,18 @@ Team 2: %3</translation>
         <source>Die Taste „%1“ ist schon „%2“ zugeordnet. Bitte eine andere Taste wählen.</source>
         <translation>The key “%1” is already assigned to “%2”. Please choose another key.</translation>
     </message>
+    <message>
+        <source>keine reguläre Datei</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>zu groß</source>
+        <translation>too large</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen in %1 werden nicht gelesen (%2); es gelten die Voreinstellungen.</source>
+        <translation>The settings in %1 are not read (%2); the defaults apply.</translation>
+    </message>
 </context>
 <context>
     <name>TAudienceWindow</name>

@@ -6,6 +6,8 @@
 #include "AerokickObjects.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstring>
 
@@ -20,6 +22,12 @@ std::optional<int> RunCommandLineExport(int argc, char **argv)
     if (!yearOk || year < 1 || year > 9999) {
         err << "Aufruf: Kavro_Aerokick --export-csv JAHR DATEI\n";
         return 64; // usage, as sysexits names it
+    }
+    // Without a database there is nothing to export; opening would make an empty one.
+    if (!QFileInfo(QString::fromLatin1(cDatabaseName)).exists()) {
+        err << QString::fromUtf8("Keine Datenbank gefunden: ") << QDir::current().filePath(QString::fromLatin1(cDatabaseName))
+            << "\n";
+        return 3;
     }
     TSoccerManager s;
     if (!s.HasConnection()) {

@@ -4,7 +4,12 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QDebug>
+#include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -48,18 +53,44 @@ QKeyCombination Matched(QKeyCombination k)
 
 } // namespace
 
-TAerokickSettings::TAerokickSettings() : fStore(std::make_unique<QSettings>("Kavro", "Aerokick")) { Load(); }
-
-TAerokickSettings::TAerokickSettings(const QString &iniFile)
-    : fStore(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+TAerokickSettings::TAerokickSettings()
 {
-    Load();
+    Open(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kavro/Aerokick.conf"),
+         QSettings::NativeFormat);
 }
+
+TAerokickSettings::TAerokickSettings(const QString &iniFile) { Open(iniFile, QSettings::IniFormat); }
 
 TAerokickSettings::TAerokickSettings(std::nullptr_t)
 {
     for (int i = 0; i < cAerokickActionCount; ++i)
         fKeys[static_cast<size_t>(i)] = DefaultKey(static_cast<TAerokickAction>(i));
+}
+
+void TAerokickSettings::Open(const QString &file, QSettings::Format format)
+{
+    // Only a regular file of sane size is read: a FIFO in its place would block the start for
+    // good, a huge file take a minute and be written back at the end. Else the run keeps its
+    // settings in memory and leaves the file alone.
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(file);
+    const char *why = nullptr;
+    if (::stat(path.constData(), &info) == 0) {
+        if (!S_ISREG(info.st_mode))
+            why = QT_TRANSLATE_NOOP("TAerokickSettings", "keine reguläre Datei");
+        else if (info.st_size > cMaxFileBytes)
+            why = QT_TRANSLATE_NOOP("TAerokickSettings", "zu groß");
+    }
+    if (why) {
+        fNotice = Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Die Einstellungen in %1 werden nicht gelesen (%2); es gelten die Voreinstellungen."))
+                      .arg(file, Tr(why));
+        qWarning().noquote() << fNotice;
+        for (int i = 0; i < cAerokickActionCount; ++i)
+            fKeys[static_cast<size_t>(i)] = DefaultKey(static_cast<TAerokickAction>(i));
+        return;
+    }
+    fStore = std::make_unique<QSettings>(file, format);
+    Load();
 }
 
 TAerokickSettings::~TAerokickSettings() { Sync(); }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QKeySequence>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -74,10 +75,17 @@ public:
     // False when the settings could not be written (the program goes on with them in memory).
     bool Sync();
 
+    // Why the settings file was not read ("… werden nicht gelesen …"); empty when it was.
+    QString Notice() const { return fNotice; }
+
 private:
+    // Far more than any settings file of this program holds.
+    static constexpr qint64 cMaxFileBytes = 1024 * 1024;
+    void Open(const QString &file, QSettings::Format format);
     void Load();
     void Put(const char *key, const QVariant &value);
     std::unique_ptr<QSettings> fStore;
+    QString fNotice;
     int fSetLengthMillis = 180000;
     std::array<QKeySequence, cAerokickActionCount> fKeys;
     bool fMuted = false;
