@@ -22,14 +22,20 @@ inline void PrepareMatch(TMatchController &match)
     }
 }
 
+// The operator's key letters as the controller's commands: p pause/weiter, x and m goals, s start.
+inline TMatchCommand KeyCommand(char key)
+{
+    return key == 'p' ? TMatchCommand::PauseResume
+           : key == 'x' ? TMatchCommand::Goal1
+           : key == 'm' ? TMatchCommand::Goal2
+                        : TMatchCommand::Start;
+}
+
 inline void Perform(TMatchController &match, wintest::FakeTicks &ticks, const Step &s)
 {
     switch (s.act) {
     case Act::Key:
-        match.Command(s.key == 'p'   ? TMatchCommand::PauseResume
-                      : s.key == 'x' ? TMatchCommand::Goal1
-                      : s.key == 'm' ? TMatchCommand::Goal2
-                                     : TMatchCommand::Start);
+        match.Command(KeyCommand(s.key));
         break;
     case Act::Ticks:
         for (int i = 0; i < s.ticks; ++i) {

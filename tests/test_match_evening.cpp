@@ -64,10 +64,7 @@ protected:
             dialogs->answers.push_back(d.answer == 1);
         switch (d.op) {
         case Op::Key:
-            match->Command(d.n == 'p'   ? TMatchCommand::PauseResume
-                           : d.n == 'x' ? TMatchCommand::Goal1
-                           : d.n == 'm' ? TMatchCommand::Goal2
-                                        : TMatchCommand::Start);
+            match->Command(KeyCommand(char(d.n)));
             break;
         case Op::Ticks:
             for (int i = 0; i < d.n; ++i) {

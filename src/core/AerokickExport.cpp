@@ -39,9 +39,7 @@ TMatchRow MatchRow(TMatch &m)
     r.date = AerokickTime::DaysToDate(m.Datum()).toString("dd.MM.yyyy");
     r.time = AerokickTime::FractionToTime(m.Uhrzeit()).toString("HH:mm:ss");
     r.team = {m.GetTeam(1)->TeamName(), m.GetTeam(2)->TeamName()};
-    for (int team = 0; team < 2; ++team)
-        for (int runde = 1; runde <= 4; ++runde)
-            r.sets[team][runde - 1] = *m.Ergebnisse().Items(team)->RundePtr(runde);
+    r.sets = m.Goals();
     r.result = MatchResult(m);
     r.shots = m.StrafStoesse();
     r.winner = r.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : r.team[size_t(r.result.WinnerIndex())];

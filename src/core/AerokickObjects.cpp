@@ -133,6 +133,22 @@ TMatch::~TMatch()
     fTeam2.reset();
 }
 
+TMatch::TGoals TMatch::Goals() const
+{
+    TGoals goals{};
+    for (int t = 0; t < 2; ++t)
+        for (int set = 1; set <= 4; ++set)
+            goals[size_t(t)][size_t(set - 1)] = *fErgebnisse->Items(t)->RundePtr(set);
+    return goals;
+}
+
+void TMatch::SetGoals(const TGoals &goals)
+{
+    for (int t = 0; t < 2; ++t)
+        for (int set = 1; set <= 4; ++set)
+            *fErgebnisse->Items(t)->RundePtr(set) = goals[size_t(t)][size_t(set - 1)];
+}
+
 TTeam *TMatch::GetTeam(int idx)
 {
     if (idx == 1) {

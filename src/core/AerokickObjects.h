@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -148,6 +149,10 @@ public:
     TTeam *Team2() { return GetTeam(2); }
     bool HasTeam(int idx) const { return (idx == 1 ? fTeam1 : fTeam2) != nullptr; }
     TListOfErgebnisse &Ergebnisse() { return *fErgebnisse; }
+    // Goals by team (team 1 first) and set 1 to 4.
+    using TGoals = std::array<std::array<int, 4>, 2>;
+    TGoals Goals() const;
+    void SetGoals(const TGoals &goals);
     // Its penalty shots, in the order played; those of a file from before the table are unknown.
     const std::vector<TStrafStoss> &StrafStoesse() const { return fStrafStoesse; }
     int AktRunde() const { return fAktRunde; }

@@ -33,10 +33,6 @@ TMatchResult MatchResult(const std::array<std::array<int, 4>, 2> &goals, int set
 
 TMatchResult MatchResult(TMatch &m)
 {
-    std::array<std::array<int, 4>, 2> goals{};
-    for (int team = 0; team < 2; ++team)
-        for (int set = 1; set <= 4; ++set)
-            goals[size_t(team)][size_t(set - 1)] = *m.Ergebnisse().Items(team)->RundePtr(set);
     // An unfinished match stands at the set being played.
-    return MatchResult(goals, m.Fertig() ? 3 : m.AktRunde() - 1, m.Fertig());
+    return MatchResult(m.Goals(), m.Fertig() ? 3 : m.AktRunde() - 1, m.Fertig());
 }

@@ -164,6 +164,13 @@ void TMatchController::SetClock(TDateTime value)
     fState.clockMillis = 1000 * std::max<qint64>(0, std::llround(value * 86400.0));
 }
 
+void TMatchController::ShowSet()
+{
+    using K = TScoreboardState::TSetKind;
+    fState.set = fSoccer->GetAktRunde();
+    fState.setKind = fIsStrafStoss ? K::Penalty : fState.set == 4 ? K::GoldenGoal : K::Regular;
+}
+
 void TMatchController::ShowGoals()
 {
     fState.goals = {fSoccer->GetRundenErgebnis(1), fSoccer->GetRundenErgebnis(2)};
@@ -332,15 +339,12 @@ void TMatchController::StartMatch()
     fUndo->clear();
     ResetTimer();
     fCountDownCounter = 0;
-    using K = TScoreboardState::TSetKind;
-    fState.set = fSoccer->GetAktRunde();
-    if (fIsStrafStoss) {
-        fState.setKind = K::Penalty;
+    ShowSet();
+    // A penalty goes on from its set's goals.
+    if (fIsStrafStoss)
         ShowGoals();
-    } else {
-        fState.setKind = fState.set == 4 ? K::GoldenGoal : K::Regular;
+    else
         fState.goals = {0, 0};
-    }
     if (!fTimer->isActive())
         fTimer->start();
 }
@@ -506,8 +510,7 @@ void TMatchController::DoAbort()
         // An aborted penalty gives the set back its goals and the match its set.
         fSoccer->UndoStrafStoss(fStrafStossUndo.aktRunde, fStrafStossUndo.tore1, fStrafStossUndo.tore2);
         fStrafStossUndo.active = false;
-        fState.set = fSoccer->GetAktRunde();
-        fState.setKind = fState.set == 4 ? TScoreboardState::TSetKind::GoldenGoal : TScoreboardState::TSetKind::Regular;
+        ShowSet();
     }
     // The counters show what the model holds: the given-up set's goals are gone.
     ShowGoals();
@@ -520,8 +523,7 @@ void TMatchController::NewMatch()
     fSoccer->MakeNewMatch();
     ShowTorUebersicht(-1);
     Reset();
-    fState.set = fSoccer->GetAktRunde();
-    fState.setKind = TScoreboardState::TSetKind::Regular;
+    ShowSet();
     fState.goals = {0, 0};
 }
 
@@ -620,22 +622,15 @@ bool TMatchController::AssignTeam(int n, const TTeam &team, TTeamStore store, bo
     return true;
 }
 
-void TMatchController::StoreGoals(TMatch *match, const std::array<std::array<int, 4>, 2> &goals)
+void TMatchController::StoreGoals(TMatch *match, const TMatch::TGoals &goals)
 {
-    std::array<std::array<int, 4>, 2> before{};
-    for (int t = 0; t < 2; ++t)
-        for (int k = 0; k < 4; ++k) {
-            int *g = match->Ergebnisse().Items(t)->RundePtr(k + 1);
-            before[size_t(t)][size_t(k)] = *g;
-            *g = goals[size_t(t)][size_t(k)];
-        }
+    const TMatch::TGoals before = match->Goals();
+    match->SetGoals(goals);
     try {
         // Both teams in one store: a correction is never half written.
         fSoccer->SaveErgebnisse(match);
     } catch (...) {
-        for (int t = 0; t < 2; ++t)
-            for (int k = 0; k < 4; ++k)
-                *match->Ergebnisse().Items(t)->RundePtr(k + 1) = before[size_t(t)][size_t(k)];
+        match->SetGoals(before);
         throw;
     }
     // The overview is drawn again from the current match, whichever match was corrected.
@@ -645,8 +640,7 @@ void TMatchController::StoreGoals(TMatch *match, const std::array<std::array<int
 // A correction in the archive: undo stores the goals before it again.
 class TCorrectionCommand : public QUndoCommand {
 public:
-    TCorrectionCommand(TMatchController &c, qint64 matchId, std::array<std::array<int, 4>, 2> before,
-                       std::array<std::array<int, 4>, 2> after)
+    TCorrectionCommand(TMatchController &c, qint64 matchId, TMatch::TGoals before, TMatch::TGoals after)
         : QUndoCommand(AerokickTexts::cCorrectionAction), fC(c), fMatchId(matchId), fBefore(before), fAfter(after)
     {
     }
@@ -661,7 +655,7 @@ public:
     }
 
 private:
-    void Store(const std::array<std::array<int, 4>, 2> &goals)
+    void Store(const TMatch::TGoals &goals)
     {
         // Undo has no caller to take an error: it is reported, and memory stays as the file has it.
         try {
@@ -679,20 +673,17 @@ private:
     }
     TMatchController &fC;
     qint64 fMatchId;
-    std::array<std::array<int, 4>, 2> fBefore, fAfter;
+    TMatch::TGoals fBefore, fAfter;
     bool fDone = true;
 };
 
-void TMatchController::CorrectMatch(TMatch *match, const std::array<std::array<int, 4>, 2> &goals)
+void TMatchController::CorrectMatch(TMatch *match, const TMatch::TGoals &goals)
 {
     // A phase under way on it would put its own goals back over the correction.
     if (match == fSoccer->AktMatch() && SetUnderWay())
         throw std::runtime_error(AerokickTexts::cNoCorrectionUnderWay.Text().toStdString());
     auto batch = Batch();
-    std::array<std::array<int, 4>, 2> before{};
-    for (int t = 0; t < 2; ++t)
-        for (int k = 0; k < 4; ++k)
-            before[size_t(t)][size_t(k)] = *match->Ergebnisse().Items(t)->RundePtr(k + 1);
+    const TMatch::TGoals before = match->Goals();
     StoreGoals(match, goals);
     // Showing the corrected overview ends what the match's own commands could take back.
     fUndo->clear();
@@ -875,10 +866,7 @@ bool TMatchController::RestoreRunningSet()
     fIsStrafStoss = satz->Modus == TLaufenderSatz::StrafStoss;
     const bool phase = fIsStrafStoss || (satz->Modus == TLaufenderSatz::GoldenesTor && satz->StrafStossRunde >= 3);
     fStrafStossUndo = {phase, satz->StrafStossRunde, satz->StrafStossTore1, satz->StrafStossTore2};
-    fState.set = runde;
-    fState.setKind = fIsStrafStoss ? TScoreboardState::TSetKind::Penalty
-                     : runde == 4  ? TScoreboardState::TSetKind::GoldenGoal
-                                   : TScoreboardState::TSetKind::Regular;
+    ShowSet();
     ShowGoals();
     StandPaused(satz->RestMillis);
     // Written again at once, as this run's own.

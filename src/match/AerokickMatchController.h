@@ -96,7 +96,7 @@ public:
     // A stored match's goals corrected (the archive): stored in one transaction and undoable until
     // the next set starts. A refused store leaves the match in memory and on the board as the file
     // has it, and is raised.
-    void CorrectMatch(TMatch *match, const std::array<std::array<int, 4>, 2> &goals);
+    void CorrectMatch(TMatch *match, const TMatch::TGoals &goals);
     // The current match's stored results in the overview after a correction, cells cleared.
     void ShowCorrectedResults();
     // The scoreboard shows team n's current name and colour.
@@ -147,7 +147,7 @@ private:
     void DoGoal(int team);
     void DoAbort();
     // Writes goals into match and stores them; on an error the match keeps what it had.
-    void StoreGoals(TMatch *match, const std::array<std::array<int, 4>, 2> &goals);
+    void StoreGoals(TMatch *match, const TMatch::TGoals &goals);
     void EndByTime();
     void StandPaused(qint64 millisLeft);
     bool Ask(const QString &question);
@@ -161,6 +161,8 @@ private:
     void Publish();
     void SetClock(TDateTime value);
     void ShowGoals();
+    // The set box: the current set and what kind of set it is.
+    void ShowSet();
 
     std::unique_ptr<TSoccerManager> fSoccer;
     std::shared_ptr<ITickSource> fTicks;
