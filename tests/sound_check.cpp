@@ -18,7 +18,7 @@
 namespace {
 
 // Calls Play and prints what it cost the calling thread.
-void TimedPlay(TAudioSinkPlayer &player, const QByteArray &image, const char *what, const QElapsedTimer &clock)
+void TimedPlay(TPulseSoundPlayer &player, const QByteArray &image, const char *what, const QElapsedTimer &clock)
 {
     QElapsedTimer t;
     t.start();
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     const int signalCount = IntAfter(args, "--signals", 1);
     const int gapMs = IntAfter(args, "--gap", 10) * 1000;
     const int idleMs = IntAfter(args, "--idle", -1) * 1000;
-    const int closeAfter = IntAfter(args, "--close-after", TAudioSinkPlayer::kDefaultCloseAfterIdleMs);
+    const int closeAfter = IntAfter(args, "--close-after", TPulseSoundPlayer::kDefaultCloseAfterIdleMs);
     const QByteArray beep = AerokickSoundData(QStringLiteral("Resource_Beep"));
     const QByteArray horn = AerokickSoundData(QStringLiteral("Resource_Horn"));
     if (beep.isEmpty() || horn.isEmpty()) {
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto player = std::make_unique<TAudioSinkPlayer>(closeAfter);
+    auto player = std::make_unique<TPulseSoundPlayer>(closeAfter);
     if (args.contains(QStringLiteral("--prepare")))
         player->Prepare();
     QElapsedTimer clock;
@@ -86,9 +86,9 @@ int main(int argc, char **argv)
         }
     }
     at(end, [&] {
-        const TAudioSinkPlayer::TStats s = player->Stats();
-        std::printf("requests %d, started %d, no device %d, sink opens %d, idle closes %d, output %s\n",
-                    s.requests, s.started, s.noDevice, s.sinkOpens, s.idleCloses,
+        const TPulseSoundPlayer::TStats s = player->Stats();
+        std::printf("requests %d, started %d, no device %d, stream opens %d, idle closes %d, output %s\n",
+                    s.requests, s.started, s.noDevice, s.streamOpens, s.idleCloses,
                     player->HasOutput() ? "yes" : "no");
         player.reset();
         app.quit();

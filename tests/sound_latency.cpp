@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     const int signalCount = IntAfter(args, "--signals", 5);
     const int horns = IntAfter(args, "--horns", 20);
     const int gapMs = IntAfter(args, "--gap", 3) * 1000;
-    const int closeAfter = IntAfter(args, "--close-after", TAudioSinkPlayer::kDefaultCloseAfterIdleMs);
+    const int closeAfter = IntAfter(args, "--close-after", TPulseSoundPlayer::kDefaultCloseAfterIdleMs);
     const qsizetype mi = args.indexOf(QStringLiteral("--monitor"));
     const QByteArray monitor = mi >= 0 && mi + 1 < args.size() ? args[mi + 1].toUtf8() : QByteArray("nullsink.monitor");
 
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     for (int k = 0; k < kClickFrames; ++k)
         click[size_t(2 * k + 1)] = kClickLevel;
 
-    auto player = std::make_unique<TAudioSinkPlayer>(closeAfter);
+    auto player = std::make_unique<TPulseSoundPlayer>(closeAfter);
     if (args.contains(QStringLiteral("--prepare")))
         player->Prepare();
 
@@ -228,7 +228,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(t + 2000, &app, [&] { app.quit(); });
     app.exec();
 
-    const TAudioSinkPlayer::TStats stats = player->Stats();
+    const TPulseSoundPlayer::TStats stats = player->Stats();
     player.reset();
     recording = false;
     recorder.join();
@@ -245,8 +245,8 @@ int main(int argc, char **argv)
     }
     const std::vector<TFound> found = FindSounds(rec, {&beep, &horn});
     const std::vector<long> clicks = FindClicks(rec, found);
-    std::printf("played %zu, sounds found %zu, clicks found %zu, sink opens %d, idle closes %d\n",
-                played.size(), found.size(), clicks.size(), stats.sinkOpens, stats.idleCloses);
+    std::printf("played %zu, sounds found %zu, clicks found %zu, stream opens %d, idle closes %d\n",
+                played.size(), found.size(), clicks.size(), stats.streamOpens, stats.idleCloses);
     if (found.size() != played.size()) {
         std::printf("FAULT: a sound is missing\n");
         return 1;

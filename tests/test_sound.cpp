@@ -1,6 +1,5 @@
 // Tests of the embedded sounds, the WAV reader, the stereo conversion and the player without a server.
 #include "AerokickSound.h"
-#include "AerokickPcmSource.h"
 #include "AerokickStreamPlan.h"
 
 #include <gtest/gtest.h>
@@ -255,42 +254,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Stereo conversion -----------------------------------------------------------------------
 
-// What the audio sink pulls: lead-in silence, the sound, then silence for ever; every read is
-// full length (a short read would end the stream); a new sound replaces the one still playing
-// from its first frame on, on the frame grid even after a read of a partial frame.
-TEST(PcmSource, WhatTheSinkReads)
+// What one write to the stream holds: lead-in silence, the sound, then the tail of silence that
+// lets a short sound start; a sound that ends in a partial frame is filled up to the frame grid,
+// since the server takes whole frames only.
+TEST(StreamImage, SilenceSoundSilenceOnTheFrameGrid)
 {
-    auto pcm = [](char first, int frames) {
+    auto pcm = [](char first, int bytes) {
         QByteArray b;
-        for (int i = 0; i < frames * kFrameBytes; ++i)
+        for (int i = 0; i < bytes; ++i)
             b.append(char(first + i));
         return b;
     };
-    const QByteArray beep = pcm(1, 3), horn = pcm(101, 2);
-    const QByteArray silence4(kFrameBytes, '\0');
-    TPcmSource src;
-    ASSERT_TRUE(src.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-
-    src.Restart();
-    src.SetSound(beep, 2 * kFrameBytes);
-    EXPECT_EQ(src.RemainingBytes(), beep.size() + 2 * kFrameBytes);
-    EXPECT_EQ(src.read(2 * kFrameBytes + 4), silence4 + silence4 + beep.left(4));
-    // The horn comes while the beep is still playing: it starts at once, from its beginning.
-    src.SetSound(horn, 0);
-    EXPECT_EQ(src.read(horn.size()), horn);
-    EXPECT_EQ(src.RemainingBytes(), 0);
-    EXPECT_EQ(src.read(12), QByteArray(12, '\0')) << "silence after the sound, never a short read";
-
-    // A partial frame asked for: the next sound waits for the frame boundary.
-    EXPECT_EQ(src.read(kFrameBytes + 2), QByteArray(kFrameBytes + 2, '\0'));
-    src.SetSound(beep, 0);
-    EXPECT_EQ(src.read(2 + beep.size()), QByteArray(2, '\0') + beep);
-
-    // A fresh stream forgets the grid and the sound.
-    src.Restart();
-    EXPECT_EQ(src.RemainingBytes(), 0);
-    src.SetSound(horn, 0);
-    EXPECT_EQ(src.read(horn.size()), horn);
+    const QByteArray beep = pcm(1, 3 * kFrameBytes), odd = pcm(101, kFrameBytes + 2);
+    struct Case {
+        const char *name;
+        QByteArray sound;
+        qint64 leadIn, tail;
+        QByteArray expected;
+    } cases[] = {
+        {"lead-in and tail", beep, 2 * kFrameBytes, kFrameBytes,
+         QByteArray(8, '\0') + beep + QByteArray(4, '\0')},
+        {"no lead-in", beep, 0, 0, beep},
+        {"partial last frame", odd, kFrameBytes, 0, QByteArray(4, '\0') + odd + QByteArray(2, '\0')},
+        {"no sound", QByteArray(), kFrameBytes, kFrameBytes, QByteArray(8, '\0')},
+    };
+    for (const Case &c : cases) {
+        const QByteArray image = AerokickStreamImage(c.sound, c.leadIn, c.tail);
+        EXPECT_EQ(image.toHex(), c.expected.toHex()) << c.name;
+        EXPECT_EQ(image.size() % kFrameBytes, 0) << c.name;
+    }
 }
 
 // ---- When the stream opens and closes --------------------------------------------------------
@@ -414,7 +406,7 @@ protected:
 
 TEST_F(SoundPlayerNoServer, AcceptsEverySoundAndStaysSilent)
 {
-    TAudioSinkPlayer player;
+    TPulseSoundPlayer player;
     // The start signal as the controller asks for it, then as images, then things that are no
     // sound at all: the signals are the program's two sounds, converted once each.
     for (TSoundSignal signal : {TSoundSignal::Beep, TSoundSignal::Beep, TSoundSignal::Beep, TSoundSignal::Horn})
@@ -428,31 +420,31 @@ TEST_F(SoundPlayerNoServer, AcceptsEverySoundAndStaysSilent)
     player.PlayImage(QByteArray("RIFF garbage"));
     player.PlayImage(beep.left(40));
 
-    const TAudioSinkPlayer::TStats s = player.Stats();
+    const TPulseSoundPlayer::TStats s = player.Stats();
     EXPECT_FALSE(player.HasOutput());
     EXPECT_EQ(s.requests, 11);
     EXPECT_EQ(s.rejected, 3);
     EXPECT_EQ(s.converted, 2) << "each distinct image is converted once";
     EXPECT_EQ(s.noDevice, 8);
     EXPECT_EQ(s.started, 0);
-    EXPECT_EQ(s.sinkOpens, 0);
+    EXPECT_EQ(s.streamOpens, 0);
 }
 
 // Prepare() without an output opens nothing and says so; the sounds after it are still dropped
 // one by one, and a quiet spell far shorter than the test closes nothing that was never open.
 TEST_F(SoundPlayerNoServer, PrepareOpensNothingAndReportsNoOutput)
 {
-    TAudioSinkPlayer player(1);
+    TPulseSoundPlayer player(1);
     player.Prepare();
     player.PlayImage(beep);
     player.Prepare();
     player.PlayImage(horn);
-    const TAudioSinkPlayer::TStats s = player.Stats();
+    const TPulseSoundPlayer::TStats s = player.Stats();
     EXPECT_FALSE(player.HasOutput());
     EXPECT_EQ(s.prepared, 2);
     EXPECT_EQ(s.requests, 2);
     EXPECT_EQ(s.noDevice, 2);
-    EXPECT_EQ(s.sinkOpens, 0);
+    EXPECT_EQ(s.streamOpens, 0);
     EXPECT_EQ(s.idleCloses, 0);
 }
 
@@ -460,7 +452,7 @@ TEST_F(SoundPlayerNoServer, PrepareOpensNothingAndReportsNoOutput)
 // set after that look hears of it at once.
 TEST_F(SoundPlayerNoServer, TheFirstLookIsReportedEvenWhenItFindsNothing)
 {
-    TAudioSinkPlayer player;
+    TPulseSoundPlayer player;
     std::atomic<int> early{0};
     player.SetOutputChangedHandler([&early] { ++early; });
     player.Stats();  // the thread has looked by now
@@ -492,13 +484,13 @@ TEST(Volume, ScalesOnTheSlidersCurve)
 
 TEST_F(SoundPlayerNoServer, SameBytesElsewhereAreConvertedAgain)
 {
-    TAudioSinkPlayer player;
+    TPulseSoundPlayer player;
     const QByteArray shared = beep;  // same memory: no new conversion
     const QByteArray deep(beep.constData(), beep.size());
     player.PlayImage(beep);
     player.PlayImage(shared);
     player.PlayImage(deep);
-    const TAudioSinkPlayer::TStats s = player.Stats();
+    const TPulseSoundPlayer::TStats s = player.Stats();
     EXPECT_EQ(s.requests, 3);
     EXPECT_EQ(s.converted, 2);
     EXPECT_EQ(s.rejected, 0);
@@ -507,13 +499,13 @@ TEST_F(SoundPlayerNoServer, SameBytesElsewhereAreConvertedAgain)
 TEST_F(SoundPlayerNoServer, ShutsDownWithSoundsStillQueued)
 {
     {
-        TAudioSinkPlayer player;
+        TPulseSoundPlayer player;
         for (int i = 0; i < 200; ++i)
             player.PlayImage(i % 4 == 3 ? horn : beep);
     }  // destroyed with most calls still waiting
-    TAudioSinkPlayer next;
+    TPulseSoundPlayer next;
     next.PlayImage(horn);
-    const TAudioSinkPlayer::TStats s = next.Stats();
+    const TPulseSoundPlayer::TStats s = next.Stats();
     EXPECT_EQ(s.requests, 1);
     EXPECT_EQ(s.noDevice, 1);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // Asks the player until `done` holds; false if it never does within the deadline.
-bool WaitFor(const TAudioSinkPlayer &player, const std::function<bool(const TAudioSinkPlayer::TStats &)> &done)
+bool WaitFor(const TPulseSoundPlayer &player, const std::function<bool(const TPulseSoundPlayer::TStats &)> &done)
 {
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
@@ -99,40 +99,40 @@ QString SoundPlayerOnServer::sSocket;
 // In one run of the whole program this comes first: the next test stops the server.
 TEST_F(SoundPlayerOnServer, ClosesWhenQuietAndReopensForTheNextSound)
 {
-    TAudioSinkPlayer player(300);
+    TPulseSoundPlayer player(300);
     player.Stats();
     EXPECT_TRUE(player.HasOutput());
 
     player.Prepare();
-    TAudioSinkPlayer::TStats s = player.Stats();
-    EXPECT_EQ(s.sinkOpens, 1);
+    TPulseSoundPlayer::TStats s = player.Stats();
+    EXPECT_EQ(s.streamOpens, 1);
     EXPECT_EQ(s.idleCloses, 0);
     ASSERT_TRUE(WaitFor(player, [](const auto &st) { return st.idleCloses == 1; }));
 
     player.PlayImage(beep);
     player.PlayImage(beep);  // replaces the first on the same stream
     s = player.Stats();
-    EXPECT_EQ(s.sinkOpens, 2);
+    EXPECT_EQ(s.streamOpens, 2);
     EXPECT_EQ(s.started, 2);
     EXPECT_EQ(s.noDevice, 0);
     ASSERT_TRUE(WaitFor(player, [](const auto &st) { return st.idleCloses == 2; }));
     s = player.Stats();
-    EXPECT_EQ(s.sinkOpens, 2) << "nothing reopened it while quiet";
+    EXPECT_EQ(s.streamOpens, 2) << "nothing reopened it while quiet";
     EXPECT_TRUE(player.HasOutput());
 }
 
 TEST_F(SoundPlayerOnServer, NoticesTheServerGoingAway)
 {
-    TAudioSinkPlayer player(60000);
+    TPulseSoundPlayer player(60000);
     player.Prepare();
-    ASSERT_EQ(player.Stats().sinkOpens, 1);
+    ASSERT_EQ(player.Stats().streamOpens, 1);
     ASSERT_TRUE(player.HasOutput());
 
     StopServer();
     player.PlayImage(beep);
     ASSERT_TRUE(WaitFor(player, [&](const auto &) { return !player.HasOutput(); }));
     player.PlayImage(beep);  // no stall, no crash: dropped
-    const TAudioSinkPlayer::TStats s = player.Stats();
+    const TPulseSoundPlayer::TStats s = player.Stats();
     EXPECT_GE(s.noDevice, 1);
     EXPECT_EQ(s.requests, 2);
 }

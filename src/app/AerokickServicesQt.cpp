@@ -1,4 +1,4 @@
-// The production forms of the seams: monotonic ticks, the audio-sink player and message boxes.
+// The production forms of the seams: monotonic ticks, the PulseAudio player and message boxes.
 #include "AerokickServices.h"
 
 #include "AerokickSound.h"
@@ -48,7 +48,7 @@ private:
 TAerokickServices TAerokickServices::Production(std::function<QWidget *()> dialogParent)
 {
     return {std::make_shared<TQtTickSource>(),
-            std::make_shared<TAudioSinkPlayer>(TAudioSinkPlayer::kDefaultCloseAfterIdleMs,
-                                               TAudioSinkPlayer::TStartThread::OnFirstUse),
+            std::make_shared<TPulseSoundPlayer>(TPulseSoundPlayer::kDefaultCloseAfterIdleMs,
+                                               TPulseSoundPlayer::TStartThread::OnFirstUse),
             std::make_shared<TQtDialogService>(std::move(dialogParent))};
 }

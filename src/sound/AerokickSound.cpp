@@ -1,7 +1,6 @@
 // Embedded sound lookup, WAV chunk reader and the threaded player.
 #include "AerokickSound.h"
 
-#include "AerokickPcmSource.h"
 #include "AerokickPulseStream.h"
 #include "AerokickStreamPlan.h"
 
@@ -27,7 +26,7 @@
 namespace {
 
 constexpr int kRate = 44100;
-constexpr qsizetype kSinkBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms: the server's latency follows it
+constexpr qsizetype kStreamBufferBytes = kRate / 25 * kFrameBytes;  // 40 ms: the server's latency follows it
 constexpr qint64 kLeadInBytes = kRate / 25 * kFrameBytes;  // 40 ms before the first sound of a fresh stream
 constexpr qint64 kRestartLeadInBytes = kRate / 100 * kFrameBytes;  // 10 ms; up to 1.1 ms was lost
 constexpr qint64 kMaxTimerMs = std::numeric_limits<int>::max();
@@ -55,7 +54,7 @@ const TSoundStore &Store()
 quint16 U16(const char *p) { return qFromLittleEndian<quint16>(p); }
 quint32 U32(const char *p) { return qFromLittleEndian<quint32>(p); }
 
-QAudioFormat SinkFormat()
+QAudioFormat StreamFormat()
 {
     QAudioFormat f;
     f.setSampleRate(kRate);
@@ -144,6 +143,14 @@ QByteArray AerokickStereoPcm(const QByteArray &image)
     return out;
 }
 
+QByteArray AerokickStreamImage(const QByteArray &pcm, qint64 leadIn, qint64 tail)
+{
+    const qint64 whole = (pcm.size() + kFrameBytes - 1) / kFrameBytes * kFrameBytes;
+    QByteArray out(leadIn + whole + tail, '\0');
+    std::memcpy(out.data() + leadIn, pcm.constData(), size_t(pcm.size()));
+    return out;
+}
+
 void AerokickScaleVolume(char *pcm, qint64 bytes, int percent)
 {
     if (percent >= 100)
@@ -155,7 +162,7 @@ void AerokickScaleVolume(char *pcm, qint64 bytes, int percent)
         samples[i] = static_cast<qint16>(std::lround(samples[i] * gain));
 }
 
-struct TAudioSinkPlayer::TShared {
+struct TPulseSoundPlayer::TShared {
     std::atomic<bool> hasOutput{false};
     std::atomic<bool> looked{false};  // the first look is news even when it finds nothing
     std::atomic<int> volume{100};
@@ -163,19 +170,17 @@ struct TAudioSinkPlayer::TShared {
     std::function<void()> onOutputChanged;
 };
 
-// Owns the sink and everything it touches; all of it runs on the player's thread.
-class TAudioSinkPlayer::TWorker : public QObject {
+// Owns the stream and everything it touches; all of it runs on the player's thread.
+class TPulseSoundPlayer::TWorker : public QObject {
 public:
     TWorker(int closeAfterIdleMs, std::shared_ptr<TShared> shared)
-        : fSource(new TPcmSource(this))
-        , fStream([this] { QMetaObject::invokeMethod(this, [this] { OnBroken(); }, Qt::QueuedConnection); })
+        : fStream([this] { QMetaObject::invokeMethod(this, [this] { OnBroken(); }, Qt::QueuedConnection); })
         , fPlan(closeAfterIdleMs)
         , fShared(std::move(shared))
     {
         fCloseTimer.setSingleShot(true);
         connect(&fCloseTimer, &QTimer::timeout, this, [this] { CloseIfQuiet(); });
         fClock.start();
-        fSource->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     ~TWorker() override
@@ -204,7 +209,7 @@ public:
         }
         const qint64 now = fClock.elapsed();
         const bool fresh = fPlan.Use(now) == TStreamPlan::TStep::Open;
-        if (fresh && !OpenSink()) {
+        if (fresh && !OpenStream()) {
             ++fStats.noDevice;
             return;
         }
@@ -213,17 +218,13 @@ public:
         // goes first: a fresh stream wants a moment, and one that ran dry or was flushed
         // restarts by the server rewinding, which drops its first millisecond or so. Silence
         // after it too: a sound shorter than the prebuffer would never start.
-        fSource->Restart();
-        fSource->SetSound(pcm, fresh ? kLeadInBytes : kRestartLeadInBytes);
-        const qint64 n = fSource->RemainingBytes() + kSinkBufferBytes;
-        if (fScratch.size() < n)
-            fScratch.resize(n);
-        fSource->read(fScratch.data(), n);
-        AerokickScaleVolume(fScratch.data(), n, fShared->volume.load(std::memory_order_relaxed));
+        QByteArray out = AerokickStreamImage(pcm, fresh ? kLeadInBytes : kRestartLeadInBytes, kStreamBufferBytes);
+        const qint64 n = out.size();
+        AerokickScaleVolume(out.data(), n, fShared->volume.load(std::memory_order_relaxed));
         // Whatever of the last sound is still queued gives way to this one.
         if (!fresh)
             fStream.Flush();
-        if (!fStream.Write(fScratch.constData(), n)) {
+        if (!fStream.Write(out.constData(), n)) {
             ++fStats.noDevice;
             return;
         }
@@ -239,14 +240,13 @@ public:
         ++fStats.prepared;
         if (fPlan.Use(fClock.elapsed()) == TStreamPlan::TStep::Open) {
             // Nothing is written: the stream waits, open and unstarted, for the first sound.
-            fSource->Restart();
-            if (!OpenSink())
+            if (!OpenStream())
                 return;
         }
         ArmClose();
     }
 
-    TAudioSinkPlayer::TStats Stats() const { return fStats; }
+    TPulseSoundPlayer::TStats Stats() const { return fStats; }
 
 private:
     struct TCached {
@@ -282,7 +282,7 @@ private:
         const qint64 now = fClock.elapsed();
         if (fPlan.Check(now, now < fPlayingUntil) == TStreamPlan::TStep::Close) {
             ++fStats.idleCloses;
-            DropSink();
+            DropStream();
         } else if (fPlan.IsOpen()) {
             // Used again since the timer was set, or a sound longer than the quiet spell plays.
             fCloseTimer.start(int(std::clamp<qint64>(
@@ -290,17 +290,17 @@ private:
         }
     }
 
-    bool OpenSink()
+    bool OpenStream()
     {
-        if (!fStream.Open(kSinkBufferBytes)) {
+        if (!fStream.Open(kStreamBufferBytes)) {
             fOpenFailed = true;
             SetHasOutput(false);
             return false;
         }
-        fSinkDevice = QMediaDevices::defaultAudioOutput();
+        fStreamDevice = QMediaDevices::defaultAudioOutput();
         fOpenFailed = false;
         fPlan.Opened();
-        ++fStats.sinkOpens;
+        ++fStats.streamOpens;
         SetHasOutput(true);
         return true;
     }
@@ -311,7 +311,7 @@ private:
         if (fClosing || !fStream.IsBroken())
             return;  // an old notice: the stream open now is another
         fOpenFailed = true;
-        DropSink();
+        DropStream();
         SetHasOutput(false);
     }
 
@@ -319,15 +319,15 @@ private:
     {
         fOpenFailed = false;
         // A stream left on a device that is no longer the default would play where nobody listens.
-        if (fStream.IsOpen() && fSinkDevice != QMediaDevices::defaultAudioOutput())
-            DropSink();
+        if (fStream.IsOpen() && fStreamDevice != QMediaDevices::defaultAudioOutput())
+            DropStream();
         UpdateHasOutput();
     }
 
     void UpdateHasOutput()
     {
         const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        SetHasOutput(!fOpenFailed && !device.isNull() && device.isFormatSupported(SinkFormat()));
+        SetHasOutput(!fOpenFailed && !device.isNull() && device.isFormatSupported(StreamFormat()));
     }
 
     void SetHasOutput(bool has)
@@ -340,43 +340,41 @@ private:
             fShared->onOutputChanged();
     }
 
-    void DropSink()
+    void DropStream()
     {
         fCloseTimer.stop();
         fPlan.Closed();
         fStream.Close();
     }
 
-    TPcmSource *fSource;
     TPulseStream fStream;
-    QAudioDevice fSinkDevice;  // the default output when the stream opened
+    QAudioDevice fStreamDevice;  // the default output when the stream opened
     QMediaDevices *fDevices = nullptr;
     QTimer fCloseTimer{this};
     QElapsedTimer fClock;
-    QByteArray fScratch;
     qint64 fPlayingUntil = 0;  // on fClock: when the last sound written has played out
     TStreamPlan fPlan;
     std::shared_ptr<TShared> fShared;
     bool fOpenFailed = false;
     bool fClosing = false;
     std::deque<TCached> fCache;
-    TAudioSinkPlayer::TStats fStats;
+    TPulseSoundPlayer::TStats fStats;
 };
 
-TAudioSinkPlayer::TAudioSinkPlayer(int closeAfterIdleMs, TStartThread start)
+TPulseSoundPlayer::TPulseSoundPlayer(int closeAfterIdleMs, TStartThread start)
     : fShared(std::make_shared<TShared>())
     , fThread(new QThread)
     , fWorker(new TWorker(closeAfterIdleMs, fShared))
 {
     fThread->setObjectName(QStringLiteral("AerokickSound"));
     fWorker->moveToThread(fThread);
-    // Deleted on its own thread as the thread finishes, so the sink closes where it lives.
+    // Deleted on its own thread as the thread finishes, so the stream closes where it lives.
     QObject::connect(fThread, &QThread::finished, fWorker, &QObject::deleteLater);
     if (start == TStartThread::Now)
         StartThread();
 }
 
-void TAudioSinkPlayer::StartThread() const
+void TPulseSoundPlayer::StartThread() const
 {
     if (fThreadStarted)
         return;
@@ -385,7 +383,7 @@ void TAudioSinkPlayer::StartThread() const
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->Start(); }, Qt::QueuedConnection);
 }
 
-TAudioSinkPlayer::~TAudioSinkPlayer()
+TPulseSoundPlayer::~TPulseSoundPlayer()
 {
     if (!fThreadStarted) {
         // Never used: the worker never ran, so it goes here.
@@ -402,30 +400,30 @@ TAudioSinkPlayer::~TAudioSinkPlayer()
     delete fThread;
 }
 
-void TAudioSinkPlayer::Play(TSoundSignal signal)
+void TPulseSoundPlayer::Play(TSoundSignal signal)
 {
     PlayImage(signal == TSoundSignal::Beep ? fBeep : fHorn);
 }
 
-void TAudioSinkPlayer::PlayImage(const QByteArray &wavImage)
+void TPulseSoundPlayer::PlayImage(const QByteArray &wavImage)
 {
     StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker, wavImage] { w->PlayNow(wavImage); },
                               Qt::QueuedConnection);
 }
 
-void TAudioSinkPlayer::Prepare()
+void TPulseSoundPlayer::Prepare()
 {
     StartThread();
     QMetaObject::invokeMethod(fWorker, [w = fWorker] { w->PrepareNow(); }, Qt::QueuedConnection);
 }
 
-bool TAudioSinkPlayer::HasOutput() const
+bool TPulseSoundPlayer::HasOutput() const
 {
     return fShared->hasOutput.load(std::memory_order_relaxed);
 }
 
-void TAudioSinkPlayer::SetOutputChangedHandler(std::function<void()> handler)
+void TPulseSoundPlayer::SetOutputChangedHandler(std::function<void()> handler)
 {
     const bool wanted = bool(handler);
     {
@@ -440,12 +438,12 @@ void TAudioSinkPlayer::SetOutputChangedHandler(std::function<void()> handler)
         StartThread();
 }
 
-void TAudioSinkPlayer::SetVolume(int percent)
+void TPulseSoundPlayer::SetVolume(int percent)
 {
     fShared->volume.store(std::clamp(percent, 0, 100), std::memory_order_relaxed);
 }
 
-TAudioSinkPlayer::TStats TAudioSinkPlayer::Stats() const
+TPulseSoundPlayer::TStats TPulseSoundPlayer::Stats() const
 {
     Q_ASSERT(QThread::currentThread() != fThread);
     StartThread();

@@ -1,4 +1,4 @@
-// The embedded start-signal sounds, the WAV reader and the audio-sink sound player.
+// The embedded start-signal sounds, the WAV reader and the PulseAudio sound player.
 #pragma once
 
 #include "AerokickSeams.h"
@@ -32,24 +32,31 @@ std::optional<TWavFormat> AerokickParseWav(const QByteArray &image);
 // Interleaved 16-bit stereo samples of a playable image (mono duplicated); empty if unplayable.
 QByteArray AerokickStereoPcm(const QByteArray &image);
 
+constexpr int kFrameBytes = 4; // 16-bit stereo
+
+// What one write to the stream holds: leadIn bytes of silence, the sound, then tail bytes of
+// silence (a sound shorter than the server's prebuffer would never start). A partial last frame is
+// filled with silence: the server takes whole frames only.
+QByteArray AerokickStreamImage(const QByteArray &pcm, qint64 leadIn, qint64 tail);
+
 // Scales 16-bit samples in place to a volume of 0 to 100 %, on the curve of the sound server's own
 // slider (the cube of the fraction): 50 % is an eighth of the amplitude.
 void AerokickScaleVolume(char *pcm, qint64 bytes, int percent);
 
 // Plays through a PulseAudio stream in push mode, fed by a thread of its own so a busy GUI thread
 // cannot break a sound. The stream opens for the first sound or Prepare() and closes after a quiet spell.
-class TAudioSinkPlayer : public ISoundPlayer {
+class TPulseSoundPlayer : public ISoundPlayer {
 public:
     // What the worker has done so far.
     struct TStats {
         int requests = 0;      // Play() calls handled
         int rejected = 0;      // images that are not playable WAV data
         int converted = 0;     // distinct images turned into stereo PCM
-        int started = 0;       // sounds handed to an open sink
+        int started = 0;       // sounds handed to an open stream
         int noDevice = 0;      // sounds dropped because there is no audio output
-        int sinkOpens = 0;     // times the sink was (re)started
+        int streamOpens = 0;   // times the stream was (re)opened
         int prepared = 0;      // Prepare() calls handled
-        int idleCloses = 0;    // times the sink was closed after a quiet spell
+        int idleCloses = 0;    // times the stream was closed after a quiet spell
     };
 
     static constexpr int kDefaultCloseAfterIdleMs = 3 * 60 * 1000;
@@ -59,11 +66,11 @@ public:
     enum class TStartThread { Now, OnFirstUse };
 
     // closeAfterIdleMs: how long the stream stays open after the last sound or Prepare().
-    explicit TAudioSinkPlayer(int closeAfterIdleMs = kDefaultCloseAfterIdleMs,
+    explicit TPulseSoundPlayer(int closeAfterIdleMs = kDefaultCloseAfterIdleMs,
                               TStartThread start = TStartThread::Now);
-    ~TAudioSinkPlayer() override;
-    TAudioSinkPlayer(const TAudioSinkPlayer &) = delete;
-    TAudioSinkPlayer &operator=(const TAudioSinkPlayer &) = delete;
+    ~TPulseSoundPlayer() override;
+    TPulseSoundPlayer(const TPulseSoundPlayer &) = delete;
+    TPulseSoundPlayer &operator=(const TPulseSoundPlayer &) = delete;
 
     // The program's beep or horn.
     void Play(TSoundSignal signal) override;
