@@ -209,11 +209,9 @@ public:
     // Archive
     void InitTreeViewSpiele();
     void InitMatchDetails(TMatch *aMatch);
-    QString ScreenShotFile() const { return fScreenShotFile; }
     // Longest stretch of one step of a year's load (the clock is looked at every 256 rows);
     // negative, as at first: the whole year in the click that asks for it.
     void SetArchivStepMs(qint64 ms) { fArchivStepMs = ms; }
-    QHash<QTreeWidgetItem *, TMatch *> &TreeDict() { return *fTreeDict; }
 
 public slots:
     void CloseApplication();
@@ -352,9 +350,9 @@ private:
     // A year's load and the tree built from it run in steps from a zero timer, so the window
     // paints and takes keys between them; a new load, leaving the page or closing ends it.
     void StartArchivLoad();
-    void ArchivStep();
+    // One step of the load, then of the tree; true when the tree stands.
+    bool ArchivStep();
     void EndArchivLoad();
-    void ExportStep();
     void EndExport();
     // The team lists can be used exactly while their query is open.
     void EnableTeamLists();
@@ -372,12 +370,12 @@ private:
     std::unique_ptr<TSoccerManager::TYearLoad> fYearLoad;
     std::unique_ptr<TTreeBuild> fTreeBuild;
     int fArchivYear = 0;
-    QTimer *fArchivSteps = nullptr;
+    TSteppedJob *fArchivSteps = nullptr;
     qint64 fArchivStepMs = -1;
     // An export under way: the year's lines and the file they go to at the end.
     std::unique_ptr<AerokickExport::TYearText> fExport;
     QString fExportFile;
-    QTimer *fExportSteps = nullptr;
+    TSteppedJob *fExportSteps = nullptr;
 
     // Last: it reads the controller, so it goes before it.
     // The program block's feed, or one of the window's own (tests).

@@ -75,17 +75,11 @@ void TAerokickMainDlg::CreateArchivPage()
         bar->hide();
         return bar;
     };
-    const auto stepTimer = [this](const char *name, void (TAerokickMainDlg::*step)()) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(name);
-        timer->setSingleShot(true);
-        timer->setInterval(0);
-        connect(timer, &QTimer::timeout, this, [this, step] { RunGuarded([this, step] { (this->*step)(); }); });
-        return timer;
-    };
+    const auto guarded = [this](const std::function<void()> &fn) { RunGuarded(fn); };
     pbExport = progress(Panel1, "pbExport", QSize(220, 27));
     SetAlign(pbExport, TAlign::Left, QMargins(3, 3, 3, 3));
-    fExportSteps = stepTimer("fExportSteps", &TAerokickMainDlg::ExportStep);
+    fExportSteps = new TSteppedJob(pbExport, guarded, this);
+    fExportSteps->setObjectName("fExportSteps");
 
     ToolBar6 = CreateZurueckBar(tabTorkorrektur, "ToolBar6", "CornerButton2", CornerButton2);
     connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
@@ -119,7 +113,8 @@ void TAerokickMainDlg::CreateArchivPage()
     connect(btRefreshArchiv, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btRefreshArchivClick));
     pbArchivLaden = progress(pArchivList, "pbArchivLaden", QSize(201, 22));
     SetAlign(pbArchivLaden, TAlign::Top, QMargins(3, 0, 3, 3));
-    fArchivSteps = stepTimer("fArchivSteps", &TAerokickMainDlg::ArchivStep);
+    fArchivSteps = new TSteppedJob(pbArchivLaden, guarded, this);
+    fArchivSteps->setObjectName("fArchivSteps");
     // The load belongs to the page: leaving it ends the load, the tree stays as it was.
     connect(TabControl1, &QTabWidget::currentChanged, this, [this] {
         if (TabControl1->currentWidget() != tabTorkorrektur)
@@ -210,7 +205,7 @@ void TAerokickMainDlg::mnuTorArchivClick()
     StartArchivLoad();
     // The first step at once: a small year is loaded and shown before the page opens, and an
     // error in it leaves the page as it was.
-    ArchivStep();
+    fArchivSteps->Step();
     pArchivList->show();
     ShowPage(tabTorkorrektur);
 }
@@ -219,64 +214,53 @@ void TAerokickMainDlg::btRefreshArchivClick() { mnuTorArchivClick(); }
 
 void TAerokickMainDlg::StartArchivLoad()
 {
-    EndArchivLoad();
+    fArchivSteps->End();
     fArchivYear = spinYear->value();
     fYearLoad = std::make_unique<TSoccerManager::TYearLoad>(*fSoccer, fArchivYear);
     btRefreshArchiv->setEnabled(false);
-    pbArchivLaden->setRange(0, 0);
-    pbArchivLaden->setValue(0);
+    fArchivSteps->Start([this] { return ArchivStep(); },
+                        [this]() -> TSteppedJob::TProgress {
+                            // While the tree is built the load is complete.
+                            if (!fYearLoad)
+                                return {1, 1};
+                            return {fYearLoad->Total(), fYearLoad->Read()};
+                        },
+                        [this] {
+                            fYearLoad.reset();
+                            if (fTreeBuild)
+                                qDeleteAll(fTreeBuild->topLevel);
+                            fTreeBuild.reset();
+                            TreeView1->setEnabled(true);
+                            btRefreshArchiv->setEnabled(true);
+                        });
 }
 
-void TAerokickMainDlg::ArchivStep()
+bool TAerokickMainDlg::ArchivStep()
 {
     QElapsedTimer clock;
     clock.start();
-    try {
-        if (fYearLoad) {
-            if (!fYearLoad->Step(fArchivStepMs)) {
-                if (fYearLoad->Total() >= 0) {
-                    pbArchivLaden->setRange(0, std::max(1, fYearLoad->Total()));
-                    pbArchivLaden->setValue(fYearLoad->Read());
-                }
-                TreeView1->setEnabled(false);
-                pbArchivLaden->show();
-                fArchivSteps->start();
-                return;
-            }
-            pbArchivLaden->setRange(0, std::max(1, fYearLoad->Total()));
-            pbArchivLaden->setValue(pbArchivLaden->maximum());
-            fYearLoad.reset();
-            BeginTreeBuild(fArchivYear);
-        }
-        // What the load's step left of the budget; none left still builds 256 entries.
-        const qint64 left = fArchivStepMs < 0 ? -1 : std::max<qint64>(0, fArchivStepMs - clock.elapsed());
-        if (fTreeBuild && !TreeBuildStep(left)) {
+    if (fYearLoad) {
+        if (!fYearLoad->Step(fArchivStepMs)) {
             TreeView1->setEnabled(false);
-            pbArchivLaden->show();
-            fArchivSteps->start();
-            return;
+            return false;
         }
-        FinishTreeBuild();
-    } catch (...) {
-        EndArchivLoad();
-        throw;
+        fYearLoad.reset();
+        BeginTreeBuild(fArchivYear);
     }
-    EndArchivLoad();
+    // What the load's step left of the budget; none left still builds 256 entries.
+    const qint64 left = fArchivStepMs < 0 ? -1 : std::max<qint64>(0, fArchivStepMs - clock.elapsed());
+    if (fTreeBuild && !TreeBuildStep(left)) {
+        TreeView1->setEnabled(false);
+        return false;
+    }
+    FinishTreeBuild();
+    return true;
 }
 
 void TAerokickMainDlg::EndArchivLoad()
 {
     if (fArchivSteps)
-        fArchivSteps->stop();
-    fYearLoad.reset();
-    if (fTreeBuild)
-        qDeleteAll(fTreeBuild->topLevel);
-    fTreeBuild.reset();
-    if (pbArchivLaden) {
-        pbArchivLaden->hide();
-        TreeView1->setEnabled(true);
-        btRefreshArchiv->setEnabled(true);
-    }
+        fArchivSteps->End();
 }
 
 void TAerokickMainDlg::InitTreeViewSpiele()
@@ -446,45 +430,27 @@ void TAerokickMainDlg::btExportierenClick()
     fExport = std::make_unique<AerokickExport::TYearText>(*fSoccer, year, AerokickExport::CsvLine);
     fExportFile = file;
     btExportieren->setEnabled(false);
-    pbExport->setRange(0, 0);
-    pbExport->setValue(0);
-    ExportStep();
-}
-
-void TAerokickMainDlg::ExportStep()
-{
-    if (!fExport)
-        return;
-    try {
-        if (!fExport->Step(fArchivStepMs)) {
-            if (fExport->Total() >= 0) {
-                pbExport->setRange(0, std::max(1, fExport->Total()));
-                pbExport->setValue(fExport->Done());
-            }
-            pbExport->show();
-            fExportSteps->start();
-            return;
-        }
-        AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
-    } catch (...) {
-        EndExport();
-        throw;
-    }
-    const int count = fExport->Count();
-    const int year = fExport->Year();
-    const QString file = fExportFile;
-    EndExport();
-    Dialogs().ShowMessage(AerokickTexts::Exported(count, year, QDir::toNativeSeparators(file)));
+    auto message = std::make_shared<QString>();
+    fExportSteps->Start(
+        [this, message] {
+            if (!fExport->Step(fArchivStepMs))
+                return false;
+            AerokickExport::WriteFile(fExportFile, AerokickExport::CsvHead() + fExport->Text());
+            *message = AerokickTexts::Exported(fExport->Count(), fExport->Year(), QDir::toNativeSeparators(fExportFile));
+            return true;
+        },
+        [this]() -> TSteppedJob::TProgress { return {fExport->Total(), fExport->Done()}; },
+        [this] {
+            fExport.reset();
+            fExportFile.clear();
+            btExportieren->setEnabled(true);
+        },
+        [this, message] { Dialogs().ShowMessage(*message); });
+    fExportSteps->Step();
 }
 
 void TAerokickMainDlg::EndExport()
 {
     if (fExportSteps)
-        fExportSteps->stop();
-    fExport.reset();
-    fExportFile.clear();
-    if (pbExport) {
-        pbExport->hide();
-        btExportieren->setEnabled(true);
-    }
+        fExportSteps->End();
 }

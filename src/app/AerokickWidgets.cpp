@@ -1,6 +1,8 @@
 // Painting and layout of the small widgets the screens are built from.
 #include "AerokickWidgets.h"
 
+#include <QProgressBar>
+
 #include <QKeyEvent>
 
 #include <QChildEvent>
@@ -8,10 +10,12 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 const char *const kAlign = "aerokickAlign";
@@ -511,4 +515,64 @@ void TKeyField::focusOutEvent(QFocusEvent *e)
     // The base class reports its key again on losing the focus, even while the window closes
     // and its handlers are half gone; a key here is taken when pressed, so nothing is pending.
     QWidget::focusOutEvent(e);
+}
+
+TSteppedJob::TSteppedJob(QProgressBar *bar, std::function<void(const std::function<void()> &)> guarded,
+                         QObject *parent)
+    : QObject(parent)
+    , fBar(bar)
+{
+    fTimer.setSingleShot(true);
+    fTimer.setInterval(0);
+    connect(&fTimer, &QTimer::timeout, this, [this, guarded = std::move(guarded)] { guarded([this] { Step(); }); });
+}
+
+void TSteppedJob::Start(std::function<bool()> step, std::function<TProgress()> progress, std::function<void()> ended,
+                        std::function<void()> done)
+{
+    End();
+    fStep = std::move(step);
+    fProgress = std::move(progress);
+    fEnded = std::move(ended);
+    fDone = std::move(done);
+    fBar->setRange(0, 0);
+    fBar->setValue(0);
+}
+
+void TSteppedJob::Step()
+{
+    if (!fStep)
+        return;
+    bool done = false;
+    try {
+        done = fStep();
+    } catch (...) {
+        End();
+        throw;
+    }
+    if (done) {
+        auto then = std::exchange(fDone, nullptr);
+        End();
+        if (then)
+            then();
+        return;
+    }
+    const TProgress p = fProgress();
+    if (p.total >= 0) {
+        fBar->setRange(0, std::max(1, p.total));
+        fBar->setValue(p.done);
+    }
+    fBar->show();
+    fTimer.start();
+}
+
+void TSteppedJob::End()
+{
+    fTimer.stop();
+    fBar->hide();
+    fStep = nullptr;
+    fProgress = nullptr;
+    fDone = nullptr;
+    if (auto ended = std::exchange(fEnded, nullptr))
+        ended();
 }

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 using TAlphaColorW = quint32;
@@ -168,4 +170,38 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+};
+
+class QProgressBar;
+
+// A long job of the window run in steps from a zero timer, so the window paints and takes keys
+// between them; its bar shows while it takes more than one step.
+class TSteppedJob : public QObject {
+public:
+    // What a step has got through; total < 0 while it is not known yet.
+    struct TProgress {
+        int total = -1;
+        int done = 0;
+    };
+    // guarded: runs a later step so that an error it raises is shown and ends there.
+    TSteppedJob(QProgressBar *bar, std::function<void(const std::function<void()> &)> guarded, QObject *parent);
+
+    // step: one step, true when the job is done. ended: runs whenever the job ends (done, failed
+    // or given up); done runs after it when the job got through. The first step is the caller's:
+    // Step().
+    void Start(std::function<bool()> step, std::function<TProgress()> progress, std::function<void()> ended,
+               std::function<void()> done = nullptr);
+    // Runs the next step now; an error it raises ends the job and goes on to the caller.
+    void Step();
+    // Gives the job up; nothing when none runs.
+    void End();
+    bool Running() const { return bool(fStep); }
+
+private:
+    QProgressBar *fBar;
+    QTimer fTimer;
+    std::function<bool()> fStep;
+    std::function<TProgress()> fProgress;
+    std::function<void()> fEnded;
+    std::function<void()> fDone;
 };
