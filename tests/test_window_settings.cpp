@@ -162,6 +162,24 @@ TEST_F(SettingsWindowTest, AKeyInUseIsRefusedWithAMessage)
     EXPECT_TRUE(dialogs->messages[1].contains(QString::fromUtf8("„Zuschauer-Anzeige“")));
 }
 
+// Every key of a menu item is refused to the scoreboard keys, its first one under the item's name:
+// a shortcut given to an item is reserved with it.
+TEST_F(SettingsWindowTest, EveryMenuKeyIsReservedUnderItsItemsName)
+{
+    int keys = 0;
+    for (QAction *a : D().findChildren<QAction *>()) {
+        for (const QKeySequence &k : a->shortcuts()) {
+            ++keys;
+            const QString item = TAerokickSettings::ReservedBy(k);
+            EXPECT_FALSE(item.isEmpty()) << a->objectName().toStdString() << " " << k.toString().toStdString();
+            // Shift does not count: Ctrl+Shift+Z of "Wiederholen" is refused as Ctrl+Z.
+            if (k == a->shortcut())
+                EXPECT_TRUE(a->text().remove('&').startsWith(item)) << a->objectName().toStdString() << " " << item.toStdString();
+        }
+    }
+    EXPECT_EQ(keys, 7); // F2, F11, F8, the mute key, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z
+}
+
 // A key an edit does not use itself (F5 in a name field) is still not the scoreboard's.
 TEST_F(SettingsWindowTest, KeysIntoAFocusedEditNeverReachTheScoreboard)
 {

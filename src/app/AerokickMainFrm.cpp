@@ -128,10 +128,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuRueckgaengig = item(mnuMatch, "mnuRueckgaengig", QT_TR_NOOP("Rückgängig"), &TAerokickMainDlg::mnuRueckgaengigClick);
     // The second undo key is the operator's choice (Backspace at first) and goes through the
     // scoreboard keys, so an edit keeps its own.
-    mnuRueckgaengig->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRueckgaengig->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::Rueckgaengig));
     mnuWiederholen = item(mnuMatch, "mnuWiederholen", QT_TR_NOOP("Wiederholen"), &TAerokickMainDlg::mnuWiederholenClick);
-    mnuWiederholen->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuWiederholen->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::Wiederholen));
     for (QAction *a : {mnuRueckgaengig, mnuWiederholen}) {
         // A held key takes back one entry, not a run of them.
         a->setAutoRepeat(false);
@@ -151,14 +150,14 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", QT_TR_NOOP("&Zuschauer-Anzeige"),
                                &TAerokickMainDlg::mnuZuschauerAnzeigeClick);
     mnuZuschauerAnzeige->setCheckable(true);
-    mnuZuschauerAnzeige->setShortcut(Qt::Key_F2);
+    mnuZuschauerAnzeige->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::ZuschauerAnzeige));
     mnuVollbild = item(mnuAnsicht, "mnuVollbild", QT_TR_NOOP("&Vollbild"), &TAerokickMainDlg::mnuVollbildClick);
     mnuVollbild->setCheckable(true);
-    mnuVollbild->setShortcut(Qt::Key_F11);
+    mnuVollbild->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::Vollbild));
     mnuAnsicht->addSeparator();
     mnuTonAus = item(mnuAnsicht, "mnuTonAus", QT_TR_NOOP("&Ton aus"), &TAerokickMainDlg::mnuTonAusClick);
     mnuTonAus->setCheckable(true);
-    mnuTonAus->setShortcuts({QKeySequence(TAerokickSettings::cMuteKey), QKeySequence(Qt::Key_VolumeMute)});
+    mnuTonAus->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::TonAus));
     mnuHilfe = item(bar, "mnuHilfe", QT_TR_NOOP("&Hilfe"), &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", QT_TR_NOOP("&Info"), &TAerokickMainDlg::mnuInfoClick);
 

@@ -131,25 +131,43 @@ std::optional<TAerokickAction> TAerokickSettings::ActionOf(QKeyCombination press
     return std::nullopt;
 }
 
+namespace {
+
+struct TReservedKeys {
+    const char *item;
+    QList<QKeySequence> keys;
+};
+
+// The menu's keys by TMenuKey, then the window's own.
+const std::vector<TReservedKeys> &ReservedKeys()
+{
+    static const std::vector<TReservedKeys> keys{
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Zuschauer-Anzeige"), {QKeySequence(Qt::Key_F2)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Vollbild"), {QKeySequence(Qt::Key_F11)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Ton aus"), {QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_VolumeMute)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Wiederholen"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern"), {QKeySequence(Qt::Key_Tab)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Abbrechen"), {QKeySequence(Qt::Key_Escape)}},
+    };
+    return keys;
+}
+
+} // namespace
+
+QList<QKeySequence> TAerokickSettings::MenuKeys(TMenuKey item) { return ReservedKeys()[static_cast<size_t>(item)].keys; }
+
 QString TAerokickSettings::ReservedBy(const QKeySequence &key)
 {
     if (key.isEmpty())
         return {};
     const QKeyCombination k = Matched(key[0]);
-    struct {
-        QKeyCombination key;
-        const char *item;
-    } const menu[] = {{QKeyCombination(Qt::Key_F2), QT_TRANSLATE_NOOP("TAerokickSettings", "Zuschauer-Anzeige")},
-                      {QKeyCombination(Qt::Key_F11), QT_TRANSLATE_NOOP("TAerokickSettings", "Vollbild")},
-                      {QKeyCombination(cMuteKey), QT_TRANSLATE_NOOP("TAerokickSettings", "Ton aus")},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Z), QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig")},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Y), QT_TRANSLATE_NOOP("TAerokickSettings", "Wiederholen")},
-                      {QKeyCombination(Qt::ControlModifier, Qt::Key_Q), QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen")},
-                      {QKeyCombination(Qt::Key_Tab), QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern")},
-                      {QKeyCombination(Qt::Key_Escape), QT_TRANSLATE_NOOP("TAerokickSettings", "Abbrechen")}};
-    for (const auto &m : menu) {
-        if (m.key == k)
-            return Tr(m.item);
+    for (const TReservedKeys &r : ReservedKeys()) {
+        for (const QKeySequence &taken : r.keys)
+            if (Matched(taken[0]) == k)
+                return Tr(r.item);
     }
     return {};
 }

@@ -41,9 +41,12 @@ public:
     // The action a pressed key runs, if any. Shift and the keypad do not count, so "s" and "S" are
     // one key, and so are a keypad digit and the digit above the letters.
     std::optional<TAerokickAction> ActionOf(QKeyCombination pressed) const;
-    // Keys the menu uses, which no action may take, with the menu item's name.
+    // The menu items with keys of their own: the menu takes its keys from here, and no action may
+    // take one of them.
+    enum class TMenuKey { ZuschauerAnzeige, Vollbild, TonAus, Rueckgaengig, Wiederholen };
+    static QList<QKeySequence> MenuKeys(TMenuKey item);
+    // The name of the menu item or the window's own use a key has, which no action may take.
     static QString ReservedBy(const QKeySequence &key);
-    static constexpr Qt::Key cMuteKey = Qt::Key_F8;
 
     bool Muted() const { return fMuted; }
     void SetMuted(bool m);
