@@ -31,7 +31,7 @@ struct TBenchBoard {
             match.ShowTeam(n);
         }
         dlg.show();
-        match.StartMatch();
+        match.Command(TMatchCommand::Start);
         for (int i = 0; i < 4; ++i)
             match.TimerCountDownTimer();
         match.Timer()->stop(); // no real ticks while measuring

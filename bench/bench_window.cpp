@@ -123,6 +123,15 @@ const QString &ArchiveFolder()
     return *new QString(dir.path());
 }
 
+// The matches the archive's tree shows: the leaves under its date nodes.
+int MatchNodes(const QTreeWidget &tree)
+{
+    int n = 0;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        n += tree.topLevelItem(i)->childCount();
+    return n;
+}
+
 void BM_TorArchivFirstClick(benchmark::State &state)
 {
     CwdScope cwd(ArchiveFolder());
@@ -134,7 +143,7 @@ void BM_TorArchivFirstClick(benchmark::State &state)
         d->mnuTorArchivClick();
         QCoreApplication::processEvents(); // the tree is laid out and painted
         state.PauseTiming();
-        if (d->TreeDict().size() != 10000)
+        if (MatchNodes(*d->TreeView1) != 10000)
             state.SkipWithError("tree incomplete");
         d.reset();
         state.ResumeTiming();
@@ -152,7 +161,7 @@ void BM_TorArchivSecondClick(benchmark::State &state)
         d->mnuTorArchivClick();
         QCoreApplication::processEvents();
     }
-    if (d->TreeDict().size() != 10000)
+    if (MatchNodes(*d->TreeView1) != 10000)
         state.SkipWithError("tree incomplete");
 }
 BENCHMARK(BM_TorArchivSecondClick)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -199,7 +208,7 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
         d->spinYear->setValue(benchyear::cYear);
         const auto [worst, total] = LongestBlock([&] { d->mnuTorArchivClick(); },
                                                  [&] { return !d->btRefreshArchiv->isEnabled(); });
-        if (d->TreeDict().size() != matches)
+        if (MatchNodes(*d->TreeView1) != matches)
             state.SkipWithError("tree incomplete");
         state.SetIterationTime(worst / 1e3);
         longest.push_back(worst);

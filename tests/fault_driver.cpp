@@ -123,7 +123,10 @@ int main(int argc, char **argv)
                 dlg.TreeView1->setCurrentItem(day->child(0));
                 dlg.TreeView1Click();
             }
-            PrintingDialogs::Print(QString("TREE %1").arg(dlg.TreeDict().size()));
+            int matches = 0;
+            for (int i = 0; i < dlg.TreeView1->topLevelItemCount(); ++i)
+                matches += dlg.TreeView1->topLevelItem(i)->childCount();
+            PrintingDialogs::Print(QString("TREE %1").arg(matches));
         } else if (cmd == "limit") {
             SetFileSizeLimit(static_cast<rlim_t>(w.value(1).toLongLong()));
         } else if (cmd == "unlimit") {

@@ -169,7 +169,7 @@ TEST_F(LiveFeedTest, StateAndEventsFollowEachStepOfAMatch)
     ASSERT_TRUE(early.WaitFor(1));
     EXPECT_TRUE(early.head.contains("Content-Type: text/event-stream")) << early.head.toStdString();
     const Step before{"before", Act::Key, 0, 0,
-                      {TScoreboardState::TMode::Ready, "", "0:0", "03:00", "1", "Start Match", "kkkk", false,
+                      {TScoreboardState::TMode::Ready, "", "0:0", "00:10", "1", "Start Match", "kkkk", false,
                        ".C .C .C .C|.C .C .C .C"}};
     ExpectShows(early.events[0].state, before);
     for (const Step &s : Script()) {
@@ -676,7 +676,7 @@ TEST_P(LiveFeedAbuse, BoundedAndTheScoreboardKeepsTicking)
     EventClient watcher(port);
     ASSERT_TRUE(watcher.WaitFor(1));
     // A set whose lights are green; with the ticks held, its clock shows the same from then on.
-    match->StartMatch();
+    ASSERT_EQ(match->Command(TMatchCommand::Start), TMatchController::TResult::Done);
     for (int i = 0; i < 5; ++i)
         match->TimerCountDownTimer();
     const TScoreboardState shownBefore = match->State();

@@ -55,13 +55,13 @@ TEST_F(MatchControllerTest, ScriptedMatchPublishesEachStep)
 // Nothing shown changes: nothing is published, so views are not redrawn for nothing.
 TEST_F(MatchControllerTest, UnchangedStateIsNotPublished)
 {
-    match->ResetTimer(); // the clock shows the 10-second set length
     QSignalSpy changed(match.get(), &TMatchController::StateChanged);
-    match->ResetTimer();
-    match->SetAmpel(0);
+    match->SetSetLength(10000); // the clock already shows the 10-second set length
     match->ShowTeam(1);
+    EXPECT_EQ(match->Command(TMatchCommand::PauseResume), TMatchController::TResult::Ignored);
     EXPECT_EQ(changed.count(), 0);
-    match->SetAmpel(5);
+    // One command, one publication, however many steps it takes.
+    ASSERT_EQ(match->Command(TMatchCommand::Start), TMatchController::TResult::Done);
     EXPECT_EQ(changed.count(), 1);
 }
 
@@ -100,7 +100,7 @@ TEST(ScoreboardStatus, WinnerAndLevelTexts)
 TEST_F(MatchControllerTest, TickErrorIsReportedNotThrown)
 {
     QSignalSpy failed(match.get(), &TMatchController::Failed);
-    match->StartMatch();
+    ASSERT_EQ(match->Command(TMatchCommand::Start), TMatchController::TResult::Done);
     for (int i = 0; i < 4; ++i)
         QMetaObject::invokeMethod(match->Timer(), "timeout");
     // The set end stores into a database that is gone.

@@ -54,7 +54,6 @@ protected:
         cobras.SetTeamName("Cobras");
         cobras.SetTeamFarbe(0xFF800080);
         match->Soccer().SaveTeam(&cobras, true);
-        match->ResetTimer();
     }
     void TearDown() override { match.reset(); }
 

@@ -98,7 +98,7 @@ protected:
     ModelMatch &Cur() { return model.back(); }
     int Rand(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
     bool Chance(int percent) { return Rand(100) < percent; }
-    bool Idle() { return !D().TimerCountDown->isActive() && !Access::IsPause(D()); }
+    bool Idle() { return !D().TimerCountDown->isActive() && D().Match().State().mode != TScoreboardState::TMode::Paused; }
     // The operator looks away for a while; the timer is not running then.
     void Wait(int maxMs) { ticks->now += Rand(maxMs); }
 
@@ -159,7 +159,7 @@ protected:
                 EXPECT_TRUE(D().TimerCountDown->isActive()) << "start signal tick " << t;
                 Tick();
             }
-            EXPECT_TRUE(Access::MatchRunning(D()));
+            EXPECT_TRUE(D().Match().State().clockRunning);
             for (int k = 1;; ++k) {
                 const int goalChance = kind == Kind::Regular ? 25 : kind == Kind::Golden ? 12 : 10;
                 if (Chance(goalChance)) {
@@ -175,7 +175,7 @@ protected:
                     // Paused part-way through a second: only the whole seconds are taken off.
                     ticks->now += 1 + Rand(998);
                     Key('p');
-                    EXPECT_TRUE(Access::IsPause(D()));
+                    EXPECT_EQ(D().Match().State().mode, TScoreboardState::TMode::Paused);
                     ++tally.pauses;
                     leftSec -= k - 1;
                     Wait(120000);
@@ -184,11 +184,11 @@ protected:
                     if (Chance(10))
                         Key('s'); // paused: does nothing
                     if (Chance(10) && StartPressed(false)) {
-                        EXPECT_FALSE(Access::IsPause(D()));
+                        EXPECT_NE(D().Match().State().mode, TScoreboardState::TMode::Paused);
                         return End::Aborted;
                     }
                     Key('p');
-                    EXPECT_FALSE(Access::IsPause(D()));
+                    EXPECT_NE(D().Match().State().mode, TScoreboardState::TMode::Paused);
                     resumed = true;
                     break;
                 }
@@ -352,7 +352,7 @@ protected:
         EXPECT_EQ(Str(item->text(0)), Str(m.created.time().toString("HH:mm:ss") + QString::fromUtf8(" Adler / Bären")));
         D().TreeView1->setCurrentItem(item);
         D().TreeView1Click();
-        TMatch *shown = D().TreeDict().value(item, nullptr);
+        TMatch *shown = Access::TreeDict(D()).value(item, nullptr);
         ASSERT_NE(shown, nullptr);
         ASSERT_EQ(shown->Id(), m.id);
         for (int t = 0; t < 2; ++t)

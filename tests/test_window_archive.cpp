@@ -182,17 +182,17 @@ TEST_F(ArchiveTest, TreeListsTheFinishedMatchesOfTheYearByDate)
     EXPECT_EQ(Tree(), year2025);
     for (int i = 0; i < D().TreeView1->topLevelItemCount(); ++i)
         EXPECT_FALSE(D().TreeView1->topLevelItem(i)->isExpanded());
-    ASSERT_EQ(D().TreeDict().size(), 4);
-    EXPECT_EQ(D().TreeDict().value(Node(QString::fromUtf8("09:30:00 Adler / Bären")))->Id(), s.today0930);
-    EXPECT_EQ(D().TreeDict().value(Node("08:15:00 Falken / Geier"))->Id(), s.today0815);
-    EXPECT_FALSE(D().TreeDict().contains(Node("15.03.2025")));
+    ASSERT_EQ(Access::TreeDict(D()).size(), 4);
+    EXPECT_EQ(Access::TreeDict(D()).value(Node(QString::fromUtf8("09:30:00 Adler / Bären")))->Id(), s.today0930);
+    EXPECT_EQ(Access::TreeDict(D()).value(Node("08:15:00 Falken / Geier"))->Id(), s.today0815);
+    EXPECT_FALSE(Access::TreeDict(D()).contains(Node("15.03.2025")));
     EXPECT_EQ(S().Matches().Count(), held + 5);
 
     // "Laden" again adds nothing.
     Laden(2025);
     EXPECT_EQ(S().Matches().Count(), held + 5);
     EXPECT_EQ(Tree(), year2025);
-    EXPECT_EQ(D().TreeDict().size(), 4);
+    EXPECT_EQ(Access::TreeDict(D()).size(), 4);
 
     Laden(2024);
     EXPECT_EQ(Tree(), QStringList({"31.12.2024", "  20:00:00 Adler / Falken"}));
@@ -204,7 +204,7 @@ TEST_F(ArchiveTest, TreeListsTheFinishedMatchesOfTheYearByDate)
     // A year without matches: empty tree, the details stay.
     Laden(2023);
     EXPECT_TRUE(Tree().isEmpty());
-    EXPECT_TRUE(D().TreeDict().isEmpty());
+    EXPECT_TRUE(Access::TreeDict(D()).isEmpty());
     EXPECT_EQ(D().lbShowMatchDetails->text(), shown);
 
     // Both years stay in memory; a date node click changes nothing.
@@ -252,7 +252,7 @@ TEST_F(ArchiveTest, DetailsAndCorrectability)
     EXPECT_EQ(Spins(0), (Goals{0, 0, 0, 0}));
     EXPECT_FALSE(D().gbMatchErgebnisse->isEnabled());
     EXPECT_FALSE(D().CornerButtonSpeicherTore->isEnabled());
-    EXPECT_TRUE(D().ScreenShotFile().isEmpty());
+    EXPECT_TRUE(Access::ScreenShotFile(D()).isEmpty());
 
     SeedSeason();
     D().mnuTorArchiv->trigger();
@@ -369,7 +369,7 @@ TEST_F(ArchiveTest, ScreenshotFileNameAndPicture)
     Pick("14:05:09 Adler / Falken");
     const QString folder = QDir(cwd.Path()).filePath("ScreenShots");
     EXPECT_TRUE(QFileInfo(folder).isDir()); // made when the match is shown
-    const QFileInfo file(D().ScreenShotFile());
+    const QFileInfo file(Access::ScreenShotFile(D()));
     EXPECT_EQ(file.fileName(), "2025_03_15_14_05_09_17.bmp");
     EXPECT_EQ(file.absoluteDir().canonicalPath(), QDir(folder).canonicalPath());
 
@@ -391,7 +391,7 @@ TEST_F(ArchiveTest, ScreenshotFileNameAndPicture)
 
     // The current match, not stored yet.
     D().mnuToruebersicht->trigger();
-    EXPECT_EQ(QFileInfo(D().ScreenShotFile()).fileName(), "2025_03_15_14_05_09_-1.bmp");
+    EXPECT_EQ(QFileInfo(Access::ScreenShotFile(D())).fileName(), "2025_03_15_14_05_09_-1.bmp");
 }
 
 // The name holds the stored date and time as they are, also in the hour that a change to
@@ -411,7 +411,7 @@ TEST_F(ArchiveTest, ScreenshotNameIgnoresTheLocalTimeZone)
     const int id = AddMatch("2025-03-30", "02:30:00.000", adler, falken, true);
     D().mnuTorArchiv->trigger();
     Pick("02:30:00 Adler / Falken");
-    EXPECT_EQ(QFileInfo(D().ScreenShotFile()).fileName(), QString("2025_03_30_02_30_00_%1.bmp").arg(id));
+    EXPECT_EQ(QFileInfo(Access::ScreenShotFile(D())).fileName(), QString("2025_03_30_02_30_00_%1.bmp").arg(id));
 }
 
 // A picture that cannot be saved is reported; no file is written and the program goes on.
@@ -429,7 +429,7 @@ TEST_F(ArchiveTest, FailedScreenshotIsReportedAndWritesNothing)
         if (c.folderIsAFile) {
             coretest::WriteAll(blocker, "keep");
             D().mnuToruebersicht->trigger();
-            ASSERT_FALSE(D().ScreenShotFile().isEmpty());
+            ASSERT_FALSE(Access::ScreenShotFile(D()).isEmpty());
         } else {
             D().mnuTorArchiv->trigger();
         }
@@ -540,7 +540,7 @@ TEST_F(ArchiveTest, ASmallYearIsLoadedWithinTheClick)
     D().spinYear->setValue(2025);
     D().mnuTorArchiv->trigger();
     EXPECT_TRUE(D().btRefreshArchiv->isEnabled()) << "the load went on in later steps";
-    EXPECT_EQ(D().TreeDict().size(), 3);
+    EXPECT_EQ(Access::TreeDict(D()).size(), 3);
 }
 
 // A year too large for one step loads from the event loop; whatever happens meanwhile, the load
@@ -598,7 +598,7 @@ TEST_F(ArchiveTest, ALoadUnderWayEndsCleanlyWhenInterrupted)
         ASSERT_TRUE(untilLoaded());
         EXPECT_FALSE(D().pbArchivLaden->isVisibleTo(D().pArchivList));
         EXPECT_TRUE(D().TreeView1->isEnabled());
-        EXPECT_EQ(D().TreeDict().size(), expected);
+        EXPECT_EQ(Access::TreeDict(D()).size(), expected);
         QSet<qint64> ids;
         for (const auto &m : S().Matches()) {
             EXPECT_FALSE(ids.contains(m->Id())) << "match " << m->Id() << " held twice";

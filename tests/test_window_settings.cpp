@@ -113,7 +113,7 @@ TEST_F(SettingsWindowTest, ASetIsPlayedWithTheOperatorsKeys)
     EXPECT_FALSE(D().TimerCountDown->isActive());
     EXPECT_TRUE(Press(QKeyCombination(Qt::Key_F5)));
     Ticks(5);
-    ASSERT_TRUE(D().Match().MatchRunning());
+    ASSERT_TRUE(D().Match().State().clockRunning);
     EXPECT_FALSE(Press(QKeyCombination(Qt::Key_X), "x"));
     EXPECT_TRUE(Press(QKeyCombination(Qt::KeypadModifier, Qt::Key_1), "1"));
     EXPECT_TRUE(Press(QKeyCombination(Qt::KeypadModifier, Qt::Key_1), "1"));
@@ -121,9 +121,9 @@ TEST_F(SettingsWindowTest, ASetIsPlayedWithTheOperatorsKeys)
     EXPECT_TRUE(Press(QKeyCombination(Qt::Key_PageDown)));
     EXPECT_TRUE(Press(QKeyCombination(Qt::Key_Delete)));
     EXPECT_TRUE(Press(QKeyCombination(Qt::Key_Up)));
-    EXPECT_TRUE(D().Match().IsPause());
+    EXPECT_EQ(D().Match().State().mode, TScoreboardState::TMode::Paused);
     EXPECT_TRUE(Press(QKeyCombination(Qt::Key_Up)));
-    EXPECT_FALSE(D().Match().IsPause());
+    EXPECT_EQ(D().Match().State().mode, TScoreboardState::TMode::StartSignal);
     Ticks(16); // the start signal again, then the rest of the set
     EXPECT_FALSE(D().Match().SetUnderWay());
     const auto rows = Rows("select Runde1 from MatchErgebnisse order by ID");
@@ -196,7 +196,7 @@ TEST_F(SettingsWindowTest, KeysIntoAFocusedEditNeverReachTheScoreboard)
     D().TabControl1->setCurrentWidget(D().tabMain);
     Press(QKeyCombination(Qt::Key_F5));
     Ticks(5);
-    ASSERT_TRUE(D().Match().MatchRunning());
+    ASSERT_TRUE(D().Match().State().clockRunning);
     D().mnuTeamsAnlegen->trigger();
     D().edTeamName1->setFocus();
     QTest::keyClick(D().edTeamName1, Qt::Key_PageDown);
@@ -221,11 +221,11 @@ TEST_F(SettingsWindowTest, ScoreboardKeysWinOverAFocusedListWhileASetIsUnderWay)
         QTest::keyClick(list, key);
         EXPECT_EQ(list->currentText(), QString::fromUtf8(name));
     }
-    EXPECT_FALSE(D().Match().MatchRunning()) << "the start key typed into a list started the set";
+    EXPECT_FALSE(D().Match().SetUnderWay()) << "the start key typed into a list started the set";
     D().btTeamZurueck->click();
     Press(QKeyCombination(Qt::Key_S), "s");
     Ticks(5);
-    ASSERT_TRUE(D().Match().MatchRunning());
+    ASSERT_TRUE(D().Match().State().clockRunning);
 
     struct Case {
         const char *name;

@@ -30,14 +30,12 @@
 
 // Reads and sets the window's private state for checks.
 struct TAerokickMainDlgTestAccess {
-    static bool IsPause(TAerokickMainDlg &d) { return d.Match().IsPause(); }
-    static bool MatchRunning(TAerokickMainDlg &d) { return d.Match().MatchRunning(); }
-    static int CountDownCounter(TAerokickMainDlg &d) { return d.Match().CountDownCounter(); }
-    static bool IsStrafStoss(TAerokickMainDlg &d) { return d.Match().IsStrafStoss(); }
-    static qint64 MillisToStop(TAerokickMainDlg &d) { return d.Match().MillisToStop(); }
     static bool Team1Changed(TAerokickMainDlg &d) { return d.fTeam1Changed; }
     static bool Team2Changed(TAerokickMainDlg &d) { return d.fTeam2Changed; }
     static TMatch *ShownMatch(TAerokickMainDlg &d) { return d.fShownMatch; }
+    static QString ScreenShotFile(TAerokickMainDlg &d) { return d.fScreenShotFile; }
+    // The archive tree's match nodes.
+    static QHash<QTreeWidgetItem *, TMatch *> &TreeDict(TAerokickMainDlg &d) { return *d.fTreeDict; }
     // The archive's load stops after every 256 rows, so a small year takes several steps.
     static void ShortArchivSteps(TAerokickMainDlg &d) { d.fArchivStepMs = 0; }
 };

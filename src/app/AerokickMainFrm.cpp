@@ -223,8 +223,6 @@ void TAerokickMainDlg::FinishStart()
     EnableTeamLists();
     ApplySettings();
     fMatch->SetSetLength(ChosenSetLength());
-    if (!fMatch->SetUnderWay())
-        ResetTimer();
     if (!fSoccer->HasConnection()) {
         QWidget *cover = CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
         // Made after the window is shown, it must be shown itself.
@@ -367,7 +365,7 @@ bool TAerokickMainDlg::eventFilter(QObject *watched, QEvent *e)
     QWidget *top = static_cast<QWidget *>(watched)->window();
     while (top && top != this && top->windowType() == Qt::Popup && top->parentWidget())
         top = top->parentWidget()->window();
-    if (top != this || !(fMatch->MatchRunning() || fMatch->IsPause()) || FocusTakesKeys())
+    if (top != this || !fMatch->MatchKeysAct() || FocusTakesKeys())
         return QMainWindow::eventFilter(watched, e);
     auto *key = static_cast<QKeyEvent *>(e);
     bool taken = false;

@@ -120,7 +120,6 @@ void TAerokickMainDlg::btInfoZurueckClick()
 {
     // A look at help, info or settings during play never changes the match: a new set length
     // applies from the next set.
-    if (!fMatch->SetUnderWay())
-        ResetTimer();
+    fMatch->SetSetLength(ChosenSetLength());
     ShowPage(tabMain);
 }

@@ -158,10 +158,8 @@ void TAerokickMainDlg::ApplySettings()
 void TAerokickMainDlg::SetLengthChosen()
 {
     Settings().SetSetLengthMillis(int(ChosenSetLength()));
-    fMatch->SetSetLength(ChosenSetLength());
     // The clock shows the new length at once, unless a set is under way: that one keeps its own.
-    if (!fMatch->SetUnderWay())
-        ResetTimer();
+    fMatch->SetSetLength(ChosenSetLength());
 }
 
 void TAerokickMainDlg::ShowKeys()

@@ -130,6 +130,8 @@ void TMatchController::Publish()
 void TMatchController::SetSetLength(qint64 millis)
 {
     fSetLength = millis;
+    if (!SetUnderWay())
+        ResetTimer();
 }
 
 bool TMatchController::ClockActive() const

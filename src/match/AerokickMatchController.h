@@ -39,44 +39,26 @@ public:
     // The one-second timer of the set clock; its ticks run TimerCountDownTimer.
     QTimer *Timer() const { return fTimer; }
 
-    // Set length chosen in the settings: 180000, 120000, 60000 or 10000 ms.
+    // Set length chosen in the settings: 180000, 120000, 60000 or 10000 ms. It applies from the next
+    // set; while none is under way the clock shows it at once.
     void SetSetLength(qint64 millis);
     // Muted, the lights run as ever and no sound reaches the player.
     void SetMuted(bool muted) { fMuted = muted; }
     bool Muted() const { return fMuted; }
 
     bool ClockActive() const;
-    bool MatchRunning() const { return fMatchRunnung; }
-    bool IsPause() const { return fIsPause; }
-    bool IsStrafStoss() const { return fIsStrafStoss; }
-    int CountDownCounter() const { return fCountDownCounter; }
-    qint64 MillisToStop() const { return fMillisToStop; }
+    // The goal and pause keys act: a clock runs (or its repeated start signal) or a pause stands.
+    bool MatchKeysAct() const { return fMatchRunnung || fIsPause; }
     bool TeamsAssigned();
 
-    // ---- clock ----
-    int GetMaxCount() const;
     static TDateTime MilliSecToTime(qint64 millis);
-    void ResetTimer();
-    void SetAmpel(int mode);
-    void PlayBeep();
-    void PlayHorn();
-    void Reset();
+    // The one-second tick of the set clock: the start signal, the clock, the end by time.
     void TimerCountDownTimer();
-    void Pause();
-    void Resume();
 
     // ---- commands ----
     // A key or the Start button: whether it acts depends on the state (goals and pause while the
     // clock runs, only "weiter" in a pause, the start when nothing is under way).
     TResult Command(TMatchCommand command);
-    // The caller has checked that both teams are assigned.
-    void StartMatch();
-    void ExitMatch();
-    void RundeFertig();
-    void ShowTorUebersicht(int runde);
-    void Goal(int team);
-    // The Start button during a start signal, a set or a pause: the phase is given up.
-    void Abort();
     void NewMatch();
     // Refused when fewer than three sets were played; a match already decided in sets asks first.
     TGoldenGoal StartGoldenGoal();
@@ -97,8 +79,6 @@ public:
     // the next set starts. A refused store leaves the match in memory and on the board as the file
     // has it, and is raised.
     void CorrectMatch(TMatch *match, const TMatch::TGoals &goals);
-    // The current match's stored results in the overview after a correction, cells cleared.
-    void ShowCorrectedResults();
     // The scoreboard shows team n's current name and colour.
     void ShowTeam(int n);
 
@@ -125,6 +105,29 @@ signals:
 private:
     friend class TMatchUndoCommand;
     friend class TCorrectionCommand;
+    // The window keeps the names it is known by as thin forwarders to these steps.
+    friend class TAerokickMainDlg;
+
+    // ---- the steps of the commands ----
+    int GetMaxCount() const;
+    void ResetTimer();
+    void SetAmpel(int mode);
+    void PlayBeep();
+    void PlayHorn();
+    void Reset();
+    void Pause();
+    void Resume();
+    // The caller has checked that both teams are assigned.
+    void StartMatch();
+    void ExitMatch();
+    void RundeFertig();
+    void ShowTorUebersicht(int runde);
+    void Goal(int team);
+    // The Start button during a start signal, a set or a pause: the phase is given up.
+    void Abort();
+    // The current match's stored results in the overview after a correction, cells cleared.
+    void ShowCorrectedResults();
+
     // Everything an undo puts back: the match with its stored rows, the flow and the state.
     struct TMemento {
         TMatchSnapshot match;
