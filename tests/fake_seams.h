@@ -6,6 +6,7 @@
 #include "AerokickSeams.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     void AskWarning(const QString &text, const std::function<void()> &onYes) override
     {
         questions.push_back(text);
+        // What the program does while the question is open (its loop runs on in a real box).
+        if (whileAsked)
+            whileAsked(text);
         if (answers.empty()) {
             ADD_FAILURE() << "unscripted question: " << text.toStdString();
             return;
@@ -71,6 +75,7 @@ public:
     std::vector<QString> questions;
     std::deque<bool> answers;
     std::deque<QString> fileNames;
+    std::function<void(const QString &)> whileAsked;
 };
 
 } // namespace wintest

@@ -6,6 +6,9 @@
 #include "AerokickLiveFeed.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -111,6 +114,49 @@ TEST_F(LiveSettingsTest, CommandLinePortIsLoopbackForThisRunOnly)
     EXPECT_EQ(Status(), QString::fromUtf8("Live-Anzeige läuft: http://127.0.0.1:%1/overlay").arg(port));
     EXPECT_TRUE(settings->LiveShared());
     EXPECT_EQ(settings->LivePort(), 2000);
+}
+
+// After a crash the feed is up before the question about the kept set, and serves that set,
+// paused, while the operator decides: the stream's overlay never shows "offline" meanwhile.
+TEST_F(LiveSettingsTest, TheFeedServesAKeptSetWhileItIsAskedAbout)
+{
+    const quint16 port = FreePort();
+    settings->SetLiveFeed(true, port, false);
+    AssignTeams();
+    TenSecondSets();
+    for (const bool resume : {false, true}) {
+        SCOPED_TRACE(resume ? "resumed" : "given up");
+        // Set 1 at 2:1, then the program is gone.
+        Keys("s");
+        Ticks(4);
+        Keys("xxm");
+        Close();
+
+        ticks = std::make_shared<FakeTicks>();
+        dialogs = std::make_shared<ScriptedDialogs>();
+        dialogs->answers = {resume};
+        QJsonObject shown;
+        dialogs->whileAsked = [&](const QString &) {
+            const livetest::Reply r = Get(port, "/api/state");
+            EXPECT_EQ(r.status, 200);
+            shown = QJsonDocument::fromJson(r.body).object();
+        };
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(TSoccerManager::TOpen::Later),
+                                                   ticks, sound);
+        // As the program starts: the rest of the start waits for the first paint, the feed does not.
+        dlg = std::make_unique<TAerokickMainDlg>(TAerokickServices{ticks, sound, dialogs, settings}, match.get(), nullptr,
+                                                 TAerokickMainDlg::TStart::AfterFirstPaint);
+        EXPECT_EQ(D().StartLiveAsSet(), QString());
+        ASSERT_EQ(dialogs->questions.size(), 1u);
+        EXPECT_EQ(shown["mode"].toString(), "paused");
+        EXPECT_EQ(shown["goals"].toArray(), (QJsonArray{2, 1}));
+        EXPECT_EQ(shown["teams"].toArray()[1].toObject()["name"].toString(), QString::fromUtf8("Bären"));
+        const int kept = resume ? 1 : 0;
+        EXPECT_EQ(D().Match().State().goals, (std::array<int, 2>{2 * kept, kept}));
+        EXPECT_EQ(D().Match().SetUnderWay(), resume);
+        dialogs->whileAsked = nullptr;
+        D().show();
+    }
 }
 
 } // namespace

@@ -200,6 +200,15 @@ void TAerokickMainDlg::FormCreate()
 
 void TAerokickMainDlg::FinishStart()
 {
+    PrepareStart();
+    if (fKeptSetOffered)
+        return;
+    fKeptSetOffered = true;
+    RunGuarded([this] { OfferRunningSet(); });
+}
+
+void TAerokickMainDlg::PrepareStart()
+{
     if (fStartFinished)
         return;
     fStartFinished = true;
@@ -231,7 +240,6 @@ void TAerokickMainDlg::FinishStart()
     }
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
-    RunGuarded([this] { OfferRunningSet(); });
 }
 
 bool TAerokickMainDlg::event(QEvent *e)

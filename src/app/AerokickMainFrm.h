@@ -265,7 +265,10 @@ private:
     void FormCreate();
     // The part of the start the first frame does not need; runs once.
     void FinishStart();
+    // All of the start but the question about a kept set, so the feed can be up while it is asked.
+    void PrepareStart();
     bool fStartFinished = false;
+    bool fKeptSetOffered = false;
     bool fStartAfterPaint = false;
     void FormDestroy();
     void FormResize();

@@ -71,25 +71,30 @@ QString TAerokickMainDlg::StartLiveAsSet()
 {
     if (!Settings().LiveFeed())
         return {};
-    // The feed serves the database and the pages' state: both are made first.
-    FinishStart();
+    // The feed serves the database and the pages' state: both are made first. A kept set is
+    // asked about after, so the stream's overlay shows it while the operator decides.
+    PrepareStart();
     const bool shared = Settings().LiveShared();
     const bool ok = fLive->Start({static_cast<quint16>(Settings().LivePort()), shared,
                                   shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
     ShowLiveStatus();
+    FinishStart();
     return ok ? QString() : fLive->ErrorText();
 }
 
 bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
 {
     // Loopback only, whatever the settings page says; the page shows it running.
-    FinishStart();
+    PrepareStart();
     const bool ok = fLive->Start({port, false, {}});
-    const QSignalBlocker b1(cbLiveAnzeige), b2(cbLiveFreigeben), b3(spinLivePort);
-    cbLiveAnzeige->setChecked(ok);
-    cbLiveFreigeben->setChecked(false);
-    spinLivePort->setValue(port);
+    {
+        const QSignalBlocker b1(cbLiveAnzeige), b2(cbLiveFreigeben), b3(spinLivePort);
+        cbLiveAnzeige->setChecked(ok);
+        cbLiveFreigeben->setChecked(false);
+        spinLivePort->setValue(port);
+    }
     ShowLiveStatus();
+    FinishStart();
     return ok;
 }
 

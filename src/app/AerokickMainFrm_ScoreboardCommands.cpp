@@ -91,14 +91,14 @@ void TAerokickMainDlg::OfferRunningSet()
     const auto kept = fSoccer->HasConnection() ? fSoccer->PeekLaufenderSatz() : std::nullopt;
     if (!kept)
         return;
+    // The board and the feed show the kept set, paused, while the question is open.
+    ShowPage(tabMain);
+    fMatch->RestoreRunningSet();
     bool resume = false;
     Dialogs().AskWarning(AerokickTexts::AskResume(kept->Team1, kept->Team2, kept->Runde, kept->Tore1, kept->Tore2,
                                                   TMatchController::ClockText(kept->Satz.RestMillis)),
                          [&resume] { resume = true; });
-    ShowPage(tabMain);
-    if (resume)
-        fMatch->RestoreRunningSet();
-    else
+    if (!resume)
         fMatch->GiveUpRunningSet();
 }
 
