@@ -53,6 +53,24 @@ protected:
     QStringList HelpLines() const { return dlg->MemoHilfe->toPlainText().split('\n'); }
 };
 
+// A settings file that is no regular file is not read: the window starts with the defaults and
+// says so once; a good file says nothing.
+TEST_F(SettingsWindowTest, AnUnreadableSettingsFileIsNamedOnceAtTheStart)
+{
+    EXPECT_TRUE(dialogs->messages.empty());
+    Close();
+    const QString folder = cwd.Path() + "/settings-folder.ini";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    settings = std::make_shared<TAerokickSettings>(folder);
+    Open();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0],
+              QString::fromUtf8("Die Einstellungen in %1 werden nicht gelesen (keine reguläre Datei); es gelten die "
+                                "Voreinstellungen.")
+                  .arg(folder));
+    EXPECT_EQ(D().edTaste[int(TAerokickAction::TorTeam1)]->keySequence(), QKeySequence(Qt::Key_X));
+}
+
 TEST_F(SettingsWindowTest, EverythingChosenIsThereAfterARestart)
 {
     D().mnuEinstellung->trigger();

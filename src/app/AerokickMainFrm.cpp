@@ -231,6 +231,9 @@ void TAerokickMainDlg::PrepareStart()
     }
     EnableTeamLists();
     ApplySettings();
+    // A settings file that could not be read: the defaults apply, and the operator hears it once.
+    if (!Settings().Notice().isEmpty())
+        fServices.dialogs->ShowMessage(Settings().Notice());
     fMatch->SetSetLength(ChosenSetLength());
     if (!fSoccer->HasConnection()) {
         QWidget *cover = CreateControlsNoConnectionToDatabase(this, [this] { CloseApplication(); });
