@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTcpServer>
 
@@ -114,6 +115,44 @@ TEST_F(LiveSettingsTest, CommandLinePortIsLoopbackForThisRunOnly)
     EXPECT_EQ(Status(), QString::fromUtf8("Live-Anzeige läuft: http://127.0.0.1:%1/overlay").arg(port));
     EXPECT_TRUE(settings->LiveShared());
     EXPECT_EQ(settings->LivePort(), 2000);
+}
+
+// The shared feed answers to further names the organiser types in (a hall's DNS name); what is
+// no host name is refused with a message, and the names last.
+TEST_F(LiveSettingsTest, FurtherNamesOfTheSharedFeed)
+{
+    const quint16 port = FreePort();
+    SetPort(port);
+    D().cbLiveAnzeige->setChecked(true);
+    EXPECT_FALSE(D().edLiveNamen->isEnabled()) << "names matter only to a shared feed";
+    D().cbLiveFreigeben->setChecked(true);
+    ASSERT_TRUE(D().edLiveNamen->isEnabled());
+    const QByteArray token = settings->LiveToken().toUtf8();
+    auto HostAnswer = [&](const QByteArray &host) {
+        return livetest::Fetch(port, "GET /api/state?token=" + token + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n").status;
+    };
+    EXPECT_EQ(HostAnswer("anzeige.halle.local:" + QByteArray::number(port)), 421);
+
+    D().edLiveNamen->setText(QString::fromUtf8("anzeige.halle.local, böse/name; 10.0.0.5  anzeige.halle.local"));
+    emit D().edLiveNamen->editingFinished();
+    EXPECT_EQ(settings->LiveHosts(), (QStringList{"anzeige.halle.local", "10.0.0.5"}));
+    EXPECT_EQ(D().edLiveNamen->text(), "anzeige.halle.local, 10.0.0.5");
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0],
+              QString::fromUtf8("Diese Namen sind keine Rechnernamen oder Adressen und werden nicht verwendet: böse/name"));
+    const struct {
+        QByteArray host;
+        int status;
+    } cases[] = {{"anzeige.halle.local:" + QByteArray::number(port), 200},
+                 {"10.0.0.5:" + QByteArray::number(port), 200},
+                 {"andere.halle.local:" + QByteArray::number(port), 421},
+                 {"anzeige.halle.local:1", 421}};
+    for (const auto &c : cases)
+        EXPECT_EQ(HostAnswer(c.host), c.status) << c.host.toStdString();
+
+    settings = std::make_shared<TAerokickSettings>(cwd.File("aerokick.ini"));
+    Open();
+    EXPECT_EQ(D().edLiveNamen->text(), "anzeige.halle.local, 10.0.0.5");
 }
 
 // After a crash the feed is up before the question about the kept set, and serves that set,

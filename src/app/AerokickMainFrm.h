@@ -167,6 +167,8 @@ public:
     QCheckBox *cbLiveAnzeige = nullptr, *cbLiveFreigeben = nullptr;
     QSpinBox *spinLivePort = nullptr;
     QLabel *lbLiveToken = nullptr, *lbLiveStatus = nullptr;
+    // Further names the shared feed answers to (a hall's DNS name), beside the machine's own.
+    QLineEdit *edLiveNamen = nullptr;
     QGroupBox *gbTasten = nullptr, *gbTon = nullptr;
     // By action: Start/Abbruch, Tor Team 1, Tor Team 2, Pause/Weiter, Rückgängig.
     TKeyField *edTaste[5] = {};
@@ -279,6 +281,7 @@ private:
     void CreateInfoPages();
     void CreateLiveSettings();
     void LiveSettingsChanged();
+    void LiveNamesChanged();
     void ShowLiveStatus();
     void CreateSettingsControls();
     void ApplySettings();

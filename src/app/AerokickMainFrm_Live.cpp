@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -18,7 +20,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     }
     gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), tabEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
-    gbLiveAnzeige->setGeometry(300, 260, 620, 200);
+    gbLiveAnzeige->setGeometry(300, 260, 620, 232);
     cbLiveAnzeige = new QCheckBox(tr("Live-Anzeige im Netzwerk"), gbLiveAnzeige);
     cbLiveAnzeige->setObjectName("cbLiveAnzeige");
     cbLiveAnzeige->setGeometry(15, 30, 300, 22);
@@ -34,13 +36,23 @@ void TAerokickMainDlg::CreateLiveSettings()
     cbLiveFreigeben = new QCheckBox(tr("im lokalen Netzwerk freigeben"), gbLiveAnzeige);
     cbLiveFreigeben->setObjectName("cbLiveFreigeben");
     cbLiveFreigeben->setGeometry(15, 96, 400, 22);
+    auto *namesLabel = new QLabel(tr("Weitere Namen:"), gbLiveAnzeige);
+    namesLabel->setObjectName("lbLiveNamen");
+    namesLabel->setGeometry(35, 128, 120, 22);
+    edLiveNamen = new QLineEdit(Settings().LiveHosts().join(", "), gbLiveAnzeige);
+    edLiveNamen->setObjectName("edLiveNamen");
+    edLiveNamen->setGeometry(160, 125, 445, 28);
+    edLiveNamen->setPlaceholderText(tr("z. B. anzeige.halle.local"));
+    edLiveNamen->setToolTip(tr("Namen oder Adressen, unter denen die freigegebene Anzeige außer den eigenen "
+                               "des Rechners erreichbar ist, durch Komma getrennt"));
+    namesLabel->setBuddy(edLiveNamen);
     lbLiveToken = new QLabel(gbLiveAnzeige);
     lbLiveToken->setObjectName("lbLiveToken");
-    lbLiveToken->setGeometry(15, 126, 590, 22);
+    lbLiveToken->setGeometry(15, 160, 590, 22);
     lbLiveToken->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbLiveStatus = new QLabel(gbLiveAnzeige);
     lbLiveStatus->setObjectName("lbLiveStatus");
-    lbLiveStatus->setGeometry(15, 152, 590, 40);
+    lbLiveStatus->setGeometry(15, 186, 590, 40);
     lbLiveStatus->setWordWrap(true);
     lbLiveStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cbLiveAnzeige->setChecked(Settings().LiveFeed());
@@ -50,6 +62,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     connect(cbLiveFreigeben, &QCheckBox::toggled, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
     // The port applies when editing ends, not at every digit typed.
     connect(spinLivePort, &QSpinBox::editingFinished, this, Guard(&TAerokickMainDlg::LiveSettingsChanged));
+    connect(edLiveNamen, &QLineEdit::editingFinished, this, Guard(&TAerokickMainDlg::LiveNamesChanged));
     connect(fLive, &TLiveFeed::RunningChanged, this, &TAerokickMainDlg::ShowLiveStatus);
     ShowLiveStatus();
 }
@@ -65,6 +78,20 @@ void TAerokickMainDlg::LiveSettingsChanged()
     else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared)
         fLive->Start({port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
     ShowLiveStatus();
+}
+
+void TAerokickMainDlg::LiveNamesChanged()
+{
+    static const QRegularExpression separators("[,;\\s]+");
+    const QStringList before = Settings().LiveHosts();
+    const QStringList refused = Settings().SetLiveHosts(edLiveNamen->text().split(separators, Qt::SkipEmptyParts));
+    edLiveNamen->setText(Settings().LiveHosts().join(", "));
+    if (Settings().LiveHosts() != before && fLive->IsRunning() && fLive->Shared())
+        fLive->Start({static_cast<quint16>(fLive->Port()), true, Settings().LiveToken(), Settings().LiveHosts()});
+    ShowLiveStatus();
+    if (!refused.isEmpty())
+        Dialogs().ShowMessage(tr("Diese Namen sind keine Rechnernamen oder Adressen und werden nicht verwendet: %1")
+                                  .arg(refused.join(", ")));
 }
 
 QString TAerokickMainDlg::StartLiveAsSet()
@@ -103,6 +130,7 @@ void TAerokickMainDlg::ShowLiveStatus()
     lbLiveToken->setText(cbLiveFreigeben->isChecked()
                              ? tr("Zugangsschlüssel: %1").arg(Settings().LiveToken())
                              : tr("Zugangsschlüssel: nur nötig, wenn die Anzeige freigegeben ist"));
+    edLiveNamen->setEnabled(cbLiveFreigeben->isChecked());
     lbLiveStatus->setText(fLive->StatusText());
     lbLiveStatus->setStyleSheet(fLive->ErrorText().isEmpty() ? QString() : QStringLiteral("color: #B22222;"));
 }

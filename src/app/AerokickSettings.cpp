@@ -210,11 +210,33 @@ void TAerokickSettings::Load()
     static const QRegularExpression hex("^[0-9a-f]{32}$");
     fLiveToken = hex.match(token).hasMatch() ? token : QString();
     // Further names the shared feed may be called by (a hall's DNS name); a few, each a host name.
-    fLiveHosts.clear();
+    fLiveHosts = HostNames(s.value("Live/Namen").toStringList(), nullptr);
+}
+
+QStringList TAerokickSettings::HostNames(const QStringList &names, QStringList *refused)
+{
     static const QRegularExpression name("^[A-Za-z0-9.:\\[\\]-]{1,253}$");
-    for (const QString &h : s.value("Live/Namen").toStringList())
-        if (fLiveHosts.size() < 32 && name.match(h.trimmed()).hasMatch())
-            fLiveHosts << h.trimmed();
+    QStringList kept;
+    for (const QString &n : names) {
+        const QString h = n.trimmed();
+        if (h.isEmpty())
+            continue;
+        if (kept.size() < 32 && name.match(h).hasMatch()) {
+            if (!kept.contains(h, Qt::CaseInsensitive))
+                kept << h;
+        } else if (refused) {
+            *refused << h;
+        }
+    }
+    return kept;
+}
+
+QStringList TAerokickSettings::SetLiveHosts(const QStringList &names)
+{
+    QStringList refused;
+    fLiveHosts = HostNames(names, &refused);
+    Put("Live/Namen", fLiveHosts);
+    return refused;
 }
 
 void TAerokickSettings::SetSetLengthMillis(int ms)

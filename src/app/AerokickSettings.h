@@ -73,6 +73,8 @@ public:
     QString LiveToken();
     // Names of the shared feed beside the machine's own ("Live/Namen" in the settings file).
     QStringList LiveHosts() const { return fLiveHosts; }
+    // Keeps the names that are host names or addresses (at most 32); the others are returned.
+    QStringList SetLiveHosts(const QStringList &names);
     void SetLiveFeed(bool on, int port, bool shared);
 
     // False when the settings could not be written (the program goes on with them in memory).
@@ -103,4 +105,6 @@ private:
     bool fLiveShared = false;
     QString fLiveToken;
     QStringList fLiveHosts;
+    // The names that may stand in "Live/Namen"; the others go to refused when it is given.
+    static QStringList HostNames(const QStringList &names, QStringList *refused);
 };
