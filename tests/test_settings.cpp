@@ -126,7 +126,8 @@ TEST_F(Settings, APressedKeyFindsItsAction)
         {QKeyCombination(Qt::Key_P), std::nullopt},
         {QKeyCombination(Qt::ControlModifier, Qt::Key_P), TAerokickAction::PauseWeiter},
         {QKeyCombination(Qt::Key_Backspace), TAerokickAction::Rueckgaengig},
-        {QKeyCombination(Qt::Key_Escape), std::nullopt},
+        {QKeyCombination(Qt::Key_Escape), TAerokickAction::Abbruch},
+        {QKeyCombination(Qt::Key_Tab), std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(s.ActionOf(c.pressed), c.action) << QKeySequence(c.pressed).toString().toStdString();

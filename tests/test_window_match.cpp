@@ -195,8 +195,8 @@ protected:
 
 using MatchKeyTest = MatchTest;
 
-// Each match key in either case reaches its command; a letter without a command, Shift and Escape
-// are left to the window. Whether a command acts in a state is the controller's (test_match_flow).
+// Each match key in either case reaches its command; a letter without a command and Shift are
+// left to the window, and so is Escape (the abort key) while nothing is under way. Whether a command acts in a state is the controller's (test_match_flow).
 TEST_F(MatchKeyTest, EachKeyReachesItsCommand)
 {
     using M = TScoreboardState::TMode;
@@ -217,7 +217,7 @@ TEST_F(MatchKeyTest, EachKeyReachesItsCommand)
         {"running", 'p', true, M::Paused, "0:0"},    {"running", 'P', true, M::Paused, "0:0"},
         {"running", 's', false, M::Regular, "0:0"},  {"running", 'S', false, M::Regular, "0:0"},
         {"running", 'a', false, M::Regular, "0:0"},  {"running", '\0', false, M::Regular, "0:0"},
-        {"running", '\x1b', false, M::Regular, "0:0"},
+        {"running", '\x1b', true, M::Ready, "0:0"},
     };
     for (const Case &c : cases) {
         const std::string key = c.key == '\0' ? "Shift" : c.key == '\x1b' ? "Escape" : std::string(1, c.key);

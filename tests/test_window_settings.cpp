@@ -6,6 +6,7 @@
 #include "AerokickExport.h"
 #include "AerokickTexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QKeySequenceEdit>
 #include <QSlider>

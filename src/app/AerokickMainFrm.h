@@ -5,6 +5,7 @@
 #include "AerokickMatchController.h"
 #include "AerokickObjects.h"
 #include "AerokickServices.h"
+#include "AerokickSettings.h"
 #include "AerokickTeamQuery.h"
 #include "AerokickWidgets.h"
 
@@ -171,8 +172,8 @@ public:
     QLineEdit *edLiveNamen = nullptr;
     QGroupBox *gbTasten = nullptr, *gbTon = nullptr;
     // By action: Start/Abbruch, Tor Team 1, Tor Team 2, Pause/Weiter, Rückgängig.
-    TKeyField *edTaste[5] = {};
-    QLabel *lbTaste[5] = {};
+    TKeyField *edTaste[cAerokickActionCount] = {};
+    QLabel *lbTaste[cAerokickActionCount] = {};
     QCheckBox *cbTonAus = nullptr;
     QSlider *sbLautstaerke = nullptr;
     QLabel *lbLautstaerke = nullptr;

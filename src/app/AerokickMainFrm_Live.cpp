@@ -20,7 +20,7 @@ void TAerokickMainDlg::CreateLiveSettings()
     }
     gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), tabEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
-    gbLiveAnzeige->setGeometry(300, 260, 620, 232);
+    gbLiveAnzeige->setGeometry(300, 292, 620, 232);
     cbLiveAnzeige = new QCheckBox(tr("Live-Anzeige im Netzwerk"), gbLiveAnzeige);
     cbLiveAnzeige->setObjectName("cbLiveAnzeige");
     cbLiveAnzeige->setGeometry(15, 30, 300, 22);

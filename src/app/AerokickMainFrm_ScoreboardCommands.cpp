@@ -31,6 +31,7 @@ bool TAerokickMainDlg::KeyCommand(QKeyCombination key)
     case TAerokickAction::TorTeam1: command = TMatchCommand::Goal1; break;
     case TAerokickAction::TorTeam2: command = TMatchCommand::Goal2; break;
     case TAerokickAction::StartAbbruch: command = TMatchCommand::Start; break;
+    case TAerokickAction::Abbruch: command = TMatchCommand::Abort; break;
     }
     return MatchCommand(command);
 }

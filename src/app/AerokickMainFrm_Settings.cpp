@@ -58,9 +58,9 @@ void TAerokickMainDlg::CreateSettingsControls()
 {
     gbTasten = new QGroupBox(tr("Tasten:"), tabEinstellung);
     gbTasten->setObjectName("gbTasten");
-    gbTasten->setGeometry(300, 30, 420, 215);
+    gbTasten->setGeometry(300, 30, 420, 250);
     const char *const fieldNames[cAerokickActionCount] = {"edTasteStartAbbruch", "edTasteTorTeam1", "edTasteTorTeam2",
-                                                          "edTastePauseWeiter", "edTasteRueckgaengig"};
+                                                          "edTastePauseWeiter", "edTasteRueckgaengig", "edTasteAbbruch"};
     for (int i = 0; i < cAerokickActionCount; ++i) {
         const auto a = static_cast<TAerokickAction>(i);
         lbTaste[i] = new QLabel(TAerokickSettings::ActionName(a) + ":", gbTasten);

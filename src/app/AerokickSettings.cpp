@@ -18,7 +18,7 @@ namespace {
 QString Tr(const char *source) { return QCoreApplication::translate("TAerokickSettings", source); }
 
 const char *const cKeyNames[cAerokickActionCount] = {"Tasten/StartAbbruch", "Tasten/TorTeam1", "Tasten/TorTeam2",
-                                                     "Tasten/PauseWeiter", "Tasten/Rueckgaengig"};
+                                                     "Tasten/PauseWeiter", "Tasten/Rueckgaengig", "Tasten/Abbruch"};
 
 // An int entry inside [lo, hi], else the fallback.
 int ReadInt(const QSettings &s, const char *key, int lo, int hi, int fallback)
@@ -105,6 +105,7 @@ QKeySequence TAerokickSettings::DefaultKey(TAerokickAction a)
     case TAerokickAction::TorTeam2: return QKeySequence(Qt::Key_M);
     case TAerokickAction::PauseWeiter: return QKeySequence(Qt::Key_P);
     case TAerokickAction::Rueckgaengig: return QKeySequence(Qt::Key_Backspace);
+    case TAerokickAction::Abbruch: return QKeySequence(Qt::Key_Escape);
     }
     return {};
 }
@@ -117,6 +118,7 @@ QString TAerokickSettings::ActionName(TAerokickAction a)
     case TAerokickAction::TorTeam2: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Tor Team 2"));
     case TAerokickAction::PauseWeiter: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Pause/Weiter"));
     case TAerokickAction::Rueckgaengig: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig"));
+    case TAerokickAction::Abbruch: return Tr(QT_TRANSLATE_NOOP("TAerokickSettings", "Abbruch"));
     }
     return {};
 }
@@ -150,7 +152,6 @@ const std::vector<TReservedKeys> &ReservedKeys()
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern"), {QKeySequence(Qt::Key_Tab)}},
-        {QT_TRANSLATE_NOOP("TAerokickSettings", "Abbrechen"), {QKeySequence(Qt::Key_Escape)}},
     };
     return keys;
 }

@@ -14,8 +14,9 @@
 class QSettings;
 class QVariant;
 
-enum class TAerokickAction { StartAbbruch = 0, TorTeam1, TorTeam2, PauseWeiter, Rueckgaengig };
-constexpr int cAerokickActionCount = 5;
+// StartAbbruch starts a set and gives up its start signal; Abbruch gives up a running set.
+enum class TAerokickAction { StartAbbruch = 0, TorTeam1, TorTeam2, PauseWeiter, Rueckgaengig, Abbruch };
+constexpr int cAerokickActionCount = 6;
 
 class TAerokickSettings {
 public:
