@@ -6,6 +6,8 @@
 // "Projector" 1920 x 1080), one ("Operator"), or two with the projector at a device pixel ratio
 // of 2; the suites AudienceWindowOneScreen* and AudienceWindowHiDpi* need theirs.
 #include "window_test_support.h"
+
+#include <QTest>
 #include "scripted_match.h"
 
 #include "AerokickAudience.h"
@@ -186,17 +188,33 @@ TEST_F(AudienceWindowTwoScreens, LandsFullScreenOnTheScreenThatIsNotTheOperators
     EXPECT_EQ(D().mnuZuschauerAnzeige->text(), "&Zuschauer-Anzeige");
 }
 
-TEST_F(AudienceWindowTwoScreens, ChosenScreenIsTakenAndTheMenuItemTogglesIt)
+// The operator's own screen chosen (a number given, or the one kept from a run with the projector
+// unplugged) gives a normal window there: full screen it would cover the scoreboard and menu.
+TEST_F(AudienceWindowTwoScreens, ChosenScreenIsTakenUnlessItIsTheOperatorsAndTheMenuItemTogglesIt)
 {
     D().ShowAudience(0);
-    ExpectFullScreenOn("Operator");
+    ExpectWindowOnOperatorScreen();
     D().mnuZuschauerAnzeige->trigger(); // unchecks
     EXPECT_FALSE(A().isVisible());
     EXPECT_FALSE(D().mnuZuschauerAnzeige->isChecked());
-    D().mnuZuschauerAnzeige->trigger(); // the chosen screen again
-    ExpectFullScreenOn("Operator");
     D().ShowAudience(1);
     ExpectFullScreenOn("Projector");
+    D().mnuZuschauerAnzeige->trigger();
+    D().mnuZuschauerAnzeige->trigger(); // the chosen screen again
+    ExpectFullScreenOn("Projector");
+}
+
+// A key that reaches the audience window (a desktop that made it the active one) is the operator's;
+// F2, F11 and F8 act from there too.
+TEST_F(AudienceWindowTwoScreens, KeysOnTheAudienceWindowReachTheMatch)
+{
+    QTest::keyClick(&A(), Qt::Key_S, Qt::NoModifier);
+    EXPECT_EQ(D().Match().State().mode, TScoreboardState::TMode::StartSignal);
+    Ticks(4);
+    QTest::keyClick(&A(), Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(D().Match().State().goals, (std::array<int, 2>{1, 0}));
+    for (QAction *a : {D().mnuZuschauerAnzeige, D().mnuVollbild, D().mnuTonAus})
+        EXPECT_EQ(a->shortcutContext(), Qt::ApplicationShortcut) << a->objectName().toStdString();
 }
 
 TEST_F(AudienceWindowTwoScreens, ScreenUnpluggedGivesAWindowAndPluggedInGoesBack)
@@ -225,10 +243,14 @@ TEST_F(AudienceWindowOneScreen, OpensAsANormalResizableWindow)
     EXPECT_EQ(A().size(), QSize(960, 540));
     EXPECT_EQ(A().minimumSize(), QSize(0, 0));
     EXPECT_EQ(A().maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    // A screen number that does not exist falls back the same way.
-    D().ShowAudience(5);
-    EXPECT_FALSE(A().isFullScreen());
-    EXPECT_TRUE(A().isVisible());
+    // A screen number that does not exist falls back the same way, and so does the only screen,
+    // chosen at a run with two: never frameless full screen over the operator's only screen.
+    for (int chosen : {5, 0}) {
+        D().ShowAudience(chosen);
+        EXPECT_FALSE(A().isFullScreen()) << chosen;
+        EXPECT_FALSE(A().windowFlags() & Qt::FramelessWindowHint) << chosen;
+        EXPECT_TRUE(A().isVisible()) << chosen;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

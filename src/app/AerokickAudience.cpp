@@ -2,6 +2,8 @@
 #include "AerokickAudience.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -88,10 +90,27 @@ void TAudienceWindow::ShowOnScreen(int chosen)
                 target = s;
                 break;
             }
-    if (target)
+    // Full screen on the operator's own screen would cover the scoreboard and the menu for good.
+    if (target && target != OperatorScreen())
         ShowFullScreenOn(target);
     else
         ShowAsWindow();
+}
+
+void TAudienceWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (fOperator)
+        QCoreApplication::sendEvent(fOperator, e);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void TAudienceWindow::keyReleaseEvent(QKeyEvent *e)
+{
+    if (fOperator)
+        QCoreApplication::sendEvent(fOperator, e);
+    else
+        QWidget::keyReleaseEvent(e);
 }
 
 void TAudienceWindow::ShowFullScreenOn(QScreen *screen)

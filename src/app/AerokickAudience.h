@@ -54,6 +54,9 @@ signals:
     void Closed();
 
 protected:
+    // A key pressed while this window is the active one is the operator's.
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

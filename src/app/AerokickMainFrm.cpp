@@ -158,6 +158,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuTonAus = item(mnuAnsicht, "mnuTonAus", QT_TR_NOOP("&Ton aus"), &TAerokickMainDlg::mnuTonAusClick);
     mnuTonAus->setCheckable(true);
     mnuTonAus->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::TonAus));
+    // F2, F11 and F8 act from the audience window too, should it ever become the active one.
+    for (QAction *a : {mnuZuschauerAnzeige, mnuVollbild, mnuTonAus})
+        a->setShortcutContext(Qt::ApplicationShortcut);
     mnuHilfe = item(bar, "mnuHilfe", QT_TR_NOOP("&Hilfe"), &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", QT_TR_NOOP("&Info"), &TAerokickMainDlg::mnuInfoClick);
 
