@@ -300,6 +300,29 @@ TEST_F(MatchKeyTest, AHeldKeyCountsOnce)
 // ---------------------------------------------------------------------------------------------
 // The board renders the state
 
+// The operator's own lines beside the board: what is under way, sets won, and at the end the
+// winner with the sets; whether the sound is off and the audience window is open.
+TEST_F(MatchTest, TheOperatorSeesTheModeTheSetsAndTheOutcome)
+{
+    auto Lines = [this] { return D().lbMatchStatus->text().split(QString::fromUtf8(" · ")); };
+    EXPECT_EQ(Lines(), (QStringList{"Sets 0:0", "Zuschauer-Anzeige aus"}));
+    Script("s");
+    EXPECT_EQ(Lines(), (QStringList{"Startsignal", "Sets 0:0", "Zuschauer-Anzeige aus"}));
+    Script("ttttxp");
+    EXPECT_EQ(Lines(), (QStringList{"Pause", "Sets 0:0", "Zuschauer-Anzeige aus"}));
+    D().mnuTonAus->trigger();
+    D().mnuZuschauerAnzeige->trigger();
+    EXPECT_EQ(Lines(), (QStringList{"Pause", "Sets 0:0", "Ton aus", "Zuschauer-Anzeige an"}));
+    D().mnuTonAus->trigger();
+    D().mnuZuschauerAnzeige->trigger();
+    Script("pttttT");
+    EXPECT_EQ(Lines(), (QStringList{"Sets 1:0", "Zuschauer-Anzeige aus"}));
+    PlaySet(0, 1);
+    PlaySet(2, 0);
+    EXPECT_EQ(Lines(), (QStringList{QString::fromUtf8("Sieger: Team1 – Sets 2:1"), "Zuschauer-Anzeige aus"}));
+    EXPECT_TRUE(D().lbMatchStatus->isVisible());
+}
+
 // A set with a pause and a penalty, played with keys and the menu: after each step the window's
 // labels, lights, pause marker, Start button and overview cells, and the audience's goals.
 TEST_F(MatchTest, BoardAndAudienceRenderEachStep)

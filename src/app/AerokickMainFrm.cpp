@@ -322,10 +322,14 @@ void TAerokickMainDlg::ShowAudience(int screen)
     fAudienceScreen = screen;
     if (!fAudience) {
         fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
-        connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] { mnuZuschauerAnzeige->setChecked(false); });
+        connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] {
+            mnuZuschauerAnzeige->setChecked(false);
+            ShowMatchStatus();
+        });
     }
     fAudience->ShowOnScreen(screen);
     mnuZuschauerAnzeige->setChecked(true);
+    ShowMatchStatus();
 }
 
 void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
@@ -334,6 +338,7 @@ void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
         ShowAudience(fAudienceScreen);
     else if (fAudience)
         fAudience->hide();
+    ShowMatchStatus();
 }
 
 void TAerokickMainDlg::mnuVollbildClick()

@@ -108,6 +108,9 @@ public:
     TRectangleShape *rectPause = nullptr;
     TImageBox *ImagePause = nullptr;
     QLabel *lbCopyright = nullptr;
+    // The operator's own lines: what is under way or how the match ended, sets won, sound and
+    // audience window.
+    QLabel *lbMatchStatus = nullptr;
     // The per-set cells by team (0, 1) and set (0..2).
     // Sets 1 to 3 and the golden-goal set.
     TRectangleShape *recTor[2][4] = {};
@@ -320,6 +323,7 @@ private:
     }
     // The scoreboard page shows the controller's state: the one place its widgets are written.
     void RenderState();
+    void ShowMatchStatus();
     qint64 ChosenSetLength() const;
     void ChangeTeamQuery(const std::function<void()> &change);
     void ReopenTeamQuery();

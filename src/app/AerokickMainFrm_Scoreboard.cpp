@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AerokickAudience.h"
 #include "AerokickPictures.h"
+#include "AerokickTexts.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -193,7 +195,17 @@ void TAerokickMainDlg::CreateMainPage()
     GridPanelLayout1->AddControl(GridPanelLayoutAmpel, 4, 0, 1, 4);
     GridPanelLayout1->AddControl(btStart, 0, 3);
     GridPanelLayout1->AddControl(rectPause, 1, 3);
+    lbMatchStatus = new QLabel;
+    lbMatchStatus->setObjectName("lbMatchStatus");
+    lbMatchStatus->setStyleSheet("color: #FFFFFF;");
+    lbMatchStatus->setAlignment(Qt::AlignCenter);
+    lbMatchStatus->setWordWrap(true);
+    lbMatchStatus->setTextFormat(Qt::PlainText);
+    SetFontSize(lbMatchStatus, 14);
+    SetAlign(lbMatchStatus, TAlign::Client, QMargins(5, 5, 5, 5));
+
     GridPanelLayout1->AddControl(lbCopyright, 3, 3);
+    GridPanelLayout1->AddControl(lbMatchStatus, 1, 3, 2, 1);
 }
 
 float TAerokickMainDlg::CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const
@@ -253,5 +265,26 @@ void TAerokickMainDlg::RenderState()
         lights[i]->SetFill(AerokickColors::LightColor(s.lights[i]));
     rectPause->setVisible(s.mode == TScoreboardState::TMode::Paused);
     btStart->setText(s.UnderWay() ? tr("Abbruch") : tr("Start Match"));
+    ShowMatchStatus();
     SpeakState();
+}
+
+void TAerokickMainDlg::ShowMatchStatus()
+{
+    if (!lbMatchStatus)
+        return;
+    const TScoreboardState &s = fMatch->State();
+    QStringList lines;
+    QString status = s.StatusText();
+    if (status.isEmpty() && s.mode == TScoreboardState::TMode::StartSignal)
+        status = tr("Startsignal");
+    if (!status.isEmpty())
+        lines << status;
+    // The end's status names the sets already.
+    if (s.mode != TScoreboardState::TMode::MatchOver)
+        lines << tr("Sets %1:%2").arg(s.result.setsWon[0]).arg(s.result.setsWon[1]);
+    if (mnuTonAus && mnuTonAus->isChecked())
+        lines << AerokickTexts::cMute;
+    lines << (fAudience && fAudience->isVisible() ? tr("Zuschauer-Anzeige an") : tr("Zuschauer-Anzeige aus"));
+    lbMatchStatus->setText(lines.join(QStringLiteral(" · ")));
 }

@@ -203,6 +203,7 @@ void TAerokickMainDlg::mnuTonAusClick()
     Settings().SetMuted(muted);
     const QSignalBlocker quiet(cbTonAus);
     cbTonAus->setChecked(muted);
+    ShowMatchStatus();
 }
 
 void TAerokickMainDlg::btTonTestenClick()
