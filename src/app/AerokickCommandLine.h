@@ -1,8 +1,23 @@
 // Command-line forms that run without a window (for the tournament desk's scripts).
 #pragma once
 
+#include <QCommandLineOption>
+
 #include <optional>
+
+class QCommandLineParser;
 
 // "--export-csv YEAR FILE": writes the year's finished matches and returns the exit status;
 // nothing when the arguments ask for the window.
 std::optional<int> RunCommandLineExport(int argc, char **argv);
+
+// The window's options, added to the parser.
+struct TWindowOptions {
+    QCommandLineOption audienceScreen;
+    QCommandLineOption livePort;
+};
+TWindowOptions AddWindowOptions(QCommandLineParser &options);
+
+// "--help" or "--version" (or -h, -v): printed and the exit status returned, without a display,
+// so a script on a machine with no screen can ask; nothing for other arguments.
+std::optional<int> RunCommandLineInfo(int argc, char **argv);

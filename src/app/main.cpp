@@ -17,22 +17,16 @@ int main(int argc, char **argv)
 {
     if (const auto exported = RunCommandLineExport(argc, argv))
         return *exported;
+    if (const auto info = RunCommandLineInfo(argc, argv))
+        return *info;
     TAerokickApplication app(argc, argv);
     auto settings = std::make_shared<TAerokickSettings>();
     TAerokickLanguage language(&app);
     language.Use(AerokickInterfaceLanguage(settings->Language()));
     app.setWindowIcon(AerokickPictures::AppIcon());
     QCommandLineParser options;
-    options.addHelpOption();
-    const QCommandLineOption audienceScreen(
-        "audience-screen", QCoreApplication::translate("main", "Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1)."),
-        "N");
-    options.addOption(audienceScreen);
-    const QCommandLineOption livePort(
-        "live-port",
-        QCoreApplication::translate("main", "Live-Anzeige für diesen Lauf auf Port N einschalten (nur auf diesem Rechner)."),
-        "N");
-    options.addOption(livePort);
+    const TWindowOptions windowOptions = AddWindowOptions(options);
+    const QCommandLineOption &audienceScreen = windowOptions.audienceScreen, &livePort = windowOptions.livePort;
     options.process(app);
 
     // Message boxes belong to the main window, so they open over it and not on the audience's screen.
