@@ -164,6 +164,14 @@ TEST_F(SettingsWindowTest, TheHelpPageNamesTheKeysInUse)
     EXPECT_EQ(lines[5], QString::fromUtf8("F6 : ein Tor für Team 2 erfassen"));
     EXPECT_EQ(lines[7], QString::fromUtf8("Strg+Z oder ") + QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText) +
                             QString::fromUtf8(" : letzte Eingabe rückgängig machen"));
+    EXPECT_EQ(lines[8], QString::fromUtf8("Esc          : laufenden Satz, Goldenes Tor oder Strafstoß abbrechen"));
+    // The menu's keys and the phases of a match are named too.
+    for (const char *line : {"F8 : Ton aus- und wieder einschalten", "F2 : Zuschauer-Anzeige öffnen und schließen",
+                             "F11 : Vollbild ein- und ausschalten",
+                             "p oder P in der Pause: die Runde geht mit einem neuen Startsignal weiter."})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(lines.filter(QString::fromUtf8("Match > Goldenes Tor starten")).size(), 1);
+    EXPECT_EQ(lines.filter(QString::fromUtf8("Match > Strafstoß starten")).size(), 1);
 }
 
 TEST_F(SettingsWindowTest, AKeyInUseIsRefusedWithAMessage)

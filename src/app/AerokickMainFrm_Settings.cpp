@@ -5,6 +5,8 @@
 #include "AerokickSound.h"
 #include "AerokickTexts.h"
 
+#include <iterator>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -29,7 +31,7 @@ struct TKeyHelp {
     const char *defaultLine;
     const char *text;
 };
-const TKeyHelp cKeyHelp[cAerokickActionCount] = {
+const TKeyHelp cKeyHelp[] = {
     {QT_TRANSLATE_NOOP("TAerokickMainDlg", "s oder S     : Starte eine neue Matchrunde"),
      QT_TRANSLATE_NOOP("TAerokickMainDlg", "Starte eine neue Matchrunde")},
     {QT_TRANSLATE_NOOP("TAerokickMainDlg", "x oder X     : ein Tor für Team 1 erfassen"),
@@ -39,7 +41,11 @@ const TKeyHelp cKeyHelp[cAerokickActionCount] = {
     {QT_TRANSLATE_NOOP("TAerokickMainDlg", "p oder P     : Runde pausieren"),
      QT_TRANSLATE_NOOP("TAerokickMainDlg", "Runde pausieren")},
     {QT_TRANSLATE_NOOP("TAerokickMainDlg", "Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
-     QT_TRANSLATE_NOOP("TAerokickMainDlg", "letzte Eingabe rückgängig machen")}};
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "letzte Eingabe rückgängig machen")},
+    {QT_TRANSLATE_NOOP("TAerokickMainDlg", "Esc          : laufenden Satz, Goldenes Tor oder Strafstoß abbrechen"),
+     QT_TRANSLATE_NOOP("TAerokickMainDlg", "laufenden Satz, Goldenes Tor oder Strafstoß abbrechen")}};
+// A line for every scoreboard key.
+static_assert(std::size(cKeyHelp) == cAerokickActionCount);
 
 QString KeyText(const QKeySequence &key)
 {
@@ -178,7 +184,14 @@ void TAerokickMainDlg::ShowKeys()
         edTaste[i]->setKeySequence(key);
     }
     lines << tr("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")
-          << tr("F8 : Ton aus- und wieder einschalten");
+          << tr("F8 : Ton aus- und wieder einschalten") << tr("F2 : Zuschauer-Anzeige öffnen und schließen")
+          << tr("F11 : Vollbild ein- und ausschalten") << QString()
+          << tr("%1 in der Pause: die Runde geht mit einem neuen Startsignal weiter.")
+                 .arg(KeyText(Settings().Key(TAerokickAction::PauseWeiter)))
+          << tr("Match > Goldenes Tor starten: nach drei Sätzen ein weiterer Satz; sein erstes Tor entscheidet das "
+                "Match.")
+          << tr("Match > Strafstoß starten: ein kurzer Satz, dessen Tore zum letzten Satz zählen; das erste Tor "
+                "beendet ihn.");
     MemoHilfe->setPlainText(lines.join('\n'));
 }
 
