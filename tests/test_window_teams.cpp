@@ -262,7 +262,8 @@ TEST_F(TeamsTest, AppendStoresANewRowAlsoForAStoredTeam)
         ChoosePicker(D().*s.picker, "Teal");
         const int rows = TeamRows();
         (D().*s.append)->click();
-        EXPECT_EQ(dialogs->messages, std::vector<QString>{cSaved});
+        EXPECT_TRUE(dialogs->messages.empty()) << "saved without a box to click away";
+        EXPECT_EQ(D().lbTeamStatus->text(), cSaved + " (" + name + ")");
         EXPECT_EQ(TeamRows(), rows + 1);
         EXPECT_GT(team->Id(), adler);
         EXPECT_EQ(NameOf(team->Id()), name);

@@ -118,6 +118,8 @@ public:
 
     // ---- teams ----
     QGroupBox *gbTeam1 = nullptr, *gbTeam2 = nullptr;
+    // The last save on the Teams page, said quietly.
+    QLabel *lbTeamStatus = nullptr;
     QComboBox *cbAuswahlTeam1 = nullptr, *cbAuswahlTeam2 = nullptr;
     QLineEdit *edTeamName1 = nullptr, *edTeamName2 = nullptr;
     TRectangleShape *rectTeamFarbe1 = nullptr, *rectTeamFarbe2 = nullptr;

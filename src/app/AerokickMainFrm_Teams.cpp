@@ -73,6 +73,13 @@ void TAerokickMainDlg::CreateTeamsPage()
     CreateZurueckBar(tabTeams, "ToolBar2", "btTeamZurueck", btTeamZurueck);
     ToolBar2 = btTeamZurueck->parentWidget();
     connect(btTeamZurueck, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTeamZurueckClick));
+    // A save is confirmed here, not in a box to click away at every team.
+    lbTeamStatus = new QLabel(ToolBar2);
+    lbTeamStatus->setObjectName("lbTeamStatus");
+    lbTeamStatus->setTextFormat(Qt::PlainText);
+    lbTeamStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lbTeamStatus->resize(400, 34);
+    SetAlign(lbTeamStatus, TAlign::Client, QMargins(15, 3, 3, 3));
 
     FDQueryTeams = new TTeamQuery(this);
     FDQueryTeams->setObjectName("FDQueryTeams");
@@ -229,6 +236,7 @@ void TAerokickMainDlg::mnuTeamsAnlegenClick()
     fTeam2Changed = false;
     SetTeam1Controls();
     SetTeam2Controls();
+    lbTeamStatus->clear();
     ShowPage(tabTeams);
 }
 
@@ -354,7 +362,7 @@ void TAerokickMainDlg::imAppendTeamClick()
             return;
         }
         if (fMatch->AssignTeam(side, TeamByEdits(side), TMatchController::TTeamStore::AsNew, true))
-            Dialogs().ShowMessage(AerokickTexts::cTeamSaved);
+            lbTeamStatus->setText(AerokickTexts::cTeamSaved.Text() + QStringLiteral(" (%1)").arg(TrimControl(s.edit->text())));
     });
 }
 
