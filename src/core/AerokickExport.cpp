@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace AerokickExport {
@@ -13,11 +14,16 @@ namespace {
 QString Field(const QString &text)
 {
     QString t = text;
+    // Gnumeric guesses the separator from the first line after the head that begins with a quote,
+    // lines inside a field counted: so a line break before a quote, or at the end, is a space.
+    static const QRegularExpression breakBeforeQuote(QStringLiteral("[\r\n]+(?=\"|\\z)"));
+    t.replace(breakBeforeQuote, QStringLiteral(" "));
     // A leading =, +, -, @ (or a tab or CR before them) makes a spreadsheet evaluate the cell.
     if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.at(0)))
         t.prepend(QLatin1Char('\''));
-    if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
-        t.contains(QLatin1Char('\r')) || t != text)
+    // LibreOffice's import dialog splits at "," and tab as well as ";" unless told otherwise.
+    static const QRegularExpression needsQuotes(QStringLiteral("[;,\t\"\r\n]"));
+    if (t.contains(needsQuotes) || t != text)
         return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return t;
 }
@@ -48,11 +54,17 @@ TMatchRow MatchRow(TMatch &m)
 
 QByteArray CsvHead()
 {
-    return QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
-                                                     "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
-                                                     "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
-                                                     "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße\r\n")
-                                                .toUtf8();
+    const QStringList names = QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
+                                                "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
+                                                "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
+                                                "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße")
+                                  .split(QLatin1Char(';'));
+    // Gnumeric takes "," for the separator unless it finds a quoted field, and then a character
+    // beside that field's quotes: the names after the first are quoted, so that character is ";".
+    QString head = names.first();
+    for (qsizetype i = 1; i < names.size(); ++i)
+        head += QStringLiteral(";\"") + names[i] + QLatin1Char('"');
+    return QByteArray("\xEF\xBB\xBF") + (head + QStringLiteral("\r\n")).toUtf8();
 }
 
 QByteArray CsvLine(const TMatchRow &r)
