@@ -8,9 +8,19 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 using namespace coretest;
+
+// Readable failures: texts and values as they are, not as bytes.
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QVariant &v, std::ostream *os) { *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString()); }
+void PrintTo(TOpenFailure f, std::ostream *os) { *os << "TOpenFailure(" << int(f) << ")"; }
 
 #ifndef AEROKICK_DB_OPEN_PROBE
 #error "AEROKICK_DB_OPEN_PROBE must name the db_open_probe executable"
@@ -399,3 +409,145 @@ INSTANTIATE_TEST_SUITE_P(
         PermCase{"writable file, folder not writable", 0555, true, 0666, "HasConnection=0 DatabaseCorrupt=0"},
         PermCase{"unreadable file", 0777, true, 0000, "HasConnection=0 DatabaseCorrupt=0"}),
     [](const ::testing::TestParamInfo<PermCase> &info) { return "Case" + std::to_string(info.index); });
+
+// ---------------------------------------------------------------- why an opening failed
+
+namespace {
+
+struct OpeningCase {
+    const char *name;
+    std::function<void(const TempCwd &)> make; // what lies in the file's place
+    bool skipAsRoot;                           // root reads and writes any file
+    TOpenFailure cause;
+    const char *culprit;                       // the file the text names
+    const char *text;                          // %1: that file's path
+};
+void PrintTo(const OpeningCase &c, std::ostream *os) { *os << c.name; }
+
+class CoreDbOpeningFailure : public ::testing::TestWithParam<OpeningCase> {};
+
+void MakeSocket(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(p.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, p.constData(), size_t(p.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+// The panel tells the operator what is wrong with the file, not always the rights: the cause is
+// found once, in the core, from what lies there (looked at, a FIFO never opened) and SQLite's code.
+TEST_P(CoreDbOpeningFailure, TellsTheCause)
+{
+    const OpeningCase &c = GetParam();
+    if (c.skipAsRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "runs as root, who reads and writes any file: a file without rights cannot be made here";
+    TempCwd cwd;
+    c.make(cwd);
+    const QByteArray before = QFileInfo(cwd.Db()).isFile() ? ReadAll(cwd.Db()) : QByteArray();
+    auto db = std::make_unique<TAerokickDBManager>();
+    EXPECT_FALSE(db->HasConnection());
+    EXPECT_EQ(db->OpenFailure(), c.cause) << db->OpenError().toStdString();
+    EXPECT_EQ(db->OpenFailureText(), QString::fromUtf8(c.text).arg(cwd.File(c.culprit)))
+        << db->OpenError().toStdString();
+    EXPECT_EQ(db->DatabaseCorrupt(), c.cause == TOpenFailure::Damaged);
+    db.reset();
+    if (QFileInfo(cwd.Db()).isFile() && !before.isEmpty())
+        EXPECT_EQ(ReadAll(cwd.Db()), before) << "the file must be left alone";
+}
+
+QByteArray RandomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator rng(seed);
+    for (auto &b : bytes)
+        b = static_cast<char>(rng.bounded(256));
+    return bytes;
+}
+
+const char *const kNotARegularFile =
+    "An der Stelle von %1 liegt keine gewöhnliche Datei, sondern z. B. ein Ordner, eine Pipe oder ein Verweis auf "
+    "ein Gerät.\r\nEntfernen Sie es, dann legt die App beim nächsten Start eine neue Datenbank an.";
+const char *const kDamaged = "Die Datenbank %1 ist beschädigt.\r\nBewahren Sie die Datei auf und legen Sie eine "
+                             "Sicherungskopie der Datenbank an ihre Stelle.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CoreDbOpeningFailure,
+    ::testing::Values(
+        OpeningCase{"Fifo",
+                    [](const TempCwd &cwd) { ASSERT_EQ(::mkfifo(QFile::encodeName(cwd.Db()).constData(), 0600), 0); },
+                    false, TOpenFailure::NotARegularFile, "Aerokick.db", kNotARegularFile},
+        OpeningCase{"Directory", [](const TempCwd &cwd) { ASSERT_TRUE(QDir(cwd.Path()).mkdir("Aerokick.db")); },
+                    false, TOpenFailure::NotARegularFile, "Aerokick.db", kNotARegularFile},
+        OpeningCase{"Socket", [](const TempCwd &cwd) { MakeSocket(cwd.Db()); }, false,
+                    TOpenFailure::NotARegularFile, "Aerokick.db", kNotARegularFile},
+        OpeningCase{"LinkToDevNull", [](const TempCwd &cwd) { ASSERT_TRUE(QFile::link("/dev/null", cwd.Db())); },
+                    false, TOpenFailure::NotARegularFile, "Aerokick.db", kNotARegularFile},
+        OpeningCase{"JournalIsAFifo",
+                    [](const TempCwd &cwd) {
+                        MakeValidDb(cwd.Db());
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(cwd.Db() + "-journal").constData(), 0600), 0);
+                    },
+                    false, TOpenFailure::NotARegularFile, "Aerokick.db-journal", kNotARegularFile},
+        OpeningCase{"RandomBytes", [](const TempCwd &cwd) { WriteAll(cwd.Db(), RandomBytes(8192, 815)); }, false,
+                    TOpenFailure::NotADatabase, "Aerokick.db",
+                    "Die Datei %1 ist keine Datenbank der App.\r\nVerschieben oder benennen Sie die Datei um, dann "
+                    "legt die App beim nächsten Start eine neue Datenbank an."},
+        OpeningCase{"TruncatedDatabase",
+                    [](const TempCwd &cwd) {
+                        MakeValidDb(cwd.Db());
+                        WriteAll(cwd.Db(), ReadAll(cwd.Db()).left(2048));
+                    },
+                    false, TOpenFailure::Damaged, "Aerokick.db", kDamaged},
+        OpeningCase{"GarbageBehindAValidHeader",
+                    [](const TempCwd &cwd) {
+                        MakeValidDb(cwd.Db());
+                        WriteAll(cwd.Db(), ReadAll(cwd.Db()).left(100) + RandomBytes(16284, 4711));
+                    },
+                    false, TOpenFailure::Damaged, "Aerokick.db", kDamaged},
+        OpeningCase{"FileWithoutReadRights",
+                    [](const TempCwd &cwd) {
+                        MakeValidDb(cwd.Db());
+                        ASSERT_EQ(::chmod(QFile::encodeName(cwd.Db()).constData(), 0200), 0);
+                    },
+                    true, TOpenFailure::NoRights, "Aerokick.db",
+                    "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und Schreibrechte "
+                    "zugelassen sind."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Causes no test can stage on an ordinary file: a full disk (SQLite's SQLITE_FULL), a file another
+// program holds, a file SQLite may only read, and a failure without words of its own.
+TEST(CoreDbOpeningFailureCode, TellsTheCauseOfSqlitesCode)
+{
+    TempCwd cwd;
+    MakeValidDb(cwd.Db());
+    const struct {
+        int code;
+        TOpenFailure cause;
+        const char *text;
+    } cases[] = {
+        {13, TOpenFailure::DiskFull,
+         "Auf dem Datenträger von %1 ist kein Platz mehr frei.\r\nSchaffen Sie Platz und starten Sie die App dann neu."},
+        {5, TOpenFailure::InUse,
+         "Die Datenbank %1 wird schon von einem anderen Programm benutzt (läuft die App bereits?).\r\nSchließen Sie "
+         "das andere Programm und starten Sie die App dann neu."},
+        {8, TOpenFailure::NoRights,
+         "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und Schreibrechte zugelassen sind."},
+        {14, TOpenFailure::NoRights,
+         "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und Schreibrechte zugelassen sind."},
+        {778, TOpenFailure::Other, "Die Datenbank %1 konnte nicht geöffnet werden: disk I/O error"},
+    };
+    for (const auto &c : cases) {
+        QString culprit;
+        const TOpenFailure cause = ClassifyOpenFailure(cwd.Db(), c.code, &culprit);
+        EXPECT_EQ(cause, c.cause) << c.code;
+        EXPECT_EQ(culprit, cwd.Db()) << c.code;
+        EXPECT_EQ(OpenFailureText(cause, culprit, "disk I/O error"), QString::fromUtf8(c.text).arg(cwd.Db())) << c.code;
+    }
+}
+
+} // namespace

@@ -6,8 +6,13 @@
 #include "AerokickObjects.h"
 
 #include <climits>
+#include <functional>
 
 using namespace coretest;
+
+// Readable failures: texts and values as they are, not as bytes.
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+void PrintTo(const QVariant &v, std::ostream *os) { *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString()); }
 
 namespace {
 
@@ -895,3 +900,269 @@ TEST_F(CoreStorage, PenaltyShotsAreStoredWithTheirSetAndTakenBackWithIt)
     ASSERT_EQ(m->StrafStoesse().size(), 2u);
     EXPECT_EQ(StrafStossText(m->StrafStoesse()), "Set 1: 0:1, Set 2: 0:0");
 }
+
+// ---------------------------------------------------------------- refused at the commit
+
+namespace {
+
+// What a store can leave behind in the model: the rows' IDs of the current match, its set and
+// shots, and the IDs of a result and a team that are not the match's own.
+struct StoreObjects {
+    TMatchSnapshot snap;
+    TErgebnis loose;
+    TTeam team;
+};
+
+QString Model(TSoccerManager &s, const StoreObjects &o)
+{
+    return QString("set %1 match %2 results %3 %4 shots %5 loose %6/%7/%8 team %9 team2 %10")
+        .arg(s.AktRunde())
+        .arg(s.AktMatch()->Id())
+        .arg(s.Ergebnis1()->Id())
+        .arg(s.Ergebnis2()->Id())
+        .arg(s.AktMatch()->StrafStoesse().size())
+        .arg(o.loose.Id())
+        .arg(o.loose.MatchId())
+        .arg(o.loose.TeamId())
+        .arg(o.team.Id())
+        .arg(s.Team2()->Id());
+}
+
+// Two teams, Adler (ID 1) and Biber (ID 2), and the kept set's table, empty.
+void TwoTeams(TSoccerManager &s)
+{
+    s.Team1()->SetTeamName("Adler");
+    s.Team2()->SetTeamName("Biber");
+    s.SaveTeam(s.Team1(), true);
+    s.SaveTeam(s.Team2(), true);
+    s.StoreLaufenderSatz({});
+    s.ClearLaufenderSatz();
+}
+
+using StoreStep = std::function<void(TSoccerManager &, StoreObjects &)>;
+
+struct CommitCase {
+    const char *name;
+    const char *table;    // a change to it leaves the commit to fail
+    StoreStep setup, act;
+    StoreStep again;      // after the commit is allowed: act, with what the refused act moved in memory
+    const char *rows;     // what the file holds
+    Rows rowsRefused, rowsDone;
+    const char *modelRefused, *modelDone;
+};
+void PrintTo(const CommitCase &c, std::ostream *os) { *os << c.name; }
+
+class CoreStorageRefusedCommit : public CoreStorage, public ::testing::WithParamInterface<CommitCase> {};
+
+// Every statement of the store runs, and only its commit fails (a deferred foreign key that a
+// trigger leaves dangling, as a full disk fails the commit): the store must leave the model as
+// it was, so the same store done again after the commit is allowed stores what one good store does.
+TEST_P(CoreStorageRefusedCommit, TheModelStaysAsBeforeAndTheStoreCanBeDoneAgain)
+{
+    const CommitCase &c = GetParam();
+    FixedNow now(At(2025, 5, 6, 18, 0, 0, 0));
+    TSoccerManager s;
+    StoreObjects o;
+    TwoTeams(s);
+    c.setup(s, o);
+    QSqlDatabase db = s.Connextion();
+    RowsOf(db, "CREATE TABLE CommitGate (ID INTEGER PRIMARY KEY)");
+    RowsOf(db, "CREATE TABLE CommitWaits (Gate INTEGER REFERENCES CommitGate(ID) DEFERRABLE INITIALLY DEFERRED)");
+    for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+        RowsOf(db, QString("CREATE TRIGGER refuse_%1 AFTER %1 ON %2 BEGIN INSERT INTO CommitWaits VALUES (1); END")
+                       .arg(event, c.table));
+
+    EXPECT_EQ(RaisedCode([&] { c.act(s, o); }), 787) << "SQLITE_CONSTRAINT_FOREIGNKEY, at the commit";
+    EXPECT_EQ(Model(s, o), c.modelRefused);
+    EXPECT_EQ(RowsOf(db, c.rows), c.rowsRefused);
+
+    RowsOf(db, "INSERT INTO CommitGate VALUES (1)");
+    ASSERT_NO_THROW(c.again(s, o));
+    EXPECT_EQ(Model(s, o), c.modelDone);
+    EXPECT_EQ(RowsOf(db, c.rows), c.rowsDone);
+}
+
+const char *const kResults = "SELECT 'M', ID, Fertig, 0, 0 FROM Match UNION ALL "
+                             "SELECT 'E', ID, MatchID, TeamID, Runde1 * 10 + Runde2 FROM MatchErgebnisse ORDER BY 1, 2";
+const char *const kTeams = "SELECT ID, TeamName FROM Teams ORDER BY ID";
+
+const auto kNothing = [](TSoccerManager &, StoreObjects &) {};
+const auto kFirstSetStored = [](TSoccerManager &s, StoreObjects &) {
+    s.IncErgebnisTeam1();
+    s.incRunde(false);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, CoreStorageRefusedCommit,
+    ::testing::Values(
+        // A result that is not one of the match's kept the rolled-back row's ID, so every later
+        // store of it updated a row that was never there.
+        CommitCase{"ResultThatIsNotTheMatchs", "MatchErgebnisse", kFirstSetStored,
+                   [](TSoccerManager &s, StoreObjects &o) {
+                       o.loose.SetRunde1(4);
+                       s.SaveErgebnis(&o.loose, 1, s.AktMatch());
+                   },
+                   [](TSoccerManager &s, StoreObjects &o) { s.SaveErgebnis(&o.loose, 1, s.AktMatch()); }, kResults,
+                   Rows{{"E", 1, 1, 1, 10}, {"E", 2, 1, 2, 0}, {"M", 1, 0, 0, 0}},
+                   Rows{{"E", 1, 1, 1, 10}, {"E", 2, 1, 2, 0}, {"E", 3, 1, 1, 40}, {"M", 1, 0, 0, 0}},
+                   "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 2 match 1 results 1 2 shots 0 loose 3/1/1 team -1 team2 2"},
+        CommitCase{"FirstSetEnd", "Match",
+                   [](TSoccerManager &s, StoreObjects &) { s.IncErgebnisTeam1(); },
+                   [](TSoccerManager &s, StoreObjects &) { s.incRunde(false); },
+                   [](TSoccerManager &s, StoreObjects &) {
+                       s.decRunde();
+                       s.incRunde(false);
+                   },
+                   kResults, Rows{}, Rows{{"E", 1, 1, 1, 10}, {"E", 2, 1, 2, 0}, {"M", 1, 0, 0, 0}},
+                   "set 2 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2"},
+        CommitCase{"NewTeam", "Teams", kNothing,
+                   [](TSoccerManager &s, StoreObjects &o) {
+                       o.team.SetTeamName(QString::fromUtf8("Chamäleon"));
+                       s.SaveTeam(&o.team, true);
+                   },
+                   [](TSoccerManager &s, StoreObjects &o) { s.SaveTeam(&o.team, true); }, kTeams,
+                   Rows{{1, "Adler"}, {2, "Biber"}}, Rows{{1, "Adler"}, {2, "Biber"}, {3, QString::fromUtf8("Chamäleon")}},
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team 3 team2 2"},
+        CommitCase{"DeletedTeam", "Teams", kNothing, [](TSoccerManager &s, StoreObjects &) { s.DeleteTeam(2); },
+                   [](TSoccerManager &s, StoreObjects &) { s.DeleteTeam(2); }, kTeams,
+                   Rows{{1, "Adler"}, {2, "Biber"}}, Rows{{1, "Adler"}},
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 -1"},
+        CommitCase{"KeptSet", "LaufenderSatz",
+                   [](TSoccerManager &s, StoreObjects &) { s.StoreLaufenderSatz({TLaufenderSatz::Regulaer, 1000, 0, 0, 0}); },
+                   [](TSoccerManager &s, StoreObjects &) { s.StoreLaufenderSatz({TLaufenderSatz::Regulaer, 7000, 0, 0, 0}); },
+                   [](TSoccerManager &s, StoreObjects &) { s.StoreLaufenderSatz({TLaufenderSatz::Regulaer, 7000, 0, 0, 0}); },
+                   "SELECT RestMillis FROM LaufenderSatz", Rows{{1000}}, Rows{{7000}},
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2"},
+        CommitCase{"UndoneSetEnd", "MatchErgebnisse",
+                   [](TSoccerManager &s, StoreObjects &o) {
+                       kFirstSetStored(s, o);
+                       o.snap = s.Snapshot();
+                       s.IncErgebnisTeam2();
+                       s.incRunde(false);
+                   },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); }, kResults,
+                   Rows{{"E", 1, 1, 1, 10}, {"E", 2, 1, 2, 1}, {"M", 1, 0, 0, 0}},
+                   Rows{{"E", 1, 1, 1, 10}, {"E", 2, 1, 2, 0}, {"M", 1, 0, 0, 0}},
+                   "set 3 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+// ---------------------------------------------------------------- a delete that removes nothing
+
+namespace {
+
+struct DeleteCase {
+    const char *name;
+    QString trigger;     // what undoes the delete
+    StoreStep setup, act;
+    StoreStep again;     // after the trigger is dropped: act, with what the refused act moved in memory
+    Rows rowsRefused, rowsDone;
+    const char *modelRefused, *modelDone;
+};
+void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.name; }
+
+class CoreStorageIgnoredDelete : public CoreStorage, public ::testing::WithParamInterface<DeleteCase> {};
+
+QString IgnoredOn(const char *table)
+{
+    return QString("BEFORE DELETE ON %1 BEGIN SELECT RAISE(IGNORE); END").arg(table);
+}
+
+// A delete a trigger ignores (RAISE(IGNORE)) or takes back is an error, as an insert or update
+// that changes nothing is: the kept set must not come back at the next start and be stored twice,
+// a team must not stay listed as deleted, the rows of an undone set end must not stay stored.
+TEST_P(CoreStorageIgnoredDelete, IsRaisedAndTheStoreDoneOnceTheTriggerIsGone)
+{
+    const DeleteCase &c = GetParam();
+    FixedNow now(At(2025, 5, 6, 18, 0, 0, 0));
+    TSoccerManager s;
+    StoreObjects o;
+    TwoTeams(s);
+    c.setup(s, o);
+    QSqlDatabase db = s.Connextion();
+    const QString rows = "SELECT (SELECT count(*) FROM Teams), (SELECT count(*) FROM Match), "
+                         "(SELECT count(*) FROM Strafstoss), (SELECT count(*) FROM LaufenderSatz)";
+    RowsOf(db, QString("CREATE TRIGGER keep %1").arg(c.trigger));
+
+    try {
+        c.act(s, o);
+        ADD_FAILURE() << "the delete was taken as done";
+    } catch (const EAerokickDBError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Die Löschung wurde nicht ausgeführt: 1 Zeile(n) blieben stehen")))
+            << e.Message().toStdString();
+        EXPECT_EQ(e.NativeCode(), -1);
+    }
+    EXPECT_EQ(Model(s, o), c.modelRefused);
+    EXPECT_EQ(RowsOf(db, rows), c.rowsRefused);
+
+    RowsOf(db, "DROP TRIGGER keep");
+    ASSERT_NO_THROW(c.again(s, o));
+    EXPECT_EQ(Model(s, o), c.modelDone);
+    EXPECT_EQ(RowsOf(db, rows), c.rowsDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deletes, CoreStorageIgnoredDelete,
+    ::testing::Values(
+        DeleteCase{"SetEndDropsTheKeptSet", IgnoredOn("LaufenderSatz"),
+                   [](TSoccerManager &s, StoreObjects &) {
+                       s.IncErgebnisTeam1();
+                       s.StoreLaufenderSatz({TLaufenderSatz::Regulaer, 5000, 0, 0, 0});
+                   },
+                   [](TSoccerManager &s, StoreObjects &) { s.incRunde(false); },
+                   [](TSoccerManager &s, StoreObjects &) {
+                       s.decRunde();
+                       s.incRunde(false);
+                   },
+                   Rows{{2, 0, 0, 1}}, Rows{{2, 1, 0, 0}},
+                   "set 2 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2"},
+        DeleteCase{"KeptSetGivenUp", IgnoredOn("LaufenderSatz"),
+                   [](TSoccerManager &s, StoreObjects &) { s.StoreLaufenderSatz({TLaufenderSatz::Regulaer, 5000, 0, 0, 0}); },
+                   [](TSoccerManager &s, StoreObjects &) { s.ClearLaufenderSatz(); },
+                   [](TSoccerManager &s, StoreObjects &) { s.ClearLaufenderSatz(); }, Rows{{2, 0, 0, 1}},
+                   Rows{{2, 0, 0, 0}}, "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2"},
+        DeleteCase{"TeamDeleted", IgnoredOn("Teams"), [](TSoccerManager &, StoreObjects &) {},
+                   [](TSoccerManager &s, StoreObjects &) { s.DeleteTeam(2); },
+                   [](TSoccerManager &s, StoreObjects &) { s.DeleteTeam(2); }, Rows{{2, 0, 0, 0}}, Rows{{1, 0, 0, 0}},
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 -1"},
+        DeleteCase{"PenaltyOfAnUndoneSetEnd", IgnoredOn("Strafstoss"),
+                   [](TSoccerManager &s, StoreObjects &o) {
+                       s.IncErgebnisTeam1();
+                       s.incRunde(false);
+                       o.snap = s.Snapshot();
+                       s.decRunde();
+                       s.IncErgebnisTeam2();
+                       s.AddStrafStoss(1, 0, 1);
+                       s.incRunde(false);
+                   },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); }, Rows{{2, 1, 1, 0}},
+                   Rows{{2, 1, 0, 0}}, "set 2 match 1 results 1 2 shots 1 loose -1/-1/-1 team -1 team2 2",
+                   "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2"},
+        // Undoing the first set end deletes its match and result rows; a trigger puts a result back.
+        DeleteCase{"ResultOfAnUndoneFirstSetEnd",
+                   "AFTER DELETE ON MatchErgebnisse BEGIN INSERT INTO MatchErgebnisse VALUES (OLD.ID, OLD.MatchID, "
+                   "OLD.TeamID, OLD.Runde1, OLD.Runde2, OLD.Runde3, OLD.Runde4); END",
+                   [](TSoccerManager &s, StoreObjects &o) {
+                       o.snap = s.Snapshot();
+                       s.IncErgebnisTeam1();
+                       s.incRunde(false);
+                   },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); },
+                   [](TSoccerManager &s, StoreObjects &o) { s.RestoreSnapshot(o.snap); }, Rows{{2, 1, 0, 0}},
+                   Rows{{2, 0, 0, 0}}, "set 2 match 1 results 1 2 shots 0 loose -1/-1/-1 team -1 team2 2",
+                   "set 1 match -1 results -1 -1 shots 0 loose -1/-1/-1 team -1 team2 2"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

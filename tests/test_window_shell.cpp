@@ -357,11 +357,14 @@ TEST_F(ShellTest, NoDatabasePanelCoversTheWindowAndClosesNormally)
     EXPECT_EQ(panel->geometry(), D().centralWidget()->rect());
     auto *lbError = panel->findChild<QLabel *>("lbError");
     ASSERT_NE(lbError, nullptr);
+    // The real cause, not the access rights it used to blame for every failure.
     EXPECT_EQ(lbError->text(),
               QString::fromUtf8("Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
-                                "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und "
-                                "Schreibrechte zugelassen sind.\r\n"
-                                "Beenden Sie bitte nun die App!"));
+                                "An der Stelle von %1 liegt keine gewöhnliche Datei, sondern z. B. ein Ordner, eine "
+                                "Pipe oder ein Verweis auf ein Gerät.\r\n"
+                                "Entfernen Sie es, dann legt die App beim nächsten Start eine neue Datenbank an.\r\n"
+                                "Beenden Sie bitte nun die App!")
+                  .arg(cwd.Db()));
     // On top of everything, at 0.9 opacity.
     EXPECT_EQ(D().centralWidget()->childAt(D().centralWidget()->rect().center()), lbError);
     auto *effect = qobject_cast<QGraphicsOpacityEffect *>(panel->graphicsEffect());

@@ -1,6 +1,8 @@
 // The version text from the build's own version data, and the panel shown without a database.
 #include "Kavro_Funktionen.h"
 
+#include "AerokickDB.h"
+#include "AerokickMainFrm.h"
 #include "AerokickWidgets.h"
 
 #include <QCoreApplication>
@@ -33,7 +35,31 @@ QString GetAppVersion()
     return "Version: " + VerStr;
 }
 
+QString NoConnectionText(TOpenFailure aCause, const QString &aCauseText)
+{
+    // Missing rights keep the text the panel always had.
+    if (aCause == TOpenFailure::None || aCause == TOpenFailure::NoRights || aCauseText.isEmpty())
+        return QCoreApplication::translate("Kavro_Funktionen",
+                                           "Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
+                                           "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
+                                           "Lese- und Schreibrechte zugelassen sind.\r\n"
+                                           "Beenden Sie bitte nun die App!");
+    return QCoreApplication::translate("Kavro_Funktionen", "Die App kann nicht auf die Datenbank zugreifen oder sie "
+                                                           "erstellen!") +
+           "\r\n" + aCauseText + "\r\n" +
+           QCoreApplication::translate("Kavro_Funktionen", "Beenden Sie bitte nun die App!");
+}
+
 QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<void()> aOnClickEvent)
+{
+    // The cause is the one the opening of the main window's database found.
+    QString text = NoConnectionText(TOpenFailure::None, QString());
+    if (auto *dlg = qobject_cast<TAerokickMainDlg *>(aForm))
+        text = NoConnectionText(dlg->Soccer().DBManager().OpenFailure(), dlg->Soccer().DBManager().OpenFailureText());
+    return CreateControlsNoConnectionToDatabase(aForm, text, std::move(aOnClickEvent));
+}
+
+QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, const QString &aText, std::function<void()> aOnClickEvent)
 {
     QWidget *client = aForm->centralWidget();
     auto *panel = new TAlignPanel(client);
@@ -65,11 +91,7 @@ QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<
     lbError->setStyleSheet("color: #FF0000;");
     lbError->setWordWrap(true);
     lbError->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbError->setText(QCoreApplication::translate("Kavro_Funktionen",
-                                                 "Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!\r\n"
-                                                 "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
-                                                 "Lese- und Schreibrechte zugelassen sind.\r\n"
-                                                 "Beenden Sie bitte nun die App!"));
+    lbError->setText(aText);
     SetAlign(lbError, TAlign::Client, QMargins(20, 20, 20, 20));
     panel->raise();
     panel->show();

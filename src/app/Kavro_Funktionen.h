@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+enum class TOpenFailure;
 class QMainWindow;
 class QWidget;
 
@@ -11,5 +12,11 @@ class QWidget;
 QString GetVersionKeyValue(const QString &key);
 // "Version: " + ProductVersion + " " + Comments.
 QString GetAppVersion();
-// Covers the whole client area of aForm with the panel that says the database cannot be used.
+// The panel's text: why the database cannot be used (TAerokickDBManager::OpenFailure and its
+// text); missing rights and an unknown cause keep the panel's old text.
+QString NoConnectionText(TOpenFailure aCause, const QString &aCauseText);
+// Covers the whole client area of aForm with the panel that says the database cannot be used,
+// with the cause aForm's (the main window's) opening found.
 QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, std::function<void()> aOnClickEvent);
+// The same with the panel's text given (NoConnectionText).
+QWidget *CreateControlsNoConnectionToDatabase(QMainWindow *aForm, const QString &aText, std::function<void()> aOnClickEvent);

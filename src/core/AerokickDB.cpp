@@ -6,11 +6,13 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlError>
 
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const char *const cDatabaseName = "Aerokick.db";
 
@@ -132,6 +134,29 @@ qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table)
     return id;
 }
 
+void CheckDeleted(TAerokickDBManager &dbm, const QSqlQuery &del, const QString &countSql, const QVariantList &values)
+{
+    QSqlQuery &left = dbm.Statement(countSql);
+    for (int i = 0; i < values.size(); ++i)
+        left.bindValue(i, values.at(i));
+    Exec(left);
+    const qint64 remaining = Next(left) ? left.value(0).toLongLong() : 0;
+    left.finish();
+    if (remaining != 0)
+        throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Die Löschung wurde nicht ausgeführt: %1 Zeile(n) "
+                                                     "blieben stehen (ein Trigger in der Datenbank) bei: %2")
+                                       .arg(remaining)
+                                       .arg(del.lastQuery().left(200)));
+}
+
+int ExecDelete(TAerokickDBManager &dbm, QSqlQuery &del, const QString &countSql, const QVariantList &values)
+{
+    Exec(del);
+    const int removed = del.numRowsAffected();
+    CheckDeleted(dbm, del, countSql, values);
+    return removed;
+}
+
 void Exec(QSqlDatabase &db, const QString &sql)
 {
     if (!db.isOpen())
@@ -203,17 +228,26 @@ void TAerokickDBManager::Open()
                 AerokickSql::Raise(db.lastError(), "open " + fDatabaseFile);
             CreateTables();
         } catch (const EAerokickDBError &e) {
-            fHasConnection = false;
-            fOpenError = e.Message();
-            // Qt's driver reports SQLite's extended codes: SQLITE_CORRUPT_* is 11 in the low byte.
-            fDatabaseCorrupt = e.NativeCode() > 0 && (e.NativeCode() & 0xFF) == 11;
+            Failed(e.NativeCode(), e.Message());
             db.close();
         } catch (const std::exception &e) {
-            fHasConnection = false;
-            fOpenError = QString::fromStdString(e.what());
+            Failed(-1, QString::fromStdString(e.what()));
             db.close();
         }
     }
+}
+
+void TAerokickDBManager::Failed(int nativeCode, const QString &message)
+{
+    fHasConnection = false;
+    fOpenError = message;
+    fOpenFailure = ClassifyOpenFailure(fDatabaseFile, nativeCode, &fOpenFailurePath);
+    fDatabaseCorrupt = fOpenFailure == TOpenFailure::Damaged;
+}
+
+QString TAerokickDBManager::OpenFailureText() const
+{
+    return fOpenFailure == TOpenFailure::None ? QString() : ::OpenFailureText(fOpenFailure, fOpenFailurePath, fOpenError);
 }
 
 TAerokickDBManager::~TAerokickDBManager()
@@ -229,21 +263,111 @@ TAerokickDBManager::~TAerokickDBManager()
     QSqlDatabase::removeDatabase(fConnectionName);
 }
 
+namespace {
+
+// True when something other than a regular file (or a link to one) lies at path; stat only, so
+// a FIFO is never opened. Nothing there yet is fine: SQLite creates it.
+bool NotARegularFile(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat linkInfo {};
+    if (::lstat(p.constData(), &linkInfo) != 0)
+        return false;
+    struct stat info {};
+    return ::stat(p.constData(), &info) != 0 || !S_ISREG(info.st_mode);
+}
+
+} // namespace
+
 void TAerokickDBManager::CheckFileTypes(const QString &dbFile)
 {
     // A device (a link to /dev/null swallows every store) or a FIFO (open() blocks forever) in the
     // place of the file or its journal is refused before SQLite opens it; a link to a file is fine.
     const auto check = [](const QString &path, const char *what) {
-        const QByteArray p = QFile::encodeName(path);
-        struct stat linkInfo {};
-        if (::lstat(p.constData(), &linkInfo) != 0)
-            return; // not there yet: SQLite creates it
-        struct stat info {};
-        if (::stat(p.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (NotARegularFile(path))
             throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "%1 ist keine reguläre Datei: %2").arg(QCoreApplication::translate("AerokickDB", what), path));
     };
     check(dbFile, QT_TRANSLATE_NOOP("AerokickDB", "Die Datenbank"));
     check(dbFile + "-journal", QT_TRANSLATE_NOOP("AerokickDB", "Das Journal der Datenbank"));
+}
+
+TOpenFailure ClassifyOpenFailure(const QString &dbFile, int nativeCode, QString *culprit)
+{
+    if (culprit)
+        *culprit = dbFile;
+    for (const QString &path : {dbFile, dbFile + "-journal"}) {
+        if (NotARegularFile(path)) {
+            if (culprit)
+                *culprit = path;
+            return TOpenFailure::NotARegularFile;
+        }
+    }
+    // Qt's driver reports SQLite's extended codes: the primary code is the low byte.
+    switch (nativeCode > 0 ? nativeCode & 0xFF : -1) {
+    case 26: // SQLITE_NOTADB
+        return TOpenFailure::NotADatabase;
+    case 11: // SQLITE_CORRUPT
+        return TOpenFailure::Damaged;
+    case 13: // SQLITE_FULL
+        return TOpenFailure::DiskFull;
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return TOpenFailure::InUse;
+    case 3:  // SQLITE_PERM
+    case 8:  // SQLITE_READONLY
+    case 14: // SQLITE_CANTOPEN
+    case 23: // SQLITE_AUTH
+        return TOpenFailure::NoRights;
+    default:
+        break;
+    }
+    // A file or folder this user may not read and write, whatever step noticed it first.
+    const QByteArray file = QFile::encodeName(dbFile);
+    const QByteArray folder = QFile::encodeName(QFileInfo(dbFile).absolutePath());
+    if ((::access(file.constData(), F_OK) == 0 && ::access(file.constData(), R_OK | W_OK) != 0) ||
+        ::access(folder.constData(), R_OK | W_OK | X_OK) != 0)
+        return TOpenFailure::NoRights;
+    return TOpenFailure::Other;
+}
+
+QString OpenFailureText(TOpenFailure cause, const QString &culprit, const QString &sqliteMessage)
+{
+    const QString file = QDir::toNativeSeparators(culprit);
+    switch (cause) {
+    case TOpenFailure::None:
+        return QString();
+    case TOpenFailure::NotARegularFile:
+        return QCoreApplication::translate("AerokickDB", "An der Stelle von %1 liegt keine gewöhnliche Datei, sondern z. B. ein "
+                                                         "Ordner, eine Pipe oder ein Verweis auf ein Gerät.\r\n"
+                                                         "Entfernen Sie es, dann legt die App beim nächsten Start eine neue "
+                                                         "Datenbank an.")
+            .arg(file);
+    case TOpenFailure::NoRights:
+        return QCoreApplication::translate("AerokickDB", "Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo "
+                                                         "Lese- und Schreibrechte zugelassen sind.");
+    case TOpenFailure::NotADatabase:
+        return QCoreApplication::translate("AerokickDB", "Die Datei %1 ist keine Datenbank der App.\r\n"
+                                                         "Verschieben oder benennen Sie die Datei um, dann legt die App beim "
+                                                         "nächsten Start eine neue Datenbank an.")
+            .arg(file);
+    case TOpenFailure::Damaged:
+        return QCoreApplication::translate("AerokickDB", "Die Datenbank %1 ist beschädigt.\r\n"
+                                                         "Bewahren Sie die Datei auf und legen Sie eine Sicherungskopie der "
+                                                         "Datenbank an ihre Stelle.")
+            .arg(file);
+    case TOpenFailure::DiskFull:
+        return QCoreApplication::translate("AerokickDB", "Auf dem Datenträger von %1 ist kein Platz mehr frei.\r\n"
+                                                         "Schaffen Sie Platz und starten Sie die App dann neu.")
+            .arg(file);
+    case TOpenFailure::InUse:
+        return QCoreApplication::translate("AerokickDB", "Die Datenbank %1 wird schon von einem anderen Programm benutzt "
+                                                         "(läuft die App bereits?).\r\n"
+                                                         "Schließen Sie das andere Programm und starten Sie die App dann neu.")
+            .arg(file);
+    case TOpenFailure::Other:
+        break;
+    }
+    return QCoreApplication::translate("AerokickDB", "Die Datenbank %1 konnte nicht geöffnet werden: %2").arg(file, sqliteMessage);
 }
 
 void TAerokickDBManager::CreateTables()

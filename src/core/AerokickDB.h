@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 extern const char *const cDatabaseName;
@@ -29,7 +30,22 @@ namespace AerokickSql {
 // Runs a prepared INSERT into table (one of the three, never outside text) and returns the new
 // row's ID, checked to exist; a used-up ID sequence gets a message that says so.
 qint64 ExecInsert(TAerokickDBManager &dbm, QSqlQuery &q, const QString &table);
+// After a DELETE: countSql (a SELECT count(*) of the rows it had to remove, with the given values
+// bound) must find none; a trigger that ignored the delete or put the row back is an error.
+void CheckDeleted(TAerokickDBManager &dbm, const QSqlQuery &del, const QString &countSql, const QVariantList &values = {});
+// Runs a prepared DELETE and checks it as above; returns the rows it removed.
+int ExecDelete(TAerokickDBManager &dbm, QSqlQuery &del, const QString &countSql, const QVariantList &values = {});
 } // namespace AerokickSql
+
+// Why the file could not be opened, for the panel the operator sees.
+enum class TOpenFailure { None, NotARegularFile, NoRights, NotADatabase, Damaged, DiskFull, InUse, Other };
+
+// The one place that tells the cause of a failed opening: from what lies at the file's place (and
+// its journal's), looked at with stat only (a FIFO is never opened), and from SQLite's code of
+// the failed step (-1 for our own checks). culprit gets the file the cause concerns.
+TOpenFailure ClassifyOpenFailure(const QString &dbFile, int nativeCode, QString *culprit = nullptr);
+// The cause in the operator's words; sqliteMessage is shown only for a cause without words of its own.
+QString OpenFailureText(TOpenFailure cause, const QString &culprit, const QString &sqliteMessage);
 
 // One store as one transaction: BEGIN IMMEDIATE here, everything rolled back unless Commit() ran.
 class TAerokickTransaction {
@@ -76,13 +92,17 @@ public:
     // its bound values are the caller's to set before each exec.
     QSqlQuery &Statement(const QString &sql);
 
-    // Why the last opening failed, for the panel; empty when connected.
+    // Why the last opening failed, SQLite's own message; empty when connected.
     QString OpenError() const { return fOpenError; }
+    // The same as the panel tells it; None and empty when connected.
+    TOpenFailure OpenFailure() const { return fOpenFailure; }
+    QString OpenFailureText() const;
 
 private:
     void CreateTables();
     static QString GetDatabaseFile();
     static void CheckFileTypes(const QString &dbFile);
+    void Failed(int nativeCode, const QString &message);
 
     bool fDatabaseCorrupt = false;
     bool fOpened = false;
@@ -90,5 +110,7 @@ private:
     QString fConnectionName;
     QString fDatabaseFile;
     QString fOpenError;
+    TOpenFailure fOpenFailure = TOpenFailure::None;
+    QString fOpenFailurePath;
     QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
 };

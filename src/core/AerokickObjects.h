@@ -313,8 +313,10 @@ public:
     // transaction, so a crash never offers a set that was already stored, nor loses one.
     void StoreLaufenderSatz(const TLaufenderSatz &satz);
     // Reads a kept set and makes its match the current one (teams by ID); nothing when none is kept.
+    // A kept row the program could not have written (a set number, goals or time out of range, a
+    // match that is not there or already finished) is deleted and raised as EAerokickDBError.
     std::optional<TLaufenderSatz> RestoreLaufenderSatz();
-    // The kept set, without touching the model: for the question at start.
+    // The kept set, without touching the model: for the question at start. Checked as above.
     struct TLaufenderSatzInfo {
         QString Team1, Team2;
         int Runde = 1;
@@ -335,6 +337,10 @@ private:
     void StoreMatchRow(TMatch *m);
     void StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aMatch);
     bool LaufenderSatzTableExists();
+    // Deletes the kept set, checked to be gone; in the caller's transaction.
+    void DropLaufenderSatz();
+    // A kept row that must not be continued is deleted and reported (raised), never applied.
+    [[noreturn]] void DropBadLaufenderSatz(const QString &fault);
     void RestoreRows(const TMatchSnapshot &snap);
     int fLaufenderSatzTable = -1; // unknown, 0 no, 1 yes
     std::unique_ptr<TAerokickDBManager> fDBManager;

@@ -83,8 +83,7 @@ void TSoccerManager::SaveMatch()
                 newShots.push_back(i);
             }
             // The set has ended: it is no longer one to continue after a crash.
-            if (LaufenderSatzTableExists())
-                Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
+            DropLaufenderSatz();
         });
     } catch (...) {
         for (size_t i : newShots)
@@ -149,7 +148,17 @@ void TSoccerManager::SaveErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *aM
         aMatch = fAktMatch;
     if (!aMatch)
         return;
-    StoreAtomically(aMatch, [&] { StoreErgebnis(Ergebnis, TeamId, aMatch); });
+    // A result that is not one of the match's own gets its IDs back here: a rolled-back row ID
+    // kept would make every later store update a row that is not there.
+    const ErgebnisIds before{Ergebnis->fId, Ergebnis->fMatchId, Ergebnis->fTeamId};
+    try {
+        StoreAtomically(aMatch, [&] { StoreErgebnis(Ergebnis, TeamId, aMatch); });
+    } catch (...) {
+        Ergebnis->fId = before.id;
+        Ergebnis->fMatchId = before.matchId;
+        Ergebnis->fTeamId = before.teamId;
+        throw;
+    }
 }
 
 void TSoccerManager::SaveErgebnisse(TMatch *aMatch)
@@ -185,12 +194,16 @@ void TSoccerManager::StoreErgebnis(TErgebnis *Ergebnis, qint64 TeamId, TMatch *a
 
 void TSoccerManager::DeleteTeam(qint64 aTeamId)
 {
-    QSqlQuery del(Connextion());
-    Prepare(del, "DELETE FROM Teams WHERE ID = ?");
-    del.addBindValue(aTeamId);
-    Exec(del);
-    if (del.numRowsAffected() <= 0)
-        return;
+    {
+        TAerokickTransaction tx(*fDBManager);
+        QSqlQuery &del = fDBManager->Statement("DELETE FROM Teams WHERE ID = ?");
+        del.bindValue(0, aTeamId);
+        const bool deleted = ExecDelete(*fDBManager, del, "SELECT count(*) FROM Teams WHERE ID = ?", {aTeamId}) > 0;
+        tx.Commit();
+        // The model follows only a committed delete.
+        if (!deleted)
+            return;
+    }
     if (GetTeam1()->Id() == aTeamId)
         fAktMatch->fTeam1.reset();
     else if (GetTeam2()->Id() == aTeamId)

@@ -9,7 +9,9 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 using namespace AerokickSql;
 
@@ -37,10 +39,112 @@ bool ReadKeptRow(QSqlQuery &q)
     return Next(q);
 }
 
-int Bounded(const QVariant &v, int lo, int hi, int fallback)
+// What the program itself stores: goals of a set, and the time left of the longest set.
+constexpr qint64 cMaxGoals = 999;
+constexpr qint64 cLongestSetMillis = 180000;
+
+// A value of the kept row as a whole number; NULL, a fraction or text that is no number is none.
+std::optional<qint64> ExactInt(const QVariant &v)
 {
-    const qint64 x = AerokickRow::ReadInt64(v);
-    return x >= lo && x <= hi ? static_cast<int>(x) : fallback;
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e15)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
+    default: {
+        bool ok = false;
+        const qint64 x = v.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(x) : std::nullopt;
+    }
+    }
+}
+
+bool Within(const QVariant &v, qint64 lo, qint64 hi)
+{
+    const auto x = ExactInt(v);
+    return x && *x >= lo && *x <= hi;
+}
+
+QString Shown(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("NULL") : v.toString().left(40);
+}
+
+// Why the kept row must not be continued; empty when it may. A row is the program's own record
+// of a set under way, so anything it could not have written is refused, never bounded and
+// applied: ending such a set would store it over rows already stored.
+QString KeptRowFault(TAerokickDBManager &dbm, const QSqlQuery &q)
+{
+    if (!Within(q.value(cRunde), 1, 4))
+        return QCoreApplication::translate("TSoccerManager", "Set %1 gibt es nicht").arg(Shown(q.value(cRunde)));
+    if (!Within(q.value(cModus), TLaufenderSatz::Regulaer, TLaufenderSatz::StrafStoss))
+        return QCoreApplication::translate("TSoccerManager", "unbekannte Spielphase %1").arg(Shown(q.value(cModus)));
+    if (!Within(q.value(cRest), 0, cLongestSetMillis))
+        return QCoreApplication::translate("TSoccerManager", "Restzeit %1 ms").arg(Shown(q.value(cRest)));
+    for (int c = cTore; c <= cStrafTore2; ++c) {
+        const bool goals = c < cModus || c == cStrafTore1 || c == cStrafTore2;
+        if (goals && !Within(q.value(c), 0, cMaxGoals))
+            return QCoreApplication::translate("TSoccerManager", "%1 Tore").arg(Shown(q.value(c)));
+    }
+    if (!Within(q.value(cStrafRunde), 0, 4))
+        return QCoreApplication::translate("TSoccerManager", "Strafstoß in Set %1").arg(Shown(q.value(cStrafRunde)));
+    const auto matchId = ExactInt(q.value(cMatchId));
+    const auto ergIds = std::array{ExactInt(q.value(cErg1)), ExactInt(q.value(cErg2))};
+    if (!matchId || !ergIds[0] || !ergIds[1])
+        return QCoreApplication::translate("TSoccerManager", "Match %1 gibt es nicht").arg(Shown(q.value(cMatchId)));
+    bool finished = false;
+    if (*matchId != -1) {
+        QSqlQuery &m = dbm.Statement("SELECT Fertig FROM Match WHERE ID = ?");
+        m.bindValue(0, *matchId);
+        Exec(m);
+        const bool exists = Next(m);
+        finished = exists && AerokickRow::ReadBool(m.value(0));
+        m.finish();
+        if (!exists)
+            return QCoreApplication::translate("TSoccerManager", "Match %1 gibt es nicht").arg(*matchId);
+    }
+    // Each result row named must be one of the match's: ending the set updates it.
+    for (int side = 0; side < 2; ++side) {
+        if (*ergIds[side] == -1)
+            continue;
+        QSqlQuery &e = dbm.Statement("SELECT MatchID FROM MatchErgebnisse WHERE ID = ?");
+        e.bindValue(0, *ergIds[side]);
+        Exec(e);
+        const bool ofMatch = Next(e) && AerokickRow::ReadInt64(e.value(0)) == *matchId;
+        e.finish();
+        if (!ofMatch)
+            return QCoreApplication::translate("TSoccerManager", "das Ergebnis %1 gehört nicht zu Match %2")
+                .arg(*ergIds[side])
+                .arg(*matchId);
+    }
+    if (!finished)
+        return QString(); // set 1 of a new match, or a set of one under way
+    // A finished match goes on only with what is played after its end (a golden goal, a penalty),
+    // and only with its stored sets as they are: never over the sets that decided it.
+    const int runde = int(*ExactInt(q.value(cRunde)));
+    const bool afterTheEnd = AerokickRow::ReadBool(q.value(cFertig)) &&
+                             (runde == 4 || *ExactInt(q.value(cModus)) == TLaufenderSatz::StrafStoss);
+    bool setsAsStored = afterTheEnd && *ergIds[0] != -1 && *ergIds[1] != -1;
+    for (int side = 0; side < 2 && setsAsStored; ++side) {
+        QSqlQuery &e = dbm.Statement("SELECT Runde1, Runde2, Runde3, Runde4 FROM MatchErgebnisse WHERE ID = ?");
+        e.bindValue(0, *ergIds[side]);
+        Exec(e);
+        setsAsStored = Next(e);
+        for (int k = 0; k < runde - 1 && setsAsStored; ++k)
+            setsAsStored = AerokickRow::ReadInt64(e.value(k)) == *ExactInt(q.value(cTore + side * 4 + k));
+        e.finish();
+    }
+    if (!setsAsStored)
+        return QCoreApplication::translate("TSoccerManager", "Match %1 ist schon beendet").arg(*matchId);
+    return QString();
 }
 
 } // namespace
@@ -97,8 +201,34 @@ void TSoccerManager::ClearLaufenderSatz()
     if (!LaufenderSatzTableExists())
         return;
     TAerokickTransaction tx(*fDBManager);
-    Exec(fDBManager->Statement("DELETE FROM LaufenderSatz"));
+    DropLaufenderSatz();
     tx.Commit();
+}
+
+void TSoccerManager::DropLaufenderSatz()
+{
+    if (!LaufenderSatzTableExists())
+        return;
+    // A row left behind would be offered again at the next start, and its set stored twice.
+    ExecDelete(*fDBManager, fDBManager->Statement("DELETE FROM LaufenderSatz"), "SELECT count(*) FROM LaufenderSatz");
+}
+
+void TSoccerManager::DropBadLaufenderSatz(const QString &fault)
+{
+    try {
+        TAerokickTransaction tx(*fDBManager);
+        DropLaufenderSatz();
+        tx.Commit();
+    } catch (const EAerokickDBError &e) {
+        throw EAerokickDBError(e.NativeCode(),
+                               QCoreApplication::translate("TSoccerManager",
+                                                           "Der unterbrochene Satz in der Datenbank ist ungültig (%1) "
+                                                           "und wird nicht fortgesetzt; er ließ sich nicht löschen: %2")
+                                   .arg(fault, e.Message()));
+    }
+    throw EAerokickDBError(-1, QCoreApplication::translate("TSoccerManager", "Der unterbrochene Satz in der Datenbank ist "
+                                                                             "ungültig (%1) und wurde verworfen.")
+                                   .arg(fault));
 }
 
 std::optional<TSoccerManager::TLaufenderSatzInfo> TSoccerManager::PeekLaufenderSatz()
@@ -108,16 +238,23 @@ std::optional<TSoccerManager::TLaufenderSatzInfo> TSoccerManager::PeekLaufenderS
     QSqlQuery q(Connextion());
     if (!ReadKeptRow(q))
         return std::nullopt;
+    const QString fault = KeptRowFault(*fDBManager, q);
+    if (!fault.isEmpty()) {
+        q.finish();
+        DropBadLaufenderSatz(fault);
+    }
+    // Checked above: every value is a whole number within its range.
+    const auto value = [&q](int column) { return *ExactInt(q.value(column)); };
     TLaufenderSatzInfo info;
-    info.Runde = Bounded(q.value(cRunde), 1, 4, 1);
+    info.Runde = int(value(cRunde));
     const int runde = info.Runde;
-    info.Satz.Modus = Bounded(q.value(cModus), 0, 2, TLaufenderSatz::Regulaer);
-    info.Satz.RestMillis = std::max<qint64>(0, AerokickRow::ReadInt64(q.value(cRest)));
-    info.Satz.StrafStossRunde = Bounded(q.value(cStrafRunde), 0, 4, 0);
-    info.Satz.StrafStossTore1 = AerokickRow::ReadInt32(q.value(cStrafTore1));
-    info.Satz.StrafStossTore2 = AerokickRow::ReadInt32(q.value(cStrafTore2));
-    info.Tore1 = AerokickRow::ReadInt32(q.value(cTore + runde - 1));
-    info.Tore2 = AerokickRow::ReadInt32(q.value(cTore + 4 + runde - 1));
+    info.Satz.Modus = int(value(cModus));
+    info.Satz.RestMillis = value(cRest);
+    info.Satz.StrafStossRunde = int(value(cStrafRunde));
+    info.Satz.StrafStossTore1 = int(value(cStrafTore1));
+    info.Satz.StrafStossTore2 = int(value(cStrafTore2));
+    info.Tore1 = int(value(cTore + runde - 1));
+    info.Tore2 = int(value(cTore + 4 + runde - 1));
     for (int side = 1; side <= 2; ++side) {
         QSqlQuery t(Connextion());
         Prepare(t, "SELECT TeamName FROM Teams WHERE ID = ?");
@@ -234,6 +371,7 @@ void TSoccerManager::RestoreRows(const TMatchSnapshot &snap)
             QSqlQuery &del = dbm.Statement("DELETE FROM MatchErgebnisse WHERE ID = ?");
             del.bindValue(0, e->fId);
             ExecOneRow(del);
+            CheckDeleted(dbm, del, "SELECT count(*) FROM MatchErgebnisse WHERE ID = ?", {e->fId});
         } else if (snap.ErgebnisId[team] != -1) {
             QSqlQuery &upd = dbm.Statement(
                 "UPDATE MatchErgebnisse SET Runde1 = ?, Runde2 = ?, Runde3 = ?, Runde4 = ? WHERE ID = ?");
@@ -245,15 +383,17 @@ void TSoccerManager::RestoreRows(const TMatchSnapshot &snap)
     }
     // Penalty rows stored since go with the set end that stored them.
     if (m->fId != -1) {
+        const qint64 after = snap.MatchId == -1 ? qint64(-1) : snap.StoredStrafStossId;
         QSqlQuery &del = dbm.Statement("DELETE FROM Strafstoss WHERE MatchID = ? AND ID > ?");
         del.bindValue(0, m->fId);
-        del.bindValue(1, snap.MatchId == -1 ? qint64(-1) : snap.StoredStrafStossId);
-        Exec(del);
+        del.bindValue(1, after);
+        ExecDelete(dbm, del, "SELECT count(*) FROM Strafstoss WHERE MatchID = ? AND ID > ?", {m->fId, after});
     }
     if (snap.MatchId == -1 && m->fId != -1) {
         QSqlQuery &del = dbm.Statement("DELETE FROM Match WHERE ID = ?");
         del.bindValue(0, m->fId);
         ExecOneRow(del);
+        CheckDeleted(dbm, del, "SELECT count(*) FROM Match WHERE ID = ?", {m->fId});
     } else if (snap.MatchId != -1) {
         QSqlQuery &upd = dbm.Statement("UPDATE Match SET Fertig = ? WHERE ID = ?");
         upd.bindValue(0, snap.StoredFertig ? 1 : 0);
