@@ -150,8 +150,16 @@ TEST_F(ShellTest, VersionAndHelpTexts)
                            QString::fromUtf8("m oder M   : ein Tor für Team 2 erfassen"),
                            "p oder P     : Runde pausieren",
                            QString::fromUtf8("Strg+Z oder Rücktaste : letzte Eingabe rückgängig machen"),
+                           QString::fromUtf8("Esc          : laufenden Satz, Goldenes Tor oder Strafstoß abbrechen"),
                            QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen"),
-                           QString::fromUtf8("F8 : Ton aus- und wieder einschalten")}));
+                           QString::fromUtf8("F8 : Ton aus- und wieder einschalten"),
+                           QString::fromUtf8("F2 : Zuschauer-Anzeige öffnen und schließen"),
+                           QString::fromUtf8("F11 : Vollbild ein- und ausschalten"), "",
+                           "p oder P in der Pause: die Runde geht mit einem neuen Startsignal weiter.",
+                           QString::fromUtf8("Match > Goldenes Tor starten: nach drei Sätzen ein weiterer Satz; sein "
+                                             "erstes Tor entscheidet das Match."),
+                           QString::fromUtf8("Match > Strafstoß starten: ein kurzer Satz, dessen Tore zum letzten Satz "
+                                             "zählen; das erste Tor beendet ihn.")}));
     EXPECT_TRUE(D().MemoHilfe->isReadOnly());
     const QStringList lic = D().memLizenzInfo->toPlainText().split('\n');
     ASSERT_EQ(lic.size(), 11);
