@@ -1,11 +1,14 @@
 // The live feed's cost: a goal until the event has reached all of 50 connected clients, beside
-// the same bytes written straight to 50 loopback sockets (the anchor); and the goal key until the
-// window has repainted, with 50 clients on the feed, beside a window alone.
+// the same bytes written straight to 50 loopback sockets (the anchor); the goal key until the
+// window has repainted, with 50 clients on the feed, beside a window alone; and the program's
+// memory with 120 clients that ask for a year of 100,000 matches and never read, beside the
+// program with that year made once.
 #include "AerokickApplication.h"
 #include "AerokickLiveFeed.h"
 #include "AerokickMainFrm.h"
 
 #include "bench_board.h"
+#include "bench_year_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,9 +21,12 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -254,6 +260,108 @@ void BM_GoalKeyRepainted(benchmark::State &state)
     state.SetLabel("window + 50 feed clients; anchor: a window alone, keys in turns");
 }
 BENCHMARK(BM_GoalKeyRepainted)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The program's resident memory and its peak, in MiB.
+double StatusMb(const char *field)
+{
+    std::ifstream f("/proc/self/status");
+    for (std::string line; std::getline(f, line);)
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field))) / 1024.0; // kB
+    return 0;
+}
+
+// Runs the window's events for ms milliseconds: the feed answers from there.
+void Serve(int ms)
+{
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Sends the request and reads the answer to its end on a thread of its own; its size.
+qint64 ReadWhole(quint16 port, const QByteArray &request)
+{
+    std::atomic<bool> done = false;
+    qint64 size = 0;
+    std::thread client([&] {
+        const int fd = Connect(port);
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        char buf[65536];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+            size += n;
+        ::close(fd);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    client.join();
+    return size;
+}
+
+// The program (window, controller, feed) on a year of 100,000 matches: its resident memory once
+// 120 clients have asked for the year and have the start of it but read no further, each with a
+// small receive window, beside the anchor, the same program after one client has read the year
+// whole, in the same run.
+void BM_YearTo120ClientsThatDoNotRead(benchmark::State &state)
+{
+    CwdScope cwd(benchyear::DatabaseFolder(100000));
+    auto ticks = std::make_shared<NoTicks>();
+    auto sound = std::make_shared<NoSound>();
+    TMatchController match{std::make_unique<TSoccerManager>(), ticks, sound};
+    TAerokickMainDlg dlg{TAerokickServices{ticks, sound, std::make_shared<NoDialogs>()}, &match};
+    dlg.show();
+    QCoreApplication::processEvents();
+    dlg.Live().Start({0, false, {}});
+    const quint16 port = dlg.Live().Port();
+    const QByteArray request = "GET /api/matches?year=" + QByteArray::number(benchyear::cYear) +
+                               " HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) + "\r\n\r\n";
+    for (auto _ : state) {
+        const qint64 answer = ReadWhole(port, request);
+        Serve(500);
+        const double anchorRss = StatusMb("VmRSS:"), anchorPeak = StatusMb("VmHWM:");
+        std::vector<int> fds;
+        for (int i = 0; i < 120; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int window = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &window, sizeof window);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+            ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+            fds.push_back(fd);
+        }
+        // Until each has the start of its answer, then a second more.
+        const auto started = [&] {
+            return std::all_of(fds.begin(), fds.end(), [](int fd) {
+                int n = 0;
+                return ::ioctl(fd, FIONREAD, &n) == 0 && n > 0;
+            });
+        };
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (!started() && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Serve(1000);
+        const double rss = StatusMb("VmRSS:"), peak = StatusMb("VmHWM:");
+        int answered = 0;
+        for (int fd : fds) {
+            char status[12];
+            answered += ::recv(fd, status, sizeof status, MSG_PEEK | MSG_DONTWAIT) == 12 &&
+                        std::memcmp(status, "HTTP/1.1 200", 12) == 0;
+            ::close(fd);
+        }
+        state.counters["answer_mb"] = double(answer) / (1 << 20);
+        state.counters["anchor_rss_mb"] = anchorRss;
+        state.counters["rss_mb"] = rss;
+        state.counters["over_anchor_mb"] = rss - anchorRss;
+        state.counters["peak_over_anchor_mb"] = peak - anchorPeak;
+        state.counters["clients_with_200"] = answered;
+    }
+    state.SetLabel("120 clients that do not read; anchor: the year made once; goal: over_anchor_mb <= 50");
+}
+BENCHMARK(BM_YearTo120ClientsThatDoNotRead)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

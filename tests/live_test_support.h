@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <functional>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -139,12 +141,25 @@ private:
 
 // ---- blocking sockets for client threads ----
 
-inline int Connect(quint16 port, int timeoutSec = 5)
+// From the source address from (127.0.0.x: another machine on the loopback network) where given;
+// a receive buffer of receiveBuffer bytes where given (a client that takes little at a time).
+inline int Connect(quint16 port, int timeoutSec = 5, const char *from = nullptr, int receiveBuffer = 0)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval tv{timeoutSec, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (from) {
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &own.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0) {
+            ::close(fd);
+            return -1;
+        }
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -175,7 +190,8 @@ struct RawReply {
     bool closed = false;
     bool reset = false;
 };
-inline RawReply ReadToEnd(int fd)
+// enough, where given, ends the reading early once it holds for what came so far (a stream).
+inline RawReply ReadToEnd(int fd, const std::function<bool(const QByteArray &)> &enough = {})
 {
     RawReply r;
     QByteArray got;
@@ -184,6 +200,8 @@ inline RawReply ReadToEnd(int fd)
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n > 0) {
             got.append(buf, n);
+            if (enough && enough(got))
+                break;
             continue;
         }
         r.closed = n == 0;
@@ -192,6 +210,13 @@ inline RawReply ReadToEnd(int fd)
     }
     r.reply = ParseReply(got);
     return r;
+}
+
+// Bytes that have come and wait to be read.
+inline int Pending(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
 }
 
 } // namespace livetest

@@ -541,6 +541,275 @@ TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
         EXPECT_FALSE(page.contains(outside)) << outside;
 }
 
+// A client that sends its request and then shuts its sending side still gets all of its answer:
+// the end of what it sends is not the end of the connection. Each request 30 times, so that a
+// fault that strikes now and then cannot pass.
+TEST_F(LiveFeedTest, HalfClosedClientsGetTheirWholeAnswer)
+{
+    coretest::Seed(cwd.Db(), {
+        "INSERT INTO Teams VALUES (1, 'Falken', 1)",
+        "INSERT INTO Teams VALUES (2, 'Möwen', 1)",
+        "INSERT INTO Match VALUES (1, '2025-05-02', '18:30:05.000', 1, 2, 1)",
+        "INSERT INTO MatchErgebnisse VALUES (1, 1, 1, 3, 1, 2, 1)",
+        "INSERT INTO MatchErgebnisse VALUES (2, 1, 2, 1, 3, 2, 0)",
+    });
+    Begin();
+    struct Case {
+        const char *name;
+        QByteArray raw;
+        int status;
+        bool stream; // read up to its first event; the others to their end
+    };
+    const Case cases[] = {
+        {"state", "GET /api/state HTTP/1.1\r\n\r\n", 200, false},
+        {"overlay", "GET /overlay HTTP/1.1\r\n\r\n", 200, false},
+        {"overlay, HEAD", "HEAD /overlay HTTP/1.1\r\n\r\n", 200, false},
+        {"matches", "GET /api/matches?year=2025&format=csv HTTP/1.1\r\n\r\n", 200, false},
+        {"unknown path", "GET /nirgends HTTP/1.1\r\n\r\n", 404, false},
+        {"method", "DELETE /api/state HTTP/1.1\r\n\r\n", 405, false},
+        {"events", "GET /api/events HTTP/1.1\r\n\r\n", 200, true},
+    };
+    const QByteArray state = Get(port, "/api/state").body;
+    ASSERT_FALSE(state.isEmpty());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray raw = WithHost(c.raw, port);
+        // The answer to expect: the one a client gets that does not shut its side.
+        Reply expected;
+        if (!c.stream) {
+            expected = Fetch(port, raw);
+            ASSERT_EQ(expected.status, c.status);
+        }
+        std::vector<RawReply> got;
+        std::atomic<bool> done = false;
+        std::thread client([&] {
+            for (int i = 0; i < 30; ++i) {
+                const int fd = Connect(port);
+                SendAll(fd, raw);
+                ::shutdown(fd, SHUT_WR);
+                got.push_back(ReadToEnd(fd, [&](const QByteArray &g) {
+                    const qsizetype head = g.indexOf("\r\n\r\n");
+                    return c.stream && head >= 0 && g.indexOf("\n\n", head + 4) >= 0;
+                }));
+                ::close(fd);
+            }
+            done = true;
+        });
+        EXPECT_TRUE(SpinUntil([&] { return done.load(); }, 30000));
+        client.join();
+        int whole = 0;
+        for (const RawReply &r : got) {
+            if (c.stream)
+                whole += r.reply.status == 200 && r.reply.head.contains("Content-Type: text/event-stream") &&
+                         r.reply.body.contains("\nevent: state\ndata: " + state + "\n\n");
+            else
+                whole += r.reply.status == c.status && r.reply.head == expected.head && r.reply.body == expected.body && r.closed;
+        }
+        EXPECT_EQ(whole, 30) << "last: status " << got.back().reply.status << ", " << got.back().reply.body.size() << " bytes";
+    }
+    EXPECT_TRUE(SpinUntil([&] { return feed->ConnectionCount() == 0; }, 3000)) << feed->ConnectionCount();
+}
+
+// The ones that take seconds: many connections, a big year, time limits waited for.
+class LiveFeedSlow : public LiveFeedTest {
+protected:
+    // Until the feed has taken what came: its count of connections stays put for 300 ms.
+    void WaitSettled()
+    {
+        int last = -1;
+        QElapsedTimer still;
+        still.start();
+        SpinUntil([&] {
+            if (const int n = feed->ConnectionCount(); n != last) {
+                last = n;
+                still.restart();
+            }
+            return still.elapsed() >= 300;
+        });
+    }
+};
+
+// Shared, a connection that has not shown the token keeps no slot from one that has it: however
+// many connections from the network sit idle or send half a request, also new ones all the
+// time, the organiser's overlay gets its page, its state and its stream. Only clients with the
+// token in every slot make a further one wait, told so with a 503.
+TEST_F(LiveFeedSlow, ConnectionsWithoutTheTokenNeverKeepItsHolderOut)
+{
+    const QByteArray token = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char *name;
+        const char *from; // the others' address; the organiser's is 127.0.0.1
+        QByteArray sent;  // by each of the others: never a whole request
+        bool churn;       // the others replace their connections all the time
+    };
+    const Case cases[] = {
+        {"idle", "127.0.0.1", "", false},
+        {"half a request", "127.0.0.1", "GET /api/state HTTP/1.1\r\nX-Langsam: ", false},
+        {"idle, another address", "127.0.0.2", "", false},
+        {"new idle ones all the time, another address", "127.0.0.2", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin({0, true, QString::fromLatin1(token)});
+        {
+            const auto open = [&] {
+                const int fd = Connect(port, 5, c.from);
+                if (fd >= 0 && !c.sent.isEmpty())
+                    SendAll(fd, WithHost(c.sent, port));
+                return fd;
+            };
+            std::vector<int> others;
+            for (int i = 0; i < 200; ++i)
+                others.push_back(open());
+            WaitSettled();
+            // Of one address, 16 without the token at most: the oldest give way to the newest.
+            if (!c.churn)
+                EXPECT_EQ(feed->ConnectionCount(), 16);
+            std::atomic<bool> stop = false;
+            std::thread churn;
+            if (c.churn)
+                churn = std::thread([&] {
+                    for (size_t i = 0; !stop; i = (i + 1) % others.size()) {
+                        ::close(others[i]);
+                        others[i] = open();
+                    }
+                });
+            for (int i = 0; i < 10; ++i)
+                EXPECT_EQ(Get(port, "/api/state?token=" + token).status, 200) << i;
+            const Reply page = Get(port, "/overlay?token=" + token);
+            EXPECT_EQ(page.status, 200);
+            EXPECT_TRUE(page.body.startsWith("<!DOCTYPE html>"));
+            EventClient stream(port, "/api/events?token=" + token);
+            EXPECT_TRUE(stream.WaitFor(1));
+            stop = true;
+            if (churn.joinable())
+                churn.join();
+            for (int fd : others)
+                ::close(fd);
+        }
+        feed.reset();
+        match.reset();
+    }
+
+    // Four slots, all of them streams with the token: one more waits, whether it has the token or not.
+    TLiveLimits four;
+    four.maxConnections = 4;
+    Begin({0, true, QString::fromLatin1(token)}, four);
+    std::vector<std::unique_ptr<EventClient>> streams;
+    for (int i = 0; i < 4; ++i) {
+        streams.push_back(std::make_unique<EventClient>(port, "/api/events?token=" + token));
+        ASSERT_TRUE(streams.back()->WaitFor(1)) << i;
+    }
+    for (const QByteArray &target : {QByteArray("/api/state?token=" + token), QByteArray("/api/state")}) {
+        const Reply full = Get(port, target);
+        EXPECT_EQ(full.status, 503) << target.toStdString();
+        EXPECT_TRUE(full.head.contains("Retry-After: 5")) << full.head.toStdString();
+    }
+    streams.pop_back();
+    ASSERT_TRUE(SpinUntil([&] { return feed->StreamCount() == 3; }, 3000));
+    EXPECT_EQ(Get(port, "/api/state?token=" + token).status, 200);
+}
+
+// The heap with what lies in mapped blocks of their own: a big text goes there.
+size_t HeapAndMapped()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// A big year that many clients ask for is made once and shared: clients that never read cost the
+// feed no copy of it each and are dropped once they have read nothing for closeTimeoutMs; a slow
+// client that keeps reading gets all of it however long that takes; while answers held for
+// clients reach maxHeldBytes, another text is told to come again; a correction stored since is
+// in the next answer.
+TEST_F(LiveFeedSlow, ABigAnswerIsSharedAndGoesOutAsItIsRead)
+{
+    coretest::Seed(cwd.Db(), {
+        "INSERT INTO Teams VALUES (1, 'Falken', 1)",
+        "INSERT INTO Teams VALUES (2, 'Möwen', 1)",
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+        "INSERT INTO Match SELECT i, date('2025-01-01', '+' || (i % 300) || ' days'), '10:00:00.000', 1, 2, 1 FROM n",
+        "INSERT INTO MatchErgebnisse (TeamID, Runde1, Runde2, Runde3, Runde4, MatchID) SELECT 1, ID % 4, 2, 1, 0, ID FROM Match",
+        "INSERT INTO MatchErgebnisse (TeamID, Runde1, Runde2, Runde3, Runde4, MatchID) SELECT 2, 1, ID % 3, 2, 0, ID FROM Match",
+    });
+    TLiveLimits limits;
+    limits.closeTimeoutMs = 300;
+    limits.maxHeldBytes = 4 << 20; // less than the year
+    Begin({}, limits);
+    const QByteArray request = WithHost("GET /api/matches?year=2025 HTTP/1.1\r\n\r\n", port);
+    const QByteArray asCsv = WithHost("GET /api/matches?year=2025&format=csv HTTP/1.1\r\n\r\n", port);
+    ASSERT_EQ(Fetch(port, asCsv, 30000).status, 200);
+    const Reply first = Fetch(port, request, 30000);
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(Json(first.body)["matches"].toArray().size(), 50000);
+    // More than the kernel keeps for a client (4 MiB here), so that a copy per client shows.
+    ASSERT_GT(first.body.size(), 6 << 20);
+
+    // Twenty clients that read nothing, each with a small receive window.
+    const size_t heapBefore = HeapAndMapped();
+    std::vector<int> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(Connect(port, 5, nullptr, 4096));
+        ASSERT_TRUE(SendAll(idle.back(), request));
+    }
+    ASSERT_TRUE(SpinUntil([&] { return std::all_of(idle.begin(), idle.end(), [](int fd) { return Pending(fd) > 0; }); }, 30000));
+    const size_t heapHeld = HeapAndMapped();
+    EXPECT_LT(heapHeld, heapBefore + size_t(first.body.size()) / 2) << heapBefore << " -> " << heapHeld;
+    int started = 0;
+    for (int fd : idle) {
+        char status[12];
+        started += ::recv(fd, status, sizeof status, MSG_PEEK) == 12 && QByteArray(status, 12) == "HTTP/1.1 200";
+    }
+    EXPECT_EQ(started, 20) << "one text for all: none of them is held back";
+    EXPECT_TRUE(SpinUntil([&] { return feed->ConnectionCount() == 0; }, 5000)) << feed->ConnectionCount();
+    for (int fd : idle)
+        ::close(fd);
+
+    // 32 KiB every 10 ms: each read well within closeTimeoutMs, all of them far longer.
+    QByteArray slow;
+    qint64 tookMs = 0;
+    std::atomic<bool> done = false;
+    std::thread reader([&] {
+        const int fd = Connect(port, 5, nullptr, 16384);
+        SendAll(fd, request);
+        QElapsedTimer t;
+        t.start();
+        char buf[32768];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0; ::usleep(10000))
+            slow.append(buf, n);
+        tookMs = t.elapsed();
+        ::close(fd);
+        done = true;
+    });
+    SpinUntil([] { return false; }, 300);
+    const Reply meanwhile = Fetch(port, asCsv);
+    EXPECT_EQ(meanwhile.status, 503);
+    EXPECT_TRUE(meanwhile.head.contains("Retry-After: 5")) << meanwhile.head.toStdString();
+    EXPECT_TRUE(SpinUntil([&] { return done.load(); }, 60000));
+    reader.join();
+    EXPECT_EQ(Fetch(port, asCsv, 30000).status, 200) << "none held: the text is taken on";
+    const Reply slowReply = ParseReply(slow);
+    EXPECT_EQ(slowReply.status, 200);
+    EXPECT_EQ(slowReply.body.size(), first.body.size());
+    EXPECT_TRUE(slowReply.body == first.body);
+    EXPECT_GT(tookMs, 1000) << "read faster than the time limit: nothing shown";
+
+    // A match of the year corrected: the next answer has it.
+    TMatch *corrected = nullptr;
+    for (const auto &m : match->Soccer().Matches())
+        if (m->Id() == 7)
+            corrected = m.get();
+    ASSERT_NE(corrected, nullptr);
+    match->CorrectMatch(corrected, {{{9, 9, 9, 0}, {0, 0, 0, 0}}});
+    const Reply after = Fetch(port, request, 30000);
+    ASSERT_EQ(after.status, 200);
+    int nines = 0;
+    for (const QJsonValue &m : Json(after.body)["matches"].toArray())
+        nines += QJsonDocument(m["sets"][0].toArray()).toJson(QJsonDocument::Compact) == "[9,9,9,0]";
+    EXPECT_EQ(nines, 1);
+}
+
 // ---- abuse, on the loopback address, while a set's timer runs ----
 
 struct AbuseCase {

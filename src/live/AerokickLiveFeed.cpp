@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkInterface>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimer>
 
 namespace {
@@ -117,6 +119,7 @@ void TLiveFeed::Stop()
     fPending.clear();
     fYearSteps->stop();
     fYearJobs.clear();
+    fYearsKept.clear();
     // Waits, so that no client is answered after this.
     QMetaObject::invokeMethod(fServer, [s = fServer] { s->Close(); }, Qt::BlockingQueuedConnection);
     emit RunningChanged();
@@ -169,6 +172,16 @@ void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool c
 {
     if (!fRunning || run != fRun)
         return;
+    const QString version = DataVersion();
+    const auto kept = std::find_if(fYearsKept.begin(), fYearsKept.end(),
+                                   [&](const TYearKept &k) { return k.year == year && k.csv == csv; });
+    if (kept != fYearsKept.end() && !version.isEmpty() && kept->version == version) {
+        // Nothing changed since it was made: the same text again, not another one.
+        TYearKept k = std::move(*kept);
+        fYearsKept.erase(kept);
+        fYearsKept.push_back(std::move(k));
+        return ToServer([s = fServer, client, csv, body = fYearsKept.back().body] { s->YearMade({client}, csv, body); });
+    }
     auto job = std::find_if(fYearJobs.begin(), fYearJobs.end(),
                             [&](const auto &j) { return j->year == year && j->csv == csv; });
     if (job == fYearJobs.end()) {
@@ -177,6 +190,7 @@ void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool c
         auto j = std::make_unique<TYearJob>();
         j->year = year;
         j->csv = csv;
+        j->version = version;
         // The export's own lines, so the desk gets what the CSV file holds.
         j->text = std::make_unique<AerokickExport::TYearText>(
             fSoccer, year, csv ? AerokickExport::TYearText::TLine(AerokickExport::CsvLine) : AerokickLive::MatchJson);
@@ -201,6 +215,7 @@ void TLiveFeed::YearSteps()
         } else {
             QByteArray body = job->csv ? AerokickExport::CsvHead() + job->text->Text()
                                        : AerokickLive::MatchesJsonFromObjects(job->year, job->text->Text());
+            body = Keep(job->year, job->csv, job->version, body);
             ToServer([s = fServer, waiting = std::move(job->waiting), csv = job->csv, body = std::move(body)] {
                 s->YearMade(waiting, csv, body);
             });
@@ -212,6 +227,41 @@ void TLiveFeed::YearSteps()
     }
     if (!fYearJobs.empty())
         fYearSteps->start();
+}
+
+QString TLiveFeed::DataVersion() const
+{
+    // The rows changed through the program's connection since it was opened, whatever the
+    // table: a set stored, a correction, a team renamed.
+    const QSqlDatabase db = fSoccer.Connextion();
+    if (!db.isOpen())
+        return {};
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT total_changes()")) || !q.next())
+        return {};
+    return db.connectionName() + '/' + q.value(0).toString();
+}
+
+QByteArray TLiveFeed::Keep(int year, bool csv, const QString &version, const QByteArray &body)
+{
+    // A small year costs less to make again than to keep.
+    if (body.size() < fLimits.keepYearBytes)
+        return body;
+    QByteArray text = body;
+    const auto old = std::find_if(fYearsKept.begin(), fYearsKept.end(),
+                                  [&](const TYearKept &k) { return k.year == year && k.csv == csv; });
+    if (old != fYearsKept.end()) {
+        // Made again as it was (only other tables changed): clients of either share one text.
+        if (old->body == body)
+            text = old->body;
+        fYearsKept.erase(old);
+    }
+    if (version.isEmpty())
+        return text;
+    fYearsKept.push_back({year, csv, version, text});
+    if (fYearsKept.size() > size_t(std::max(fLimits.maxYearLoads, 1)))
+        fYearsKept.erase(fYearsKept.begin());
+    return text;
 }
 
 void TLiveFeed::Broadcast()

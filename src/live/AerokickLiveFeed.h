@@ -60,6 +60,11 @@ private:
     void StateWanted(quint64 run);
     void YearWanted(quint64 run, TLiveYearClient client, int year, bool csv);
     void YearSteps();
+    // What the program has changed in its file so far: a year made at the same one is that year
+    // still. Empty when it cannot be told.
+    QString DataVersion() const;
+    // A big year made is kept for the clients after it; the text returned is the one to send.
+    QByteArray Keep(int year, bool csv, const QString &version, const QByteArray &body);
     // Runs f on the server's thread, after what was handed over before.
     template <typename F>
     void ToServer(F f);
@@ -84,10 +89,20 @@ private:
     struct TYearJob {
         int year = 0;
         bool csv = false;
+        QString version; // of the data when it started
         std::unique_ptr<AerokickExport::TYearText> text;
         std::vector<TLiveYearClient> waiting;
     };
     std::vector<std::unique_ptr<TYearJob>> fYearJobs;
+    // Big years made, the one used last at the end: one text shared by every client that asks for
+    // it until the data changes, instead of one made and held for each.
+    struct TYearKept {
+        int year = 0;
+        bool csv = false;
+        QString version;
+        QByteArray body;
+    };
+    std::vector<TYearKept> fYearsKept;
     QTimer *fYearSteps = nullptr;
     quint64 fSeq = 0;
     // When the state shown was published (ms since the epoch).

@@ -1,15 +1,27 @@
-// A minimal HTTP/1.1 server on QTcpServer: Qt 6.4's HTTP server module has no limits on
-// connections, request size or header time, and no way to keep an event stream open.
+// A minimal HTTP/1.1 server on POSIX sockets: Qt 6.4's HTTP server module has no limits on
+// connections, request size or header time, and no way to keep an event stream open; QTcpSocket
+// ends the connection when the client shuts its sending side (a client that does so after its
+// request got no answer) and copies every answer into a buffer of its own.
 #include "AerokickLiveServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkInterface>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +87,9 @@ bool SplitHost(const QByteArray &host, QString &name, int &port)
 QByteArray Text(const char *source) { return QCoreApplication::translate("TLiveFeed", source).toUtf8() + '\n'; }
 const QByteArray cPlain = "text/plain; charset=utf-8";
 const QByteArray cJson = "application/json";
+// All a client is told that finds no slot; written as its connection is closed.
+const QByteArray cNoRoom = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
+                           "Connection: close\r\n\r\n";
 
 QByteArray Overlay()
 {
@@ -110,6 +125,44 @@ bool SameSecret(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
+// The peer as counted for the connections without a request: an IPv4 address, or an IPv6 /64,
+// of which one machine may use any address.
+QString PeerKey(const sockaddr_storage &peer)
+{
+    const QHostAddress a(reinterpret_cast<const sockaddr *>(&peer));
+    bool v4 = false;
+    const quint32 ip4 = a.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip4).toString();
+    Q_IPV6ADDR ip6 = a.toIPv6Address();
+    std::memset(&ip6[8], 0, 8);
+    return QHostAddress(ip6).toString();
+}
+
+// Closes a client's socket. What the client sent and nobody read is read first, so that the end
+// goes out as such and not as a reset, which could take the last of its answer with it. A reset
+// drops at once what the kernel still holds for a client that does not read.
+void CloseSocket(int fd, bool reset)
+{
+    if (reset) {
+        const linger now{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    } else {
+        ::shutdown(fd, SHUT_WR);
+        char buf[4096];
+        for (int i = 0; i < 16 && ::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0; ++i) {
+        }
+    }
+    ::close(fd);
+}
+
+// Bytes the kernel holds for the client, sent or not, that it has not yet taken.
+qint64 KernelQueued(int fd)
+{
+    int n = 0;
+    return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : 0;
+}
+
 } // namespace
 
 TLiveServer::TLiveServer(TQuestions questions) : fQuestions(std::move(questions)) {}
@@ -122,141 +175,325 @@ TLiveServer::TListen TLiveServer::Listen(const TLiveOptions &options, const TLiv
     fOptions = options;
     fLimits = limits;
     ++fRun;
-    fServer = new QTcpServer(this);
-    connect(fServer, &QTcpServer::newConnection, this, &TLiveServer::Accept);
-    // A burst of connections waits in the kernel instead of its SYNs being dropped and retried.
-    fServer->setListenBacklogSize(fLimits.maxConnections);
     TListen result;
-    if (!fServer->listen(options.shared ? QHostAddress::Any : QHostAddress::LocalHost, options.port)) {
-        result.inUse = fServer->serverError() == QAbstractSocket::AddressInUseError;
-        result.error = fServer->errorString();
-        delete fServer;
-        fServer = nullptr;
+    int fd = -1;
+    int error = 0;
+    const auto listenOn = [&](int family) {
+        fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            error = errno;
+            return false;
+        }
+        const int on = 1, off = 0;
+        // A restart takes the port again while the last run's connections are still closing.
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        int bound;
+        if (family == AF_INET6) {
+            // IPv4 clients on the same socket.
+            ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+            sockaddr_in6 a{};
+            a.sin6_family = AF_INET6;
+            a.sin6_addr = in6addr_any;
+            a.sin6_port = htons(options.port);
+            bound = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        } else {
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(options.shared ? INADDR_ANY : INADDR_LOOPBACK);
+            a.sin_port = htons(options.port);
+            bound = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        }
+        // A burst of connections waits in the kernel instead of its SYNs being dropped and retried.
+        if (bound != 0 || ::listen(fd, fLimits.maxConnections) != 0) {
+            error = errno;
+            ::close(fd);
+            fd = -1;
+            return false;
+        }
+        return true;
+    };
+    bool listening = false;
+    if (options.shared) {
+        // A machine without IPv6 is listened to on IPv4 alone.
+        listening = listenOn(AF_INET6);
+        if (!listening && error != EADDRINUSE && error != EACCES)
+            listening = listenOn(AF_INET);
+    } else {
+        listening = listenOn(AF_INET);
+    }
+    if (!listening) {
+        result.inUse = error == EADDRINUSE;
+        result.error = QString::fromLocal8Bit(std::strerror(error));
         return result;
     }
+    sockaddr_storage own{};
+    socklen_t ownSize = sizeof own;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&own), &ownSize);
+    fPort = ntohs(own.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6 &>(own).sin6_port
+                                            : reinterpret_cast<const sockaddr_in &>(own).sin_port);
+    fListenFd = fd;
+    fListener = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(fListener, &QSocketNotifier::activated, this, &TLiveServer::Accept);
     fHostNames.clear();
     if (options.shared)
         TakeHostNames();
     result.ok = true;
-    result.port = fServer->serverPort();
+    result.port = fPort;
     result.run = fRun;
     return result;
 }
 
 void TLiveServer::Close()
 {
-    if (!fServer)
+    if (fListenFd < 0)
         return;
-    fServer->close();
-    for (QTcpSocket *s : fClients.keys())
-        s->abort();
+    delete fListener;
+    fListener = nullptr;
+    ::close(fListenFd);
+    fListenFd = -1;
+    for (auto &[id, c] : fClients) {
+        delete c->owner; // its notifiers, before their socket goes
+        ::close(c->fd);
+    }
     fClients.clear();
-    fById.clear();
+    fUntrusted.clear();
+    fUntrustedCount = 0;
+    fHeld.clear();
+    fHeldBytes = 0;
     fStateWaiters.clear();
     fStateAsked = 0;
     fConnections = 0;
     fStreams = 0;
     fStreamsWanted = 0;
-    // The sockets are its children: they go with it.
-    fServer->deleteLater();
-    fServer = nullptr;
 }
 
 void TLiveServer::Accept()
 {
-    // A burst is taken a few at a time, so that the streams' events get their turn.
-    for (int taken = 0; fServer && fServer->hasPendingConnections(); ++taken) {
-        if (taken == 16) {
-            QMetaObject::invokeMethod(this, &TLiveServer::Accept, Qt::QueuedConnection);
+    // A burst is taken in batches, so that the streams' events get their turn; the listener is
+    // readable again for the rest.
+    for (int taken = 0; taken < 64 && fListenFd >= 0; ++taken) {
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        const int fd = ::accept4(fListenFd, reinterpret_cast<sockaddr *>(&peer), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or memory: a pause, not a loop on a listener that stays readable.
+                fListener->setEnabled(false);
+                QTimer::singleShot(100, fListener, [n = fListener] { n->setEnabled(true); });
+            }
             return;
         }
-        QTcpSocket *s = fServer->nextPendingConnection();
-        connect(s, &QTcpSocket::disconnected, this, [this, s] { Gone(s); });
-        auto *deadline = new QTimer(s);
-        deadline->setSingleShot(true);
-        connect(deadline, &QTimer::timeout, this, [this, s] { Expire(s); });
-        if (fClients.size() >= fLimits.maxConnections) {
-            // Told, not kept: it costs one write and is gone.
-            s->write("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
-                     "Connection: close\r\n\r\n");
-            deadline->start(1000);
-            s->disconnectFromHost();
+        Take(fd, PeerKey(peer));
+    }
+}
+
+void TLiveServer::Take(int fd, const QString &address)
+{
+    if (!MakeRoom(address))
+        return Refuse(fd);
+    auto owned = std::make_unique<TClient>();
+    TClient *c = owned.get();
+    c->id = ++fNextId;
+    c->fd = fd;
+    c->address = address;
+    c->owner = new QObject(this);
+    c->readable = new QSocketNotifier(fd, QSocketNotifier::Read, c->owner);
+    c->writable = new QSocketNotifier(fd, QSocketNotifier::Write, c->owner);
+    c->writable->setEnabled(false);
+    c->deadline = new QTimer(c->owner);
+    c->deadline->setSingleShot(true);
+    const quint64 id = c->id;
+    connect(c->readable, &QSocketNotifier::activated, this, [this, id] { Readable(id); });
+    connect(c->writable, &QSocketNotifier::activated, this, [this, id] {
+        if (TClient *w = Find(id))
+            Pump(w);
+    });
+    connect(c->deadline, &QTimer::timeout, this, [this, id] { Expire(id); });
+    fClients.emplace(id, std::move(owned));
+    ++fUntrusted[address];
+    ++fUntrustedCount;
+    fConnections = int(fClients.size());
+    c->deadline->start(fLimits.headerTimeoutMs);
+}
+
+// A connection that has not sent a whole request never keeps out one that may have the token:
+// the oldest of them gives way, of the address that has the most of them. Only when every slot
+// holds a client with a whole request is there no room.
+bool TLiveServer::MakeRoom(const QString &address)
+{
+    const auto evictOldest = [this](const QString &from) {
+        TClient *oldest = nullptr;
+        for (const auto &[id, c] : fClients)
+            if (!c->trusted && c->address == from && (!oldest || id < oldest->id))
+                oldest = c.get();
+        if (!oldest)
+            return;
+        if (!oldest->answered)
+            ::send(oldest->fd, cNoRoom.constData(), size_t(cNoRoom.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        Drop(oldest);
+    };
+    if (fOptions.shared && fUntrusted.value(address) >= fLimits.maxUntrustedPerAddress)
+        evictOldest(address);
+    if (int(fClients.size()) < fLimits.maxConnections)
+        return true;
+    if (fUntrustedCount == 0)
+        return false;
+    QString most;
+    int mostCount = 0;
+    for (auto it = fUntrusted.cbegin(); it != fUntrusted.cend(); ++it)
+        if (it.value() > mostCount) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    evictOldest(most);
+    return int(fClients.size()) < fLimits.maxConnections;
+}
+
+void TLiveServer::Refuse(int fd)
+{
+    // Told, not kept: it costs one write and is gone.
+    ::send(fd, cNoRoom.constData(), size_t(cNoRoom.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    CloseSocket(fd, false);
+}
+
+TLiveServer::TClient *TLiveServer::Find(quint64 id) const
+{
+    const auto it = fClients.find(id);
+    return it == fClients.end() ? nullptr : it->second.get();
+}
+
+void TLiveServer::SetTrusted(TClient *c)
+{
+    if (c->trusted)
+        return;
+    c->trusted = true;
+    if (--fUntrusted[c->address] <= 0)
+        fUntrusted.remove(c->address);
+    --fUntrustedCount;
+}
+
+void TLiveServer::Drop(TClient *c, bool reset)
+{
+    if (c->want == TWant::Stream)
+        --fStreamsWanted;
+    if (c->stream)
+        --fStreams;
+    SetTrusted(c); // no longer counted among those without a request
+    for (const QByteArray &piece : c->out)
+        Release(piece);
+    // Its notifiers may be the ones calling: they go later, silent from now on.
+    c->readable->setEnabled(false);
+    c->writable->setEnabled(false);
+    c->deadline->stop();
+    c->owner->deleteLater();
+    CloseSocket(c->fd, reset);
+    const quint64 id = c->id;
+    fClients.erase(id);
+    fConnections = int(fClients.size());
+}
+
+void TLiveServer::Expire(quint64 id)
+{
+    TClient *c = Find(id);
+    if (!c)
+        return;
+    if (!c->answered)
+        return Answer(c, 408, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage kam nicht rechtzeitig an.")));
+    // The kernel has room for more only once much of its buffer is free: a client that
+    // reads slowly may have taken from it meanwhile without a write of ours.
+    if (const qint64 queued = KernelQueued(c->fd); queued < c->kernelQueued) {
+        c->kernelQueued = queued;
+        return c->deadline->start(fLimits.closeTimeoutMs);
+    }
+    Drop(c, true); // read nothing of its answer for closeTimeoutMs
+}
+
+void TLiveServer::Readable(quint64 id)
+{
+    char buf[4096];
+    for (TClient *c; (c = Find(id));) {
+        // Whatever comes after the request is not looked at; beyond a request's worth it is no
+        // longer read either.
+        const bool after = c->answered || c->waiting;
+        const qsizetype room = after ? qsizetype(sizeof buf)
+                                     : std::min<qsizetype>(sizeof buf, fLimits.maxRequestBytes + 1 - c->request.size());
+        const ssize_t n = ::recv(c->fd, buf, size_t(room), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                Drop(c, true); // reset by the client
+            return;
+        }
+        if (n == 0)
+            return ReadEnded(c);
+        if (after) {
+            c->ignored += n;
+            if (c->ignored > fLimits.maxRequestBytes)
+                c->readable->setEnabled(false);
             continue;
         }
-        s->setReadBufferSize(fLimits.maxRequestBytes + 1);
-        TClient c;
-        c.id = ++fNextId;
-        c.deadline = deadline;
-        fClients.insert(s, c);
-        fById.insert(c.id, s);
-        fConnections = int(fClients.size());
-        connect(s, &QTcpSocket::readyRead, this, [this, s] { Read(s); });
-        deadline->start(fLimits.headerTimeoutMs);
-        if (s->bytesAvailable() > 0)
-            Read(s);
+        c->request.append(buf, n);
+        qsizetype end = c->request.indexOf("\r\n\r\n");
+        if (end < 0)
+            end = c->request.indexOf("\n\n");
+        if (end < 0 || end > fLimits.maxRequestBytes) {
+            if (c->request.size() > fLimits.maxRequestBytes)
+                Answer(c, 431, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist zu groß.")));
+            continue;
+        }
+        const QByteArray head = c->request.left(end);
+        c->request.clear();
+        Handle(c, head);
     }
 }
 
-void TLiveServer::Gone(QTcpSocket *s)
+// The client has shut its sending side, or closed: the end of its request is not the end of the
+// connection, and what it asked is still answered.
+void TLiveServer::ReadEnded(TClient *c)
 {
-    const auto it = fClients.constFind(s);
-    if (it != fClients.constEnd()) {
-        if (it->want == TWant::Stream)
-            --fStreamsWanted;
-        if (it->stream)
-            --fStreams;
-        fById.remove(it->id);
-        fClients.erase(it);
-        fConnections = int(fClients.size());
-    }
-    s->deleteLater();
+    c->readEnded = true;
+    // The end stays readable: not looked at again.
+    c->readable->setEnabled(false);
+    if (c->stream)
+        return Probe(c);
+    if (c->answered || c->waiting)
+        return;
+    // Nothing whole came, and nothing more will.
+    if (c->request.isEmpty())
+        return Drop(c);
+    Answer(c, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist fehlerhaft.")));
 }
 
-void TLiveServer::Expire(QTcpSocket *s)
+// A stream whose client sends no more: a client that has closed altogether answers a comment with
+// a reset, which the next one finds; a client that only shut its sending side ignores them and
+// goes on getting events.
+void TLiveServer::Probe(TClient *c)
 {
-    const auto it = fClients.constFind(s);
-    if (it != fClients.constEnd() && !it->answered)
-        Answer(s, 408, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage kam nicht rechtzeitig an.")));
-    else
-        s->abort();
+    const quint64 id = c->id;
+    auto *again = new QTimer(c->owner);
+    connect(again, &QTimer::timeout, this, [this, id] {
+        if (TClient *p = Find(id))
+            Send(p, ":\n");
+    });
+    again->start(500);
+    Send(c, ":\n");
 }
 
-void TLiveServer::Read(QTcpSocket *s)
-{
-    const auto it = fClients.find(s);
-    if (it == fClients.end())
-        return;
-    if (it->answered || it->waiting) {
-        // Whatever comes after the request is not looked at.
-        s->skip(s->bytesAvailable());
-        return;
-    }
-    it->request += s->read(fLimits.maxRequestBytes + 1 - it->request.size());
-    qsizetype end = it->request.indexOf("\r\n\r\n");
-    if (end < 0)
-        end = it->request.indexOf("\n\n");
-    if (end < 0 || end > fLimits.maxRequestBytes) {
-        if (it->request.size() > fLimits.maxRequestBytes)
-            Answer(s, 431, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist zu groß.")));
-        return;
-    }
-    const QByteArray head = it->request.left(end);
-    it->request.clear();
-    Handle(s, head);
-}
-
-void TLiveServer::Handle(QTcpSocket *s, const QByteArray &head)
+void TLiveServer::Handle(TClient *c, const QByteArray &head)
 {
     QList<QByteArray> lines = head.split('\n');
     for (QByteArray &l : lines)
         if (l.endsWith('\r'))
             l.chop(1);
     const QList<QByteArray> first = lines.value(0).split(' ');
-    const auto bad = [&] { Answer(s, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist fehlerhaft."))); };
+    const auto bad = [&] { Answer(c, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Anfrage ist fehlerhaft."))); };
     if (first.size() != 3 || !first[1].startsWith('/') || !first[2].startsWith("HTTP/1."))
         return bad();
-    for (char c : first[1])
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+    for (char ch : first[1])
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7F)
             return bad();
     QHash<QByteArray, QByteArray> headers;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -269,32 +506,34 @@ void TLiveServer::Handle(QTcpSocket *s, const QByteArray &head)
     if (!headers.contains("host"))
         return bad();
     if (!HostAllowed(headers.value("host")))
-        return Answer(s, 421, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Diese Adresse gehört nicht zur Live-Anzeige.")));
+        return Answer(c, 421, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Diese Adresse gehört nicht zur Live-Anzeige.")));
     const QByteArray &method = first[0];
     const bool headOnly = method == "HEAD";
     if (method != "GET" && !headOnly)
-        return Answer(s, 405, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Live-Anzeige kann nur gelesen werden.")), "Allow: GET, HEAD\r\n");
+        return Answer(c, 405, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Die Live-Anzeige kann nur gelesen werden.")), "Allow: GET, HEAD\r\n");
     if (headers.contains("transfer-encoding") || headers.value("content-length", "0") != "0")
-        return Answer(s, 413, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Eine Anfrage an die Live-Anzeige hat keinen Inhalt.")));
+        return Answer(c, 413, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Eine Anfrage an die Live-Anzeige hat keinen Inhalt.")));
     const qsizetype q = first[1].indexOf('?');
     const QByteArray path = q < 0 ? first[1] : first[1].left(q);
     const QByteArray query = q < 0 ? QByteArray() : first[1].mid(q + 1);
     if (fOptions.shared && !Authorized(query, headers))
-        return Answer(s, 401, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Zugangsschlüssel fehlt oder ist falsch.")),
+        return Answer(c, 401, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Zugangsschlüssel fehlt oder ist falsch.")),
                       "WWW-Authenticate: Bearer\r\n", headOnly);
+    // A client of the feed's own: no longer one that a newcomer may push out.
+    SetTrusted(c);
 
     if (path == "/api/state")
-        return WaitForState(s, TWant::State, headOnly);
+        return WaitForState(c, TWant::State, headOnly);
     if (path == "/api/events") {
         if (headOnly)
-            return Answer(s, 200, "text/event-stream", {}, {}, true);
-        return WaitForState(s, TWant::Stream, false);
+            return Answer(c, 200, "text/event-stream", {}, {}, true);
+        return WaitForState(c, TWant::Stream, false);
     }
     if (path == "/api/matches")
-        return AskYear(s, query, headOnly);
+        return AskYear(c, query, headOnly);
     if (path == "/overlay" || path == "/")
-        return WaitForState(s, TWant::Overlay, headOnly);
-    Answer(s, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
+        return WaitForState(c, TWant::Overlay, headOnly);
+    Answer(c, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
            {}, headOnly);
 }
 
@@ -302,7 +541,7 @@ bool TLiveServer::HostAllowed(const QByteArray &host)
 {
     QString name;
     int port = 0;
-    if (!SplitHost(host, name, port) || !fServer || port != fServer->serverPort())
+    if (!SplitHost(host, name, port) || fListenFd < 0 || port != fPort)
         return false;
     if (name == QStringLiteral("localhost") || QHostAddress(name).isLoopback())
         return true;
@@ -350,18 +589,17 @@ bool TLiveServer::Authorized(const QByteArray &query, const QHash<QByteArray, QB
     return SameSecret(headers.value("x-aerokick-token"), token);
 }
 
-void TLiveServer::WaitForState(QTcpSocket *s, TWant want, bool headOnly)
+void TLiveServer::WaitForState(TClient *c, TWant want, bool headOnly)
 {
-    TClient &c = fClients[s];
-    c.waiting = true;
-    c.want = want;
-    c.headOnly = headOnly;
+    c->waiting = true;
+    c->want = want;
+    c->headOnly = headOnly;
     // Its request is whole: it waits for the window's thread, not for the client.
-    c.deadline->stop();
+    c->deadline->stop();
     // Counted from now: a change meanwhile is not skipped for want of streams.
     if (want == TWant::Stream)
         ++fStreamsWanted;
-    fStateWaiters.push_back(c.id);
+    fStateWaiters.push_back(c->id);
     if (fStateAsked == 0) {
         fStateAsked = fStateWaiters.size();
         fQuestions.state(fRun);
@@ -381,24 +619,23 @@ void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
     }
     QByteArray json, frame;
     for (quint64 id : answered) {
-        QTcpSocket *s = fById.value(id);
-        if (!s || fClients[s].answered)
+        TClient *c = Find(id);
+        if (!c || c->answered)
             continue; // gone or dropped meanwhile
-        TClient &c = fClients[s];
-        c.waiting = false;
+        c->waiting = false;
         if (json.isEmpty())
             json = AerokickLive::StateJson(now.state, now.clock, now.seq);
-        switch (c.want) {
+        switch (c->want) {
         case TWant::State:
-            Answer(s, 200, cJson, json, {}, c.headOnly);
+            Answer(c, 200, cJson, json, {}, c->headOnly);
             break;
         case TWant::Overlay:
-            Answer(s, 200, "text/html; charset=utf-8", OverlayPage(json), {}, c.headOnly);
+            Answer(c, 200, "text/html; charset=utf-8", OverlayPage(json), {}, c->headOnly);
             break;
         case TWant::Stream:
             if (frame.isEmpty())
                 frame = EventFrame(json, now.seq);
-            OpenStream(s, frame, now.seq);
+            OpenStream(c, frame, now.seq);
             break;
         case TWant::Nothing:
             break;
@@ -406,19 +643,20 @@ void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
     }
 }
 
-void TLiveServer::OpenStream(QTcpSocket *s, const QByteArray &frame, quint64 seq)
+void TLiveServer::OpenStream(TClient *c, const QByteArray &frame, quint64 seq)
 {
-    TClient &c = fClients[s];
-    c.answered = true;
-    c.stream = true;
+    c->answered = true;
+    c->stream = true;
     ++fStreams;
-    c.seq = seq;
-    c.deadline->stop();
-    s->setReadBufferSize(1024);
+    c->seq = seq;
+    c->deadline->stop();
+    const quint64 id = c->id;
     // A late client gets the state at once, not at the next change.
-    Send(s, "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
+    Send(c, "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
             "X-Content-Type-Options: nosniff\r\nConnection: keep-alive\r\n\r\nretry: 1000\n" +
                 frame);
+    if (TClient *open = Find(id); open && open->readEnded)
+        Probe(open);
 }
 
 void TLiveServer::TakeEvents(const std::vector<TLiveSnapshot> &changes)
@@ -429,23 +667,23 @@ void TLiveServer::TakeEvents(const std::vector<TLiveSnapshot> &changes)
     frames.reserve(changes.size());
     for (const TLiveSnapshot &c : changes)
         frames.push_back(EventFrame(AerokickLive::StateJson(c.state, c.clock, c.seq), c.seq));
-    // Most streams have had none of them: one text for those.
+    // Most streams have had none of them: one text for those, shared.
     QByteArray all;
     for (const QByteArray &f : frames)
         all += f;
-    QList<QTcpSocket *> streams;
-    for (auto it = fClients.cbegin(); it != fClients.cend(); ++it)
-        if (it->stream)
-            streams.append(it.key());
-    for (QTcpSocket *s : streams) {
-        const auto it = fClients.find(s);
-        if (it == fClients.end())
+    std::vector<quint64> streams;
+    for (const auto &[id, c] : fClients)
+        if (c->stream)
+            streams.push_back(id);
+    for (quint64 id : streams) {
+        TClient *c = Find(id);
+        if (!c)
             continue; // dropped by an earlier write
         // A stream opened after some of them started from a state at least as new.
-        const quint64 had = it->seq;
-        it->seq = std::max(had, changes.back().seq);
+        const quint64 had = c->seq;
+        c->seq = std::max(had, changes.back().seq);
         if (had < changes.front().seq) {
-            Send(s, all);
+            Send(c, all);
             continue;
         }
         QByteArray own;
@@ -453,45 +691,111 @@ void TLiveServer::TakeEvents(const std::vector<TLiveSnapshot> &changes)
             if (changes[i].seq > had)
                 own += frames[i];
         if (!own.isEmpty())
-            Send(s, own);
+            Send(c, own);
     }
 }
 
-void TLiveServer::Send(QTcpSocket *s, const QByteArray &data)
+void TLiveServer::Send(TClient *c, const QByteArray &data)
 {
-    s->write(data);
+    Queue(c, data);
     // A reader that does not keep up is dropped rather than buffered without end.
-    if (s->bytesToWrite() > fLimits.maxUnsentBytes)
-        s->abort();
-    else
-        s->flush();
+    if (c->unsent > fLimits.maxUnsentBytes)
+        return Drop(c, true);
+    Pump(c);
 }
 
-void TLiveServer::AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly)
+void TLiveServer::Queue(TClient *c, const QByteArray &piece)
+{
+    if (piece.isEmpty())
+        return;
+    c->out.push_back(piece);
+    c->unsent += piece.size();
+    Hold(piece);
+}
+
+bool TLiveServer::Pump(TClient *c)
+{
+    bool progress = false;
+    while (!c->out.empty()) {
+        const QByteArray &piece = c->out.front();
+        const ssize_t n = ::send(c->fd, piece.constData() + c->sentOfFront, size_t(piece.size() - c->sentOfFront), MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            Drop(c, true);
+            return false;
+        }
+        progress = true;
+        c->sentOfFront += n;
+        c->unsent -= n;
+        if (c->sentOfFront == piece.size()) {
+            Release(piece);
+            c->out.pop_front();
+            c->sentOfFront = 0;
+        }
+    }
+    if (c->out.empty() && c->closeWhenSent) {
+        // All with the kernel, which sends it and then the end.
+        Drop(c);
+        return false;
+    }
+    // The socket's buffer is full: the rest when it has room again.
+    c->writable->setEnabled(!c->out.empty());
+    // It reads: its time starts again.
+    if (progress && c->closeWhenSent) {
+        c->kernelQueued = KernelQueued(c->fd);
+        c->deadline->start(fLimits.closeTimeoutMs);
+    }
+    return true;
+}
+
+void TLiveServer::Hold(const QByteArray &piece)
+{
+    THeld &h = fHeld[piece.constData()];
+    if (h.clients++ == 0) {
+        h.size = piece.size();
+        fHeldBytes += h.size;
+    }
+}
+
+void TLiveServer::Release(const QByteArray &piece)
+{
+    const auto it = fHeld.find(piece.constData());
+    if (it == fHeld.end() || --it->clients > 0)
+        return;
+    fHeldBytes -= it->size;
+    fHeld.erase(it);
+}
+
+void TLiveServer::AskYear(TClient *c, const QByteArray &query, bool headOnly)
 {
     const QUrlQuery q(QString::fromUtf8(query));
     bool ok = false;
     const int year = q.queryItemValue("year").toInt(&ok);
     if (!ok || year < 1 || year > 9999)
-        return Answer(s, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Bitte das Jahr angeben: /api/matches?year=JJJJ")),
+        return Answer(c, 400, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Bitte das Jahr angeben: /api/matches?year=JJJJ")),
                       {}, headOnly);
     // Answered when its year is made; until then it reads nothing more and is not timed out.
-    TClient &c = fClients[s];
-    c.waiting = true;
-    c.deadline->stop();
-    fQuestions.year(fRun, {c.id, headOnly}, year, q.queryItemValue("format") == QLatin1String("csv"));
+    c->waiting = true;
+    c->deadline->stop();
+    fQuestions.year(fRun, {c->id, headOnly}, year, q.queryItemValue("format") == QLatin1String("csv"));
 }
 
 void TLiveServer::AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
                              const QByteArray &body, const QByteArray &extraHeaders)
 {
-    for (const TLiveYearClient &c : clients)
-        if (QTcpSocket *s = fById.value(c.id))
-            Answer(s, status, type, body, extraHeaders, c.headOnly);
+    for (const TLiveYearClient &y : clients)
+        if (TClient *c = Find(y.id))
+            Answer(c, status, type, body, extraHeaders, y.headOnly);
 }
 
 void TLiveServer::YearMade(const std::vector<TLiveYearClient> &clients, bool csv, const QByteArray &body)
 {
+    // While the answers held for clients reach their limit, a text that none of them holds waits.
+    if (!fHeld.contains(body.constData()) && fHeldBytes >= fLimits.maxHeldBytes)
+        return AnswerYear(clients, 503, cPlain, {}, "Retry-After: 5\r\n");
     AnswerYear(clients, 200, csv ? QByteArray("text/csv; charset=utf-8") : cJson, body);
 }
 
@@ -507,22 +811,21 @@ void TLiveServer::YearBusy(TLiveYearClient client)
                "Retry-After: 2\r\n");
 }
 
-void TLiveServer::Answer(QTcpSocket *s, int status, const QByteArray &type, const QByteArray &body,
+void TLiveServer::Answer(TClient *c, int status, const QByteArray &type, const QByteArray &body,
                          const QByteArray &extraHeaders, bool headOnly)
 {
-    const auto it = fClients.find(s);
-    if (it == fClients.end() || it->answered)
+    if (c->answered)
         return;
-    it->answered = true;
-    it->waiting = false;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + Reason(status) + "\r\nContent-Type: " + type +
-                     "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                     "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n" +
-                     extraHeaders + "\r\n";
+    c->answered = true;
+    c->waiting = false;
+    c->closeWhenSent = true;
+    Queue(c, "HTTP/1.1 " + QByteArray::number(status) + ' ' + Reason(status) + "\r\nContent-Type: " + type +
+                 "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                 "\r\nCache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\nConnection: close\r\n" +
+                 extraHeaders + "\r\n");
+    // The body itself, not a copy: a year's text shared by every client that asked for it.
     if (!headOnly)
-        out += body;
-    it->deadline->start(fLimits.closeTimeoutMs);
-    s->write(out);
-    s->flush();
-    s->disconnectFromHost();
+        Queue(c, body);
+    c->deadline->start(fLimits.closeTimeoutMs);
+    Pump(c);
 }

@@ -15,11 +15,13 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
+class QSocketNotifier;
 class QTimer;
 
 struct TLiveOptions {
@@ -35,13 +37,25 @@ struct TLiveOptions {
 
 // What a client may cost; a request beyond them gets an error and its connection is closed.
 struct TLiveLimits {
+    // Connections at once. One that has not yet sent a whole request (with the token, when
+    // shared) gives way to a new one; only when all are clients with a whole request is a new one
+    // told to come again.
     int maxConnections = 128;
+    // Shared: connections of one address (an IPv6 /64) without a whole request yet; a further one
+    // takes the place of its oldest.
+    int maxUntrustedPerAddress = 16;
     int maxRequestBytes = 8192;   // request line and headers; no request has a body
     int headerTimeoutMs = 5000;   // a client that has not sent its headers by then is dropped
-    int closeTimeoutMs = 10000;   // an answered client that does not read its answer
+    int closeTimeoutMs = 10000;   // a client that has read nothing of its answer for this long
     qint64 maxUnsentBytes = 1 << 20; // an event stream whose reader falls this far behind is dropped
+    // Answers not yet sent, all clients together, a text shared by several counted once: while
+    // they reach this, a year's text that none of them holds is told to come again.
+    qint64 maxHeldBytes = qint64(64) << 20;
     int maxYearLoads = 4;         // years of /api/matches made at once; a further one is told to come again
     qint64 yearStepMs = 20;       // a year is loaded and written in steps of about this, between the window's own events
+    // A year's answer at least this big is kept for the next client until the data changes;
+    // a smaller one costs less to make again than to keep.
+    qint64 keepYearBytes = 1 << 20;
 };
 
 // The scoreboard as the feed took it: for an answer or an event.
@@ -86,6 +100,7 @@ public:
     // Changes in order: to every open stream that has not had them.
     void TakeEvents(const std::vector<TLiveSnapshot> &changes);
     // A year's matches made, as CSV or JSON; a failure to make them; too many years under way.
+    // The body is shared by all the clients, not copied for each.
     void YearMade(const std::vector<TLiveYearClient> &clients, bool csv, const QByteArray &body);
     void YearFailed(const std::vector<TLiveYearClient> &clients, const QString &error);
     void YearBusy(TLiveYearClient client);
@@ -98,48 +113,89 @@ public:
 
 private:
     enum class TWant { Nothing, State, Overlay, Stream };
+    // A connection on a socket of its own (POSIX, non-blocking): unlike QTcpSocket, the end of
+    // what the client sends does not end what it is sent, and an answer is written from the text
+    // it shares with other clients as the socket takes it, without a copy in a buffer of its own.
     struct TClient {
         quint64 id = 0;
-        QByteArray request;
-        // Drops a client that sends too slowly, or does not read its answer; it goes with the socket.
+        int fd = -1;
+        QString address; // the peer's, an IPv6 one as its /64
+        // The notifiers and the deadline; deleted after the socket is closed.
+        QObject *owner = nullptr;
+        QSocketNotifier *readable = nullptr;
+        QSocketNotifier *writable = nullptr;
+        // Drops a client that sends too slowly, or reads nothing of its answer.
         QTimer *deadline = nullptr;
+        QByteArray request;
+        qint64 ignored = 0;  // bytes after the request, read and not looked at
+        bool trusted = false; // sent a whole request that passed the Host and token checks
+        bool readEnded = false;
         bool answered = false;
         bool waiting = false; // for the state or its year's matches
         TWant want = TWant::Nothing;
         bool headOnly = false;
         bool stream = false; // open, getting events
         quint64 seq = 0;     // of the last event it got
+        // Not yet sent: the front from offset sentOfFront on.
+        std::deque<QByteArray> out;
+        qsizetype sentOfFront = 0;
+        qint64 unsent = 0;
+        qint64 kernelQueued = 0; // what the kernel held for it at our last write or look
+        bool closeWhenSent = false;
     };
     void Accept();
-    void Gone(QTcpSocket *s);
-    void Expire(QTcpSocket *s);
-    void Read(QTcpSocket *s);
-    void Handle(QTcpSocket *s, const QByteArray &head);
-    void Answer(QTcpSocket *s, int status, const QByteArray &type, const QByteArray &body,
+    void Take(int fd, const QString &address);
+    bool MakeRoom(const QString &address);
+    void Refuse(int fd);
+    void Drop(TClient *c, bool reset = false);
+    TClient *Find(quint64 id) const;
+    void SetTrusted(TClient *c);
+    void Expire(quint64 id);
+    void Readable(quint64 id);
+    void ReadEnded(TClient *c);
+    void Probe(TClient *c);
+    void Handle(TClient *c, const QByteArray &head);
+    void Answer(TClient *c, int status, const QByteArray &type, const QByteArray &body,
                 const QByteArray &extraHeaders = {}, bool headOnly = false);
-    void WaitForState(QTcpSocket *s, TWant want, bool headOnly);
-    void OpenStream(QTcpSocket *s, const QByteArray &frame, quint64 seq);
-    void Send(QTcpSocket *s, const QByteArray &data);
+    void WaitForState(TClient *c, TWant want, bool headOnly);
+    void OpenStream(TClient *c, const QByteArray &frame, quint64 seq);
+    void Send(TClient *c, const QByteArray &data);
+    void Queue(TClient *c, const QByteArray &piece);
+    // Writes what the socket takes; false when the client was dropped meanwhile.
+    bool Pump(TClient *c);
+    void Hold(const QByteArray &piece);
+    void Release(const QByteArray &piece);
     bool Authorized(const QByteArray &query, const QHash<QByteArray, QByteArray> &headers) const;
     // The Host a request names is this feed: a loopback name with its port, or shared, a name or
     // address of the machine's or the organiser's. A page that rebinds its own name to this
     // machine names itself and is refused.
     bool HostAllowed(const QByteArray &host);
     void TakeHostNames();
-    void AskYear(QTcpSocket *s, const QByteArray &query, bool headOnly);
+    void AskYear(TClient *c, const QByteArray &query, bool headOnly);
     void AnswerYear(const std::vector<TLiveYearClient> &clients, int status, const QByteArray &type,
                     const QByteArray &body, const QByteArray &extraHeaders = {});
 
     TQuestions fQuestions;
-    QTcpServer *fServer = nullptr;
+    int fListenFd = -1;
+    quint16 fPort = 0;
+    QSocketNotifier *fListener = nullptr;
     TLiveOptions fOptions;
     // Shared: the names and addresses HostAllowed takes beside the loopback ones, lower case.
     QSet<QString> fHostNames;
     QElapsedTimer fHostNamesAt;
     TLiveLimits fLimits;
-    QHash<QTcpSocket *, TClient> fClients;
-    QHash<quint64, QTcpSocket *> fById;
+    std::unordered_map<quint64, std::unique_ptr<TClient>> fClients;
+    // Connections without a whole request yet, by address.
+    QHash<QString, int> fUntrusted;
+    int fUntrustedCount = 0;
     quint64 fNextId = 0;
+    // Texts not yet sent, by their data: a text shared by several clients is counted once.
+    struct THeld {
+        qsizetype size = 0;
+        int clients = 0;
+    };
+    QHash<const char *, THeld> fHeld;
+    qint64 fHeldBytes = 0;
     // Clients waiting for the state; the first fStateAsked of them were there when it was asked
     // for, the others wait for the next one, so that none is answered with a state older than its
     // request.
