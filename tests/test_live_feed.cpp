@@ -59,10 +59,10 @@ Shown FromJson(const QJsonObject &o, const Shown &expected)
 {
     Shown v = expected;
     v.mode = ModeOf(o["mode"].toString());
-    v.status = o["status"].toString().toStdString();
+    v.status = o["statusText"].toString().toStdString();
     v.goals = std::to_string(o["goals"][0].toInt()) + ":" + std::to_string(o["goals"][1].toInt());
     v.clock = o["clock"].toString().toStdString();
-    v.set = o["set"].toString().toStdString();
+    v.set = o["setText"].toString().toStdString();
     v.lights.clear();
     for (int i = 0; i < 4; ++i)
         v.lights += Letter(o["lights"][i].toString(), true);
@@ -113,12 +113,32 @@ void ExpectShows(const QJsonObject &o, const Step &step)
     const TResultRow r = ExpectedResult(step.name);
     EXPECT_EQ(o["setsWon"][0].toInt(), r.won1);
     EXPECT_EQ(o["setsWon"][1].toInt(), r.won2);
-    EXPECT_EQ(o["winner"].toString(), QString::fromUtf8(r.winner));
+    EXPECT_EQ(o["version"].toInt(), 1);
+    EXPECT_EQ(o["winnerText"].toString(), QString::fromUtf8(r.winner));
+    // The winner as an index into teams: Adler is side 1; none while open and at a draw.
+    if (std::string(r.winner) == "Adler")
+        EXPECT_EQ(o["winner"].toInt(-1), 0);
+    else
+        EXPECT_TRUE(o["winner"].isNull());
     EXPECT_EQ(o["decided"].toString(), r.decided);
+    // The status and the set as codes beside their texts.
+    static const std::map<std::string, QString> statusCodes = {
+        {"", "none"}, {"Pause", "pause"}, {"Goldenes Tor", "goldenGoal"}, {"Strafstoß", "penalty"},
+        {"Unentschieden", "draw"}, {"Sieger: Adler durch Goldenes Tor – Sets 1:1", "won"}};
+    const bool signal = step.shown.mode == TScoreboardState::TMode::StartSignal && !step.shown.status.empty();
+    ASSERT_TRUE(signal || statusCodes.count(step.shown.status)) << step.shown.status;
+    EXPECT_EQ(o["status"].toString(), signal ? QString("startSignal") : statusCodes.at(step.shown.status));
+    const bool penalty = step.shown.set.find("Strafsto") != std::string::npos;
+    if (!penalty)
+        EXPECT_EQ(o["set"].toInt(), std::stoi(step.shown.set));
+    EXPECT_EQ(o["setKind"].toString(), penalty                          ? "penalty"
+                                       : std::stoi(step.shown.set) == 4 ? "goldenGoal"
+                                                                        : "regular");
     EXPECT_EQ(o["finished"].toBool(), step.shown.mode == TScoreboardState::TMode::MatchOver);
     const std::array<QString, 2> names{"Adler", QString::fromUtf8("Bären")};
     const std::array<QString, 2> colors{"#ffd700", "#228b22"};
     for (int t = 0; t < 2; ++t) {
+        EXPECT_EQ(o["teams"][t]["id"].toInt(), t + 1);
         EXPECT_EQ(o["teams"][t]["name"].toString(), names[t]);
         EXPECT_EQ(o["teams"][t]["color"].toString(), colors[t]);
     }
@@ -233,21 +253,31 @@ TEST_F(LiveFeedTest, MatchesOfAYearAreTheExport)
     ASSERT_EQ(matches.size(), 2);
     EXPECT_EQ(QJsonDocument(matches[1]["penalties"].toArray()).toJson(QJsonDocument::Compact), "[{\"goals\":[1,0],\"set\":3}]");
     EXPECT_FALSE(matches[0].toObject().contains("penalties"));
+    EXPECT_EQ(Json(asJson.body)["version"].toInt(), 1);
+    for (const QJsonValue &m : matches) {
+        EXPECT_GT(m["id"].toInteger(), 0);
+        EXPECT_GT(m["teams"][0]["id"].toInteger(), 0);
+        EXPECT_NE(m["teams"][0]["id"].toInteger(), m["teams"][1]["id"].toInteger());
+    }
     for (int i = 0; i < matches.size(); ++i) {
         const QJsonObject m = matches[i].toObject();
         auto quoted = [](QString t) { return t.contains(';') ? '"' + t + '"' : t; };
-        QStringList f{m["date"].toString(), m["time"].toString(), quoted(m["teams"][0].toString()),
-                      quoted(m["teams"][1].toString())};
-        for (int t = 0; t < 2; ++t)
-            for (int k = 0; k < 4; ++k)
+        QStringList f{QDate::fromString(m["date"].toString(), Qt::ISODate).toString("dd.MM.yyyy"), m["time"].toString(),
+                      quoted(m["teams"][0]["name"].toString()), quoted(m["teams"][1]["name"].toString())};
+        EXPECT_EQ(m["start"].toString(), m["date"].toString() + "T" + m["time"].toString());
+        for (int t = 0; t < 2; ++t) {
+            for (int k = 0; k < 3; ++k)
                 f << QString::number(m["sets"][t][k].toInt());
+            // Set 4 of the file is the golden goal, its own field (null when none was played).
+            f << QString::number(m["goldenGoal"][t].toInt(0));
+        }
         QStringList shots;
         for (const QJsonValue &v : m["penalties"].toArray()) {
             const QJsonObject p = v.toObject();
             shots << QString("Set %1: %2:%3").arg(p["set"].toInt()).arg(p["goals"][0].toInt()).arg(p["goals"][1].toInt());
         }
         f << QString::number(m["setsWon"][0].toInt()) << QString::number(m["setsWon"][1].toInt())
-          << quoted(m["winner"].toString()) << shots.join(", ");
+          << quoted(m["winnerText"].toString()) << shots.join(", ");
         EXPECT_EQ(f.join(';'), lines[i]);
     }
     EXPECT_EQ(Json(Get(port, "/api/matches?year=2023").body)["matches"].toArray().size(), 0);
@@ -806,7 +836,7 @@ TEST_F(LiveFeedSlow, ABigAnswerIsSharedAndGoesOutAsItIsRead)
     ASSERT_EQ(after.status, 200);
     int nines = 0;
     for (const QJsonValue &m : Json(after.body)["matches"].toArray())
-        nines += QJsonDocument(m["sets"][0].toArray()).toJson(QJsonDocument::Compact) == "[9,9,9,0]";
+        nines += QJsonDocument(m["sets"][0].toArray()).toJson(QJsonDocument::Compact) == "[9,9,9]";
     EXPECT_EQ(nines, 1);
 }
 

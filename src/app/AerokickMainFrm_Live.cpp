@@ -113,7 +113,7 @@ bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
 {
     // Loopback only, whatever the settings page says; the page shows it running.
     PrepareStart();
-    const bool ok = fLive->Start({port, false, {}});
+    const bool ok = fLive->Start({port, false, {}, {}});
     {
         const QSignalBlocker b1(cbLiveAnzeige), b2(cbLiveFreigeben), b3(spinLivePort);
         cbLiveAnzeige->setChecked(ok);

@@ -42,8 +42,12 @@ std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int yea
 TMatchRow MatchRow(TMatch &m)
 {
     TMatchRow r;
-    r.date = AerokickTime::DaysToDate(m.Datum()).toString("dd.MM.yyyy");
-    r.time = AerokickTime::FractionToTime(m.Uhrzeit()).toString("HH:mm:ss");
+    r.id = m.Id();
+    r.day = AerokickTime::DaysToDate(m.Datum());
+    r.at = AerokickTime::FractionToTime(m.Uhrzeit());
+    r.date = r.day.toString("dd.MM.yyyy");
+    r.time = r.at.toString("HH:mm:ss");
+    r.teamId = {m.GetTeam(1)->Id(), m.GetTeam(2)->Id()};
     r.team = {m.GetTeam(1)->TeamName(), m.GetTeam(2)->TeamName()};
     r.sets = m.Goals();
     r.result = MatchResult(m);

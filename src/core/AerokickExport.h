@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <array>
 #include <functional>
 #include <memory>
@@ -29,8 +31,12 @@ std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int yea
 
 // One finished match as the export lists it; the CSV file and the live feed both write these.
 struct TMatchRow {
+    qint64 id = -1;
+    QDate day;
+    QTime at;
     QString date; // dd.MM.yyyy
     QString time; // HH:mm:ss
+    std::array<qint64, 2> teamId{-1, -1};
     std::array<QString, 2> team;
     // Goals of sets 1 to 4, by team.
     std::array<std::array<int, 4>, 2> sets{};

@@ -1,6 +1,7 @@
 // JSON of the live feed, built with Qt's JSON classes.
 #include "AerokickLiveJson.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +38,33 @@ QString DecidedName(TMatchResult::TDecided d)
     return QStringLiteral("open");
 }
 
+QString SetKindName(TScoreboardState::TSetKind k)
+{
+    using K = TScoreboardState::TSetKind;
+    return k == K::GoldenGoal ? QStringLiteral("goldenGoal") : k == K::Penalty ? QStringLiteral("penalty") : QStringLiteral("regular");
+}
+
+// The status line as a code; its text is StatusText().
+QString StatusCode(const TScoreboardState &s)
+{
+    using M = TScoreboardState::TMode;
+    using K = TScoreboardState::TSetKind;
+    switch (s.mode) {
+    case M::Paused: return QStringLiteral("pause");
+    case M::GoldenGoal: return QStringLiteral("goldenGoal");
+    case M::Penalty: return QStringLiteral("penalty");
+    case M::StartSignal:
+        if (s.setKind != K::Regular)
+            return QStringLiteral("startSignal");
+        break;
+    case M::MatchOver: return s.result.WinnerIndex() < 0 ? QStringLiteral("draw") : QStringLiteral("won");
+    default: break;
+    }
+    return QStringLiteral("none");
+}
+
+QJsonValue WinnerIndex(const TMatchResult &r) { return r.WinnerIndex() < 0 ? QJsonValue() : QJsonValue(r.WinnerIndex()); }
+
 QJsonArray Pair(const std::array<int, 2> &v) { return {v[0], v[1]}; }
 
 } // namespace
@@ -47,7 +75,7 @@ QByteArray StateJson(const TScoreboardState &s, const TClock &clock, quint64 seq
 {
     QJsonArray teams;
     for (int t = 0; t < 2; ++t)
-        teams.append(QJsonObject{{"name", s.teamName[t]}, {"color", ColorName(s.teamColor[t])}});
+        teams.append(QJsonObject{{"id", s.teamId[t]}, {"name", s.teamName[t]}, {"color", ColorName(s.teamColor[t])}});
     QJsonArray lights;
     for (auto l : s.lights)
         lights.append(ColorName(AerokickColors::LightColor(l)));
@@ -69,26 +97,34 @@ QByteArray StateJson(const TScoreboardState &s, const TClock &clock, quint64 seq
                                                   ColorName(AerokickColors::CellColor(g2.outcome))}}};
     }
     const bool finished = s.mode == TScoreboardState::TMode::MatchOver;
-    QString winner;
-    if (finished)
-        winner = s.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : s.teamName[size_t(s.result.WinnerIndex())];
-    const QJsonObject o{{"seq", static_cast<qint64>(seq)},
+    QString winnerText;
+    QJsonValue winner;
+    if (finished) {
+        winnerText = s.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : s.teamName[size_t(s.result.WinnerIndex())];
+        winner = WinnerIndex(s.result);
+    }
+    const QJsonObject o{{"version", cFeedVersion},
+                        {"seq", static_cast<qint64>(seq)},
                         {"teams", teams},
                         {"goals", Pair(s.goals)},
                         {"clock", s.ClockText()},
                         {"clockMillis", clock.millis},
                         {"clockRunning", clock.running},
                         {"takenAt", clock.takenAt},
-                        {"set", s.SetText()},
+                        {"set", s.set},
+                        {"setKind", SetKindName(s.setKind)},
+                        {"setText", s.SetText()},
                         {"lights", lights},
                         {"pause", s.mode == TScoreboardState::TMode::Paused},
                         {"mode", ModeName(s.mode)},
-                        {"status", s.StatusText()},
+                        {"status", StatusCode(s)},
+                        {"statusText", s.StatusText()},
                         {"sets", sets},
                         {"goldenGoal", golden},
                         {"setsWon", Pair(s.result.setsWon)},
                         {"finished", finished},
                         {"winner", winner},
+                        {"winnerText", winnerText},
                         {"decided", DecidedName(s.result.decided)}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -97,17 +133,24 @@ QByteArray MatchJson(const AerokickExport::TMatchRow &r)
 {
     QJsonArray sets;
     for (const auto &teamSets : r.sets)
-        sets.append(QJsonArray{teamSets[0], teamSets[1], teamSets[2], teamSets[3]});
+        sets.append(QJsonArray{teamSets[0], teamSets[1], teamSets[2]});
+    // A golden goal ends with its goal: none scored, none was played.
+    const bool golden = r.sets[0][3] + r.sets[1][3] > 0;
     QJsonArray penalties;
     for (const TStrafStoss &s : r.shots)
         penalties.append(QJsonObject{{"set", s.Runde}, {"goals", QJsonArray{s.Tore1, s.Tore2}}});
-    QJsonObject o{{"date", r.date},
-                        {"time", r.time},
-                        {"teams", QJsonArray{r.team[0], r.team[1]}},
-                        {"sets", sets},
-                        {"setsWon", QJsonArray{r.result.setsWon[0], r.result.setsWon[1]}},
-                        {"winner", r.winner},
-                        {"decided", DecidedName(r.result.decided)}};
+    QJsonObject o{{"id", r.id},
+                  {"date", r.day.toString(Qt::ISODate)},
+                  {"time", r.at.toString(Qt::ISODate)},
+                  {"start", QDateTime(r.day, r.at).toString(Qt::ISODate)},
+                  {"teams", QJsonArray{QJsonObject{{"id", r.teamId[0]}, {"name", r.team[0]}},
+                                       QJsonObject{{"id", r.teamId[1]}, {"name", r.team[1]}}}},
+                  {"sets", sets},
+                  {"goldenGoal", golden ? QJsonValue(QJsonArray{r.sets[0][3], r.sets[1][3]}) : QJsonValue()},
+                  {"setsWon", QJsonArray{r.result.setsWon[0], r.result.setsWon[1]}},
+                  {"winner", WinnerIndex(r.result)},
+                  {"winnerText", r.winner},
+                  {"decided", DecidedName(r.result.decided)}};
     // Only where the file keeps them: a file from before has none to tell.
     if (!penalties.isEmpty())
         o.insert("penalties", penalties);
@@ -119,7 +162,8 @@ QByteArray MatchesJsonFromObjects(int year, QByteArray objects)
     if (objects.endsWith(','))
         objects.chop(1);
     // Keys in the order a QJsonObject writes them.
-    return "{\"matches\":[" + objects + "],\"year\":" + QByteArray::number(year) + '}';
+    return "{\"matches\":[" + objects + "],\"version\":" + QByteArray::number(cFeedVersion) + ",\"year\":" +
+           QByteArray::number(year) + '}';
 }
 
 } // namespace AerokickLive

@@ -8,6 +8,10 @@
 
 namespace AerokickLive {
 
+// The version of the feed's JSON (docs/feed.md): fields are added within it, changed only with a
+// new number.
+constexpr int cFeedVersion = 1;
+
 // The clock beside the state: what it shows is text, a browser needs the milliseconds to run it
 // on smoothly between two updates.
 struct TClock {
