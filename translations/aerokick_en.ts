@@ -47,6 +47,43 @@
         <source>Das Journal der Datenbank</source>
         <translation>The database journal</translation>
     </message>
+    <message>
+        <source>Die Löschung wurde nicht ausgeführt: %1 Zeile(n) blieben stehen (ein Trigger in der Datenbank) bei: %2</source>
+        <translation>The delete was not done: %1 row(s) remained (a trigger in the database) at: %2</translation>
+    </message>
+    <message>
+        <source>An der Stelle von %1 liegt keine gewöhnliche Datei, sondern z. B. ein Ordner, eine Pipe oder ein Verweis auf ein Gerät.<byte value="xd"/>
+Entfernen Sie es, dann legt die App beim nächsten Start eine neue Datenbank an.</source>
+        <translation>In place of %1 there is no ordinary file but, for example, a folder, a pipe or a link to a device.</translation>
+    </message>
+    <message>
+        <source>Achten Sie darauf das die App in einem Verzeichnis abgelegt wird wo Lese- und Schreibrechte zugelassen sind.</source>
+        <translation>Make sure the app is placed in a folder where reading and writing are allowed.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Datenbank der App.<byte value="xd"/>
+Verschieben oder benennen Sie die Datei um, dann legt die App beim nächsten Start eine neue Datenbank an.</source>
+        <translation>The file %1 is not a database of the app.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 ist beschädigt.<byte value="xd"/>
+Bewahren Sie die Datei auf und legen Sie eine Sicherungskopie der Datenbank an ihre Stelle.</source>
+        <translation>The database %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger von %1 ist kein Platz mehr frei.<byte value="xd"/>
+Schaffen Sie Platz und starten Sie die App dann neu.</source>
+        <translation>The disk of %1 has no space left.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 wird schon von einem anderen Programm benutzt (läuft die App bereits?).<byte value="xd"/>
+Schließen Sie das andere Programm und starten Sie die App dann neu.</source>
+        <translation>The database %1 is already in use by another program (is the app running already?).</translation>
+    </message>
+    <message>
+        <source>Die Datenbank %1 konnte nicht geöffnet werden: %2</source>
+        <translation>The database %1 could not be opened: %2</translation>
+    </message>
 </context>
 <context>
     <name>AerokickErrorText</name>
@@ -206,6 +243,14 @@ Beenden Sie bitte nun die App!</source>
         <translation>The app cannot access or create its database!<byte value="xd"/>
 Make sure the app is placed in a folder where reading and writing are allowed.<byte value="xd"/>
 Please close the app now!</translation>
+    </message>
+    <message>
+        <source>Die App kann nicht auf die Datenbank zugreifen oder sie erstellen!</source>
+        <translation>The app cannot access or create the database!</translation>
+    </message>
+    <message>
+        <source>Beenden Sie bitte nun die App!</source>
+        <translation>Please close the app now!</translation>
     </message>
 </context>
 <context>
@@ -634,6 +679,66 @@ Team 2: %3</translation>
         <source>Strafstöße: %1</source>
         <translation>Penalty shots: %1</translation>
     </message>
+    <message>
+        <source>Weitere Namen:</source>
+        <translation>Further names:</translation>
+    </message>
+    <message>
+        <source>z. B. anzeige.halle.local</source>
+        <translation>e.g. display.hall.local</translation>
+    </message>
+    <message>
+        <source>Namen oder Adressen, unter denen die freigegebene Anzeige außer den eigenen des Rechners erreichbar ist, durch Komma getrennt</source>
+        <translation>Names or addresses, besides the computer&apos;s own, by which the shared display can be reached, separated by commas</translation>
+    </message>
+    <message>
+        <source>Diese Namen sind keine Rechnernamen oder Adressen und werden nicht verwendet: %1</source>
+        <translation>These names are no host names or addresses and are not used: %1</translation>
+    </message>
+    <message>
+        <source>Startsignal</source>
+        <translation>Start signal</translation>
+    </message>
+    <message>
+        <source>Sets %1:%2</source>
+        <translation>Sets %1:%2</translation>
+    </message>
+    <message>
+        <source>Zuschauer-Anzeige an</source>
+        <translation>Audience display on</translation>
+    </message>
+    <message>
+        <source>Zuschauer-Anzeige aus</source>
+        <translation>Audience display off</translation>
+    </message>
+    <message>
+        <source>Esc          : laufenden Satz, Goldenes Tor oder Strafstoß abbrechen</source>
+        <translation>Esc          : abort the running set, golden goal or penalty</translation>
+    </message>
+    <message>
+        <source>laufenden Satz, Goldenes Tor oder Strafstoß abbrechen</source>
+        <translation>abort the running set, golden goal or penalty</translation>
+    </message>
+    <message>
+        <source>F2 : Zuschauer-Anzeige öffnen und schließen</source>
+        <translation>F2 : open and close the audience display</translation>
+    </message>
+    <message>
+        <source>F11 : Vollbild ein- und ausschalten</source>
+        <translation>F11 : full screen on and off</translation>
+    </message>
+    <message>
+        <source>%1 in der Pause: die Runde geht mit einem neuen Startsignal weiter.</source>
+        <translation>%1 during a pause: the round goes on with a new start signal.</translation>
+    </message>
+    <message>
+        <source>Match &gt; Goldenes Tor starten: nach drei Sätzen ein weiterer Satz; sein erstes Tor entscheidet das Match.</source>
+        <translation>Match &gt; Start golden goal: one more set after three; its first goal decides the match.</translation>
+    </message>
+    <message>
+        <source>Match &gt; Strafstoß starten: ein kurzer Satz, dessen Tore zum letzten Satz zählen; das erste Tor beendet ihn.</source>
+        <translation>Match &gt; Start penalty: a short set whose goals count to the last set; the first goal ends it.</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -682,10 +787,6 @@ Team 2: %3</translation>
         <translation>Moving between fields</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Für „%1“ muss genau eine Taste gewählt werden.</source>
         <translation>Exactly one key must be chosen for “%1”.</translation>
     </message>
@@ -708,6 +809,10 @@ Team 2: %3</translation>
     <message>
         <source>Die Einstellungen in %1 werden nicht gelesen (%2); es gelten die Voreinstellungen.</source>
         <translation>The settings in %1 are not read (%2); the defaults apply.</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Abort</translation>
     </message>
 </context>
 <context>
@@ -869,6 +974,46 @@ Team 2: %3</translation>
         <source>(kein Team)</source>
         <translation>(no team)</translation>
     </message>
+    <message>
+        <source>Set %1 gibt es nicht</source>
+        <translation>there is no set %1</translation>
+    </message>
+    <message>
+        <source>unbekannte Spielphase %1</source>
+        <translation>unknown phase %1</translation>
+    </message>
+    <message>
+        <source>Restzeit %1 ms</source>
+        <translation>time left %1 ms</translation>
+    </message>
+    <message>
+        <source>%1 Tore</source>
+        <translation>%1 goals</translation>
+    </message>
+    <message>
+        <source>Strafstoß in Set %1</source>
+        <translation>penalty in set %1</translation>
+    </message>
+    <message>
+        <source>Match %1 gibt es nicht</source>
+        <translation>there is no match %1</translation>
+    </message>
+    <message>
+        <source>das Ergebnis %1 gehört nicht zu Match %2</source>
+        <translation>result %1 does not belong to match %2</translation>
+    </message>
+    <message>
+        <source>Match %1 ist schon beendet</source>
+        <translation>match %1 is finished already</translation>
+    </message>
+    <message>
+        <source>Der unterbrochene Satz in der Datenbank ist ungültig (%1) und wird nicht fortgesetzt; er ließ sich nicht löschen: %2</source>
+        <translation>The interrupted set in the database is invalid (%1) and is not continued; it could not be deleted: %2</translation>
+    </message>
+    <message>
+        <source>Der unterbrochene Satz in der Datenbank ist ungültig (%1) und wurde verworfen.</source>
+        <translation>The interrupted set in the database is invalid (%1) and was dropped.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -883,6 +1028,10 @@ Team 2: %3</translation>
     <message>
         <source>--live-port braucht eine Portnummer von 1 bis 65535; die Live-Anzeige bleibt aus.</source>
         <translation>--live-port needs a port number from 1 to 65535; the live scoreboard stays off.</translation>
+    </message>
+    <message>
+        <source>--export-csv JAHR DATEI: die fertigen Matches eines Jahres als CSV-Datei schreiben, ohne Fenster.</source>
+        <translation>--export-csv YEAR FILE: write the finished matches of a year as a CSV file, without a window.</translation>
     </message>
 </context>
 </TS>
