@@ -297,9 +297,9 @@ TEST_F(Evening, TwoMatchesWithGoldenGoalsPenaltiesAbortsTeamChangesAndUndo)
         EXPECT_EQ(Stored(), row.stored);
         const QJsonObject o =
             QJsonDocument::fromJson(AerokickLive::StateJson(st, {st.clockMillis, st.clockRunning, 0}, 1)).object();
-        EXPECT_EQ(o["status"].toString().toStdString(), row.shown.status);
+        EXPECT_EQ(o["statusText"].toString().toStdString(), row.shown.status);
         EXPECT_EQ(std::to_string(o["setsWon"][0].toInt()) + ":" + std::to_string(o["setsWon"][1].toInt()), row.won);
-        EXPECT_EQ(o["winner"].toString().toStdString(), row.winner);
+        EXPECT_EQ(o["winnerText"].toString().toStdString(), row.winner);
         EXPECT_EQ(o["decided"].toString().toStdString(), row.decided);
         EXPECT_EQ(o["clock"].toString().toStdString(), row.shown.clock);
     }
