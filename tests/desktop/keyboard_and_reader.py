@@ -149,12 +149,13 @@ try:
     type_text("Adler")
     tab_to("Team 1 als neues Team speichern")
     key("space")
-    close_message("Teamdaten wurden gespeichert.")
+    # Saved quietly: the page's bar says so, no box to close.
+    wait_for(lambda: named("Teamdaten wurden gespeichert. (Adler)") is not None, "the save said in the Teams bar")
     tab_to("Name Team 2")
     type_text("Falken")
     tab_to("Team 2 als neues Team speichern")
     key("space")
-    close_message("Teamdaten wurden gespeichert.")
+    wait_for(lambda: named("Teamdaten wurden gespeichert. (Falken)") is not None, "the save said in the Teams bar")
     for name, role in [("Eingabefelder Team 1 leeren", "push button"), ("Ausgewähltes Team 2 löschen", "push button"),
                        ("Farbe Team 1", "combo box"), ("Team 1, Spieler 1", None)]:
         check(named(name, role) is not None, "Teams page: %s (%s)" % (name, role))
