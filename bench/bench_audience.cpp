@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -29,10 +30,18 @@ public:
 };
 
 struct Board : TBenchBoard {
+    // The audience window is a top-level window of its own.
+    TAudienceWindow *Audience()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *a = qobject_cast<TAudienceWindow *>(w))
+                return a;
+        return nullptr;
+    }
     void OpenAudience(QSize size)
     {
         dlg.ShowAudience();
-        TAudienceWindow *a = dlg.Audience();
+        TAudienceWindow *a = Audience();
         a->setWindowState(Qt::WindowNoState);
         a->resize(size);
         QCoreApplication::processEvents();
@@ -49,7 +58,7 @@ void BM_GoalKeyRepainted(benchmark::State &state)
     PaintCounter mainPaints, audiencePaints;
     b.dlg.lbTeam1Tore->installEventFilter(&mainPaints);
     if (audience)
-        b.dlg.Audience()->lbTore[0]->installEventFilter(&audiencePaints);
+        b.Audience()->lbTore[0]->installEventFilter(&audiencePaints);
     for (auto _ : state) {
         QKeyEvent ev(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
         QCoreApplication::sendEvent(&b.dlg, &ev);
@@ -69,7 +78,7 @@ void BM_AudienceLayout(benchmark::State &state)
 {
     Board b;
     b.OpenAudience(QSize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
-    TAudienceWindow *a = b.dlg.Audience();
+    TAudienceWindow *a = b.Audience();
     const bool fromStart = state.range(2) != 0;
     QList<QLabel *> labels = a->findChildren<QLabel *>();
     QList<float> created;

@@ -183,7 +183,7 @@ protected:
         D().mnuRueckgaengig->trigger();
         D().ShowAudience(-1);
         std::map<QString, QString> texts = ShownTexts(&D());
-        for (auto &[k, v] : ShownTexts(D().Audience()))
+        for (auto &[k, v] : ShownTexts(Access::Audience(D())))
             texts["audience/" + k] = v;
         // Given up, so the next opening finds no set to take up again.
         D().btStartClick();
@@ -285,7 +285,7 @@ TEST_F(LanguageWindowTest, TheScreenReaderFollowsAMatchInEnglish)
     EXPECT_TRUE(D().GridPanelLayoutAmpel->accessibleName().startsWith("Lights: "));
     EXPECT_EQ(D().mnuRueckgaengig->text(), "Undo: Goal team 1");
     Keys("p");
-    EXPECT_TRUE(D().Audience() == nullptr || D().Audience()->accessibleName().contains("Pause"));
+    EXPECT_TRUE(Access::Audience(D()) == nullptr || Access::Audience(D())->accessibleName().contains("Pause"));
 }
 
 TEST_F(LanguageWindowTest, GermanStaysTheSourceAndQtButtonsFollowTheLanguage)

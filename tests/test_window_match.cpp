@@ -330,8 +330,8 @@ TEST_F(MatchTest, BoardAndAudienceRenderEachStep)
     using namespace scripted;
     D().ShowAudience();
     QCoreApplication::processEvents();
-    ASSERT_NE(D().Audience(), nullptr);
-    auto audience = [this](const char *name) { return D().Audience()->findChild<QLabel *>(name)->text(); };
+    ASSERT_NE(Access::Audience(D()), nullptr);
+    auto audience = [this](const char *name) { return Access::Audience(D())->findChild<QLabel *>(name)->text(); };
     struct Row {
         const char *name;
         const char *script;

@@ -102,17 +102,17 @@ TEST_F(SettingsWindowTest, TheAudienceWindowOpensAgainWhenItWasOpen)
     D().ShowAudience();
     D().close();
     Restart();
-    EXPECT_EQ(D().Audience(), nullptr);
+    EXPECT_EQ(Access::Audience(D()), nullptr);
     D().ShowAsLastTime();
-    ASSERT_NE(D().Audience(), nullptr);
-    EXPECT_TRUE(D().Audience()->isVisible());
+    ASSERT_NE(Access::Audience(D()), nullptr);
+    EXPECT_TRUE(Access::Audience(D())->isVisible());
     EXPECT_TRUE(D().mnuZuschauerAnzeige->isChecked());
 
-    D().Audience()->hide();
+    Access::Audience(D())->hide();
     D().close();
     Restart();
     D().ShowAsLastTime();
-    EXPECT_EQ(D().Audience(), nullptr) << "closed before the window, it stays closed";
+    EXPECT_EQ(Access::Audience(D()), nullptr) << "closed before the window, it stays closed";
 }
 
 // Keypad, clicker and function keys run a whole set; the old letters do nothing then.
@@ -318,7 +318,7 @@ TEST_F(SettingsWindowTest, TheNoDeviceNoticeFollowsTheSoundOutput)
     QCoreApplication::processEvents();
     EXPECT_TRUE(D().lbKeinAudio->isVisibleTo(&D()));
     EXPECT_EQ(D().lbKeinAudio->text(), QString::fromUtf8("Kein Audiogerät – Startsignal nur optisch"));
-    EXPECT_TRUE(D().Audience()->findChildren<QLabel *>("lbKeinAudio").isEmpty()) << "the operator's notice only";
+    EXPECT_TRUE(Access::Audience(D())->findChildren<QLabel *>("lbKeinAudio").isEmpty()) << "the operator's notice only";
     sound->ReportOutput(true);
     QCoreApplication::processEvents();
     EXPECT_FALSE(D().lbKeinAudio->isVisibleTo(&D()));

@@ -86,9 +86,9 @@ protected:
         D().Match().ShowTeam(2);
         D().ShowAudience();
         QCoreApplication::processEvents();
-        ASSERT_NE(D().Audience(), nullptr);
+        ASSERT_NE(Access::Audience(D()), nullptr);
     }
-    TAudienceWindow &A() { return *D().Audience(); }
+    TAudienceWindow &A() { return *Access::Audience(D()); }
 
     void Perform(const Step &s)
     {

@@ -34,6 +34,8 @@ struct TAerokickMainDlgTestAccess {
     static bool Team2Changed(TAerokickMainDlg &d) { return d.fTeam2Changed; }
     static TMatch *ShownMatch(TAerokickMainDlg &d) { return d.fShownMatch; }
     static QString ScreenShotFile(TAerokickMainDlg &d) { return d.fScreenShotFile; }
+    // The audience window, once it was opened.
+    static TAudienceWindow *Audience(TAerokickMainDlg &d) { return d.fAudience.get(); }
     // The archive tree's match nodes.
     static QHash<QTreeWidgetItem *, TMatch *> &TreeDict(TAerokickMainDlg &d) { return *d.fTreeDict; }
     // The archive's load stops after every 256 rows, so a small year takes several steps.

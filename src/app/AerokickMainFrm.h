@@ -52,8 +52,6 @@ public:
     TSoccerManager &Soccer() { return *fSoccer; }
     TMatchController &Match() { return *fMatch; }
     IDialogService &Dialogs() { return *fServices.dialogs; }
-    // The audience window, once it was opened.
-    TAudienceWindow *Audience() const { return fAudience.get(); }
     // Opens the audience window: on the chosen screen (index into the screen list), or on one that
     // is not this window's.
     void ShowAudience(int screen = -1);
