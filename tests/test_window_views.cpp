@@ -179,7 +179,8 @@ TEST_F(AudienceWindowTwoScreens, LandsFullScreenOnTheScreenThatIsNotTheOperators
     EXPECT_EQ(D().screen()->name(), "Operator");
     ExpectFullScreenOn("Projector");
     EXPECT_EQ(A().objectName(), "frmAudience");
-    EXPECT_EQ(A().windowTitle(), QString::fromUtf8("KAVRO AEROKICK – Zuschauer-Anzeige"));
+    EXPECT_EQ(A().windowTitle(), QString::fromUtf8("Zuschauer-Anzeige"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "KAVRO AEROKICK") << "the desktop adds it to the title once";
     EXPECT_TRUE(A().windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_EQ(A().focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(A().testAttribute(Qt::WA_TransparentForMouseEvents));

@@ -28,7 +28,8 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
     : QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus), fMatch(match), fOperator(operatorWindow)
 {
     setObjectName("frmAudience");
-    setWindowTitle(tr("KAVRO AEROKICK – Zuschauer-Anzeige"));
+    // The desktop adds the program's name ("Zuschauer-Anzeige — KAVRO AEROKICK").
+    setWindowTitle(tr("Zuschauer-Anzeige"));
     // Watched, never used: keys and clicks belong to the operator's window.
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
