@@ -200,7 +200,8 @@ TEST_F(TeamsTest, ZurueckRefusesTheSameNameFoldingOnlyAToZ)
     }
 }
 
-// The same stored team in both lists is refused whatever the edits say.
+// The same stored team in both lists is refused whatever the edits say: chosen in the second list
+// at once (the list goes back), named alike at "zurück".
 TEST_F(TeamsTest, ZurueckRefusesTheSameStoredTeam)
 {
     StoreAndRestart({{"Adler", 0}, {"ADLER", 0}, {"Falken", 0}});
@@ -218,7 +219,15 @@ TEST_F(TeamsTest, ZurueckRefusesTheSameStoredTeam)
         Open();
         D().mnuTeamsAnlegen->trigger();
         Choose(D().cbAuswahlTeam1, c.list1);
+        const qint64 team2 = S().GetTeam2()->Id();
         Choose(D().cbAuswahlTeam2, c.list2);
+        if (std::string(c.list1) == c.list2) {
+            EXPECT_EQ(dialogs->messages, std::vector<QString>{cSame});
+            EXPECT_NE(D().cbAuswahlTeam2->currentText(), c.list2) << "the list goes back";
+            EXPECT_EQ(S().GetTeam2()->Id(), team2);
+            EXPECT_EQ(TeamRows(), 3);
+            continue;
+        }
         if (c.edit2)
             D().edTeamName2->setText(c.edit2);
         Zurueck();

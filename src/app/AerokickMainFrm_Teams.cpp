@@ -289,9 +289,19 @@ void TAerokickMainDlg::AuswahlTeamChange(int n)
     if (!fSoccer->HasConnection())
         return;
     bool ok = false;
-    const qint64 id = Side(n).choice->currentData().toString().toLongLong(&ok);
+    const TTeamSide s = Side(n);
+    const qint64 id = s.choice->currentData().toString().toLongLong(&ok);
     if (!ok)
         return;
+    // The team already on the other side is refused at once, not first at "zurück".
+    if (id >= 0 && id == Side(3 - n).team->Id()) {
+        {
+            const QSignalBlocker quiet(s.choice);
+            s.choice->setCurrentIndex(s.team->Id() >= 0 ? s.choice->findData(QVariant(s.team->Id())) : -1);
+        }
+        Dialogs().ShowMessage(AerokickTexts::cSameTeams);
+        return;
+    }
     FDQueryTeams->LocateId(id);
     SetTeamByQuery(n);
 }
