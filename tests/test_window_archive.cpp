@@ -261,15 +261,17 @@ TEST_F(ArchiveTest, DetailsAndCorrectability)
         const char *details, *name1, *name2;
         Goals g1, g2;
         bool correctable;
+        const char *result; // below the goals: how it ended
     };
     const Case cases[] = {
         {"10:00:00 Bären / Geier", "Match vom 14.03.2025\r\nTeam 1: Bären\r\nTeam 2: Geier", "Bären", "Geier",
-         {2, 2, 2, 0}, {1, 1, 1, 0}, false},
+         {2, 2, 2, 0}, {1, 1, 1, 0}, false, "Sieger: Bären – Sets 3:0"},
         {"09:30:00 Adler / Bären", "Match vom 15.03.2025\r\nTeam 1: Adler\r\nTeam 2: Bären", "Adler", "Bären",
-         {3, 0, 1, 1}, {0, 2, 1, 0}, true},
+         {3, 0, 1, 1}, {0, 2, 1, 0}, true, "Sieger: Adler durch Goldenes Tor – Sets 1:1"},
         {"18:45:30 Geier / Falken", "Match vom 02.01.2025\r\nTeam 1: Geier\r\nTeam 2: Falken", "Geier", "Falken",
-         {0, 0, 4, 0}, {1, 1, 1, 0}, false},
-        {nullptr, "aktuelles Match vom 15.03.2025\r\nTeam 1: \r\nTeam 2: ", "", "", {0, 0, 0, 0}, {0, 0, 0, 0}, false},
+         {0, 0, 4, 0}, {1, 1, 1, 0}, false, "Sieger: Falken – Sets 2:1"},
+        {nullptr, "aktuelles Match vom 15.03.2025\r\nTeam 1: \r\nTeam 2: ", "", "", {0, 0, 0, 0}, {0, 0, 0, 0}, false,
+         "noch nicht beendet"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.node ? c.node : "current");
@@ -284,6 +286,7 @@ TEST_F(ArchiveTest, DetailsAndCorrectability)
         EXPECT_EQ(Spins(1), c.g2);
         EXPECT_EQ(D().gbMatchErgebnisse->isEnabled(), c.correctable);
         EXPECT_EQ(D().CornerButtonSpeicherTore->isEnabled(), c.correctable);
+        EXPECT_EQ(D().lbMatchErgebnis->text(), QString::fromUtf8(c.result));
     }
 }
 

@@ -739,6 +739,10 @@ Team 2: %3</translation>
         <source>Match &gt; Strafstoß starten: ein kurzer Satz, dessen Tore zum letzten Satz zählen; das erste Tor beendet ihn.</source>
         <translation>Match &gt; Start penalty: a short set whose goals count to the last set; the first goal ends it.</translation>
     </message>
+    <message>
+        <source>noch nicht beendet</source>
+        <translation>not finished yet</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -818,8 +822,8 @@ Team 2: %3</translation>
 <context>
     <name>TAudienceWindow</name>
     <message>
-        <source>KAVRO AEROKICK – Zuschauer-Anzeige</source>
-        <translation>KAVRO AEROKICK – Audience display</translation>
+        <source>Zuschauer-Anzeige</source>
+        <translation>Audience display</translation>
     </message>
 </context>
 <context>

@@ -145,7 +145,7 @@ public:
     QGroupBox *gbMatchErgebnisse = nullptr;
     QLabel *lbShowMatchDetails = nullptr;
     // The shown match's penalty shots, where the file keeps them.
-    QLabel *lbStrafStoesse = nullptr;
+    QLabel *lbMatchErgebnis = nullptr;
     TGridPanel *GridPanelLayoutTorErgebnisse = nullptr;
     QLabel *lbTeamNameTore1 = nullptr, *lbTeamNameTore2 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label29 = nullptr;

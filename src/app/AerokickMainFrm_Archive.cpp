@@ -6,6 +6,7 @@
 
 #include "AerokickExport.h"
 #include "AerokickPictures.h"
+#include "AerokickScoreboardState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -189,15 +190,16 @@ void TAerokickMainDlg::CreateArchivPage()
             SpinBoxTore[team][k] = sb;
         }
     }
-    // The set goals hold the penalty goals; the shots themselves are named below them.
-    lbStrafStoesse = new QLabel;
-    lbStrafStoesse->setObjectName("lbStrafStoesse");
-    lbStrafStoesse->setTextFormat(Qt::PlainText);
-    lbStrafStoesse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbStrafStoesse->setWordWrap(true);
-    SetFontSize(lbStrafStoesse, 14);
-    SetAlign(lbStrafStoesse, TAlign::None, QMargins(5, 10, 5, 5));
-    GridPanelLayoutTorErgebnisse->AddControl(lbStrafStoesse, 0, 5, 3, 1);
+    // How the match ended, and its penalty shots: the set goals hold their goals, the shots
+    // themselves are named here.
+    lbMatchErgebnis = new QLabel;
+    lbMatchErgebnis->setObjectName("lbMatchErgebnis");
+    lbMatchErgebnis->setTextFormat(Qt::PlainText);
+    lbMatchErgebnis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbMatchErgebnis->setWordWrap(true);
+    SetFontSize(lbMatchErgebnis, 14);
+    SetAlign(lbMatchErgebnis, TAlign::None, QMargins(5, 10, 5, 5));
+    GridPanelLayoutTorErgebnisse->AddControl(lbMatchErgebnis, 0, 5, 3, 1);
 }
 
 void TAerokickMainDlg::mnuTorArchivClick()
@@ -342,7 +344,7 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     fShownMatch = aMatch;
     if (!aMatch) {
         lbShowMatchDetails->setText(tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3").arg(QString(), QString(), QString()));
-        lbStrafStoesse->clear();
+        lbMatchErgebnis->clear();
         SetElidedText(lbTeamNameTore1, QString());
         SetElidedText(lbTeamNameTore2, QString());
         for (auto &row : SpinBoxTore)
@@ -367,8 +369,12 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
                                     : tr("Match vom %1\r\nTeam 1: %2\r\nTeam 2: %3");
     lbShowMatchDetails->setText(
         details.arg(date.toString("dd.MM.yyyy"), aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()));
+    // How it ended, in the words of the board's status line; a match still open has no result.
+    const QString result = aMatch->Fertig() ? TScoreboardState::ResultText(
+                                                  MatchResult(*aMatch), {aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()})
+                                            : tr("noch nicht beendet");
     const QString shots = StrafStossText(aMatch->StrafStoesse());
-    lbStrafStoesse->setText(shots.isEmpty() ? QString() : tr("Strafstöße: %1").arg(shots));
+    lbMatchErgebnis->setText(result + (shots.isEmpty() ? QString() : QStringLiteral("\n") + tr("Strafstöße: %1").arg(shots)));
     SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
     SetElidedText(lbTeamNameTore2, aMatch->GetTeam(2)->TeamName());
     for (int team = 0; team < 2; ++team) {

@@ -74,6 +74,21 @@ QString TScoreboardState::SetText() const
     return QString::number(set);
 }
 
+QString TScoreboardState::ResultText(const TMatchResult &result, const std::array<QString, 2> &teamName)
+{
+    const int w = result.WinnerIndex();
+    if (w < 0)
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
+    // The winner's sets first.
+    const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
+    if (result.decided == TMatchResult::TDecided::GoldenGoal)
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 durch Goldenes Tor – Sets %2:%3"))
+            .arg(teamName[size_t(w)])
+            .arg(own)
+            .arg(other);
+    return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3")).arg(teamName[size_t(w)]).arg(own).arg(other);
+}
+
 QString TScoreboardState::StatusText() const
 {
     switch (mode) {
@@ -86,19 +101,7 @@ QString TScoreboardState::StatusText() const
         if (setKind == TSetKind::Penalty)
             return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Strafstoß"));
         break;
-    case TMode::MatchOver: {
-        const int w = result.WinnerIndex();
-        if (w < 0)
-            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
-        // The winner's sets first.
-        const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
-        if (result.decided == TMatchResult::TDecided::GoldenGoal)
-            return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 durch Goldenes Tor – Sets %2:%3"))
-                .arg(teamName[size_t(w)])
-                .arg(own)
-                .arg(other);
-        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3")).arg(teamName[size_t(w)]).arg(own).arg(other);
-    }
+    case TMode::MatchOver: return ResultText(result, teamName);
     case TMode::Ready:
     case TMode::Regular:
     case TMode::SetOver: break;

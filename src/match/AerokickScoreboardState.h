@@ -53,6 +53,8 @@ struct TScoreboardState {
     QString SetText() const;
     // The audience's status line: "Pause", "Goldenes Tor", "Strafstoß", the winner or "Unentschieden".
     QString StatusText() const;
+    // How a finished match ended, in the status line's words: "Sieger: Adler – Sets 2:1".
+    static QString ResultText(const TMatchResult &result, const std::array<QString, 2> &teamName);
 
     // What a screen reader says of each value: "Tore Team 1: 3", "Zeit: 01:55", "Set 2",
     // "Ampel: rot, rot, aus, aus", "Adler, Set 1: 3, gewonnen"; and the whole board in one line.
