@@ -115,6 +115,28 @@ TEST_F(SettingsWindowTest, TheAudienceWindowOpensAgainWhenItWasOpen)
     EXPECT_EQ(Access::Audience(D()), nullptr) << "closed before the window, it stays closed";
 }
 
+// The program killed (no closing): the audience window and full screen come back as they were
+// at the last change, so a crash brings back the projector with the set.
+TEST_F(SettingsWindowTest, AfterACrashTheAudienceWindowAndFullScreenComeBack)
+{
+    D().mnuZuschauerAnzeige->trigger();
+    D().mnuVollbild->trigger();
+    Close(); // no close event: the window just goes, as when the program is killed
+    Reload();
+    EXPECT_TRUE(settings->AudienceOpen());
+    EXPECT_TRUE(settings->FullScreen());
+    Open();
+    D().ShowAsLastTime();
+    ASSERT_NE(Access::Audience(D()), nullptr);
+    EXPECT_TRUE(Access::Audience(D())->isVisible());
+    EXPECT_TRUE(D().mnuVollbild->isChecked());
+
+    D().mnuZuschauerAnzeige->trigger(); // off, then killed again
+    Close();
+    Reload();
+    EXPECT_FALSE(settings->AudienceOpen());
+}
+
 // Keypad, clicker and function keys run a whole set; the old letters do nothing then.
 TEST_F(SettingsWindowTest, ASetIsPlayedWithTheOperatorsKeys)
 {

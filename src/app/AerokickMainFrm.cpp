@@ -325,11 +325,13 @@ void TAerokickMainDlg::ShowAudience(int screen)
         connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] {
             mnuZuschauerAnzeige->setChecked(false);
             ShowMatchStatus();
+            KeepWindowState();
         });
     }
     fAudience->ShowOnScreen(screen);
     mnuZuschauerAnzeige->setChecked(true);
     ShowMatchStatus();
+    KeepWindowState();
 }
 
 void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
@@ -339,6 +341,7 @@ void TAerokickMainDlg::mnuZuschauerAnzeigeClick()
     else if (fAudience)
         fAudience->hide();
     ShowMatchStatus();
+    KeepWindowState();
 }
 
 void TAerokickMainDlg::mnuVollbildClick()
@@ -347,6 +350,7 @@ void TAerokickMainDlg::mnuVollbildClick()
         showFullScreen();
     else
         showNormal();
+    KeepWindowState();
 }
 
 void TAerokickMainDlg::mnuEinstellungClick() { ShowPage(tabEinstellung); }
@@ -419,6 +423,8 @@ void TAerokickMainDlg::closeEvent(QCloseEvent *e)
     QMainWindow::closeEvent(e);
 }
 
+// Kept at every change too, not only at closing: after a crash the hall comes back with the
+// audience window and full screen as they were.
 void TAerokickMainDlg::KeepWindowState()
 {
     TAerokickSettings &s = Settings();
