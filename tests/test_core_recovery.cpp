@@ -286,7 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Tore1Runde1 = 1, Tore1Runde2 = 0, Tore1Runde3 = 0, Tore2Runde1 = 0, Tore2Runde2 = 1, Tore2Runde3 = 0",
                     "Match 1 ist schon beendet", nullptr},
         KeptRowCase{"ResultOfAnotherMatch", "Ergebnis2ID = 2", "das Ergebnis 2 gehört nicht zu Match 2", nullptr},
-        KeptRowCase{"ResultNotThere", "Ergebnis1ID = 77", "das Ergebnis 77 gehört nicht zu Match 2", nullptr}),
+        KeptRowCase{"ResultNotThere", "Ergebnis1ID = 77", "das Ergebnis 77 gehört nicht zu Match 2", nullptr},
+        // Ending the set updates the rows by id: each must be its own side's.
+        KeptRowCase{"SameResultTwice", "Ergebnis2ID = Ergebnis1ID", "das Ergebnis 3 gehört nicht zu Team 2", nullptr},
+        KeptRowCase{"ResultsSwapped", "Ergebnis1ID = Ergebnis2ID, Ergebnis2ID = Ergebnis1ID",
+                    "das Ergebnis 4 gehört nicht zu Team 1", nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Each undone action puts the model and the stored rows back to what they were before it.

@@ -1018,6 +1018,10 @@ Team 2: %3</translation>
         <source>Der unterbrochene Satz in der Datenbank ist ungültig (%1) und wurde verworfen.</source>
         <translation>The interrupted set in the database is invalid (%1) and was dropped.</translation>
     </message>
+    <message>
+        <source>das Ergebnis %1 gehört nicht zu Team %2</source>
+        <translation>result %1 does not belong to team %2</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -111,19 +111,27 @@ QString KeptRowFault(TAerokickDBManager &dbm, const QSqlQuery &q)
         if (!exists)
             return QCoreApplication::translate("TSoccerManager", "Match %1 gibt es nicht").arg(*matchId);
     }
-    // Each result row named must be one of the match's: ending the set updates it.
+    // Each result row named must be one of the match's and its side's: ending the set updates it
+    // by its id alone.
     for (int side = 0; side < 2; ++side) {
         if (*ergIds[side] == -1)
             continue;
-        QSqlQuery &e = dbm.Statement("SELECT MatchID FROM MatchErgebnisse WHERE ID = ?");
+        QSqlQuery &e = dbm.Statement("SELECT MatchID, TeamID FROM MatchErgebnisse WHERE ID = ?");
         e.bindValue(0, *ergIds[side]);
         Exec(e);
-        const bool ofMatch = Next(e) && AerokickRow::ReadInt64(e.value(0)) == *matchId;
+        const bool found = Next(e);
+        const bool ofMatch = found && AerokickRow::ReadInt64(e.value(0)) == *matchId;
+        const bool ofSide = found && AerokickRow::ReadInt64(e.value(1)) ==
+                                         AerokickRow::ReadInt64(q.value(side == 0 ? cTeam1 : cTeam2));
         e.finish();
         if (!ofMatch)
             return QCoreApplication::translate("TSoccerManager", "das Ergebnis %1 gehört nicht zu Match %2")
                 .arg(*ergIds[side])
                 .arg(*matchId);
+        if (!ofSide || (side == 1 && *ergIds[1] == *ergIds[0]))
+            return QCoreApplication::translate("TSoccerManager", "das Ergebnis %1 gehört nicht zu Team %2")
+                .arg(*ergIds[side])
+                .arg(side + 1);
     }
     if (!finished)
         return QString(); // set 1 of a new match, or a set of one under way
