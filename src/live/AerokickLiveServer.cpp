@@ -431,8 +431,12 @@ void TLiveServer::Readable(quint64 id)
             return ReadEnded(c);
         if (after) {
             c->ignored += n;
-            if (c->ignored > fLimits.maxRequestBytes)
+            // Beyond a request's worth it is not read at all: a client that sends on and on must
+            // not keep this thread from the others.
+            if (c->ignored > fLimits.maxRequestBytes) {
                 c->readable->setEnabled(false);
+                return;
+            }
             continue;
         }
         c->request.append(buf, n);
