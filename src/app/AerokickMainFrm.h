@@ -32,6 +32,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct TLiveOptions;
 
 class TAerokickMainDlg : public QMainWindow {
     Q_OBJECT
@@ -286,6 +287,8 @@ private:
     void CreateLiveSettings();
     void LiveSettingsChanged();
     void LiveNamesChanged();
+    // The feed's options as the settings have them, on this port.
+    TLiveOptions LiveOptions(quint16 port, bool shared);
     void ShowLiveStatus();
     void CreateSettingsControls();
     void ApplySettings();

@@ -76,8 +76,14 @@ void TAerokickMainDlg::LiveSettingsChanged()
     if (!on)
         fLive->Stop();
     else if (!fLive->IsRunning() || fLive->Port() != port || fLive->Shared() != shared)
-        fLive->Start({port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
+        fLive->Start(LiveOptions(port, shared));
     ShowLiveStatus();
+}
+
+TLiveOptions TAerokickMainDlg::LiveOptions(quint16 port, bool shared)
+{
+    // Shared, every request needs the token and may name the feed by the organiser's names.
+    return {port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()};
 }
 
 void TAerokickMainDlg::LiveNamesChanged()
@@ -87,7 +93,7 @@ void TAerokickMainDlg::LiveNamesChanged()
     const QStringList refused = Settings().SetLiveHosts(edLiveNamen->text().split(separators, Qt::SkipEmptyParts));
     edLiveNamen->setText(Settings().LiveHosts().join(", "));
     if (Settings().LiveHosts() != before && fLive->IsRunning() && fLive->Shared())
-        fLive->Start({static_cast<quint16>(fLive->Port()), true, Settings().LiveToken(), Settings().LiveHosts()});
+        fLive->Start(LiveOptions(static_cast<quint16>(fLive->Port()), true));
     ShowLiveStatus();
     if (!refused.isEmpty())
         Dialogs().ShowMessage(tr("Diese Namen sind keine Rechnernamen oder Adressen und werden nicht verwendet: %1")
@@ -101,9 +107,7 @@ QString TAerokickMainDlg::StartLiveAsSet()
     // The feed serves the database and the pages' state: both are made first. A kept set is
     // asked about after, so the stream's overlay shows it while the operator decides.
     PrepareStart();
-    const bool shared = Settings().LiveShared();
-    const bool ok = fLive->Start({static_cast<quint16>(Settings().LivePort()), shared,
-                                  shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()});
+    const bool ok = fLive->Start(LiveOptions(static_cast<quint16>(Settings().LivePort()), Settings().LiveShared()));
     ShowLiveStatus();
     FinishStart();
     return ok ? QString() : fLive->ErrorText();

@@ -52,7 +52,7 @@ TMatchRow MatchRow(TMatch &m)
     r.sets = m.Goals();
     r.result = MatchResult(m);
     r.shots = m.StrafStoesse();
-    r.winner = r.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : r.team[size_t(r.result.WinnerIndex())];
+    r.winner = r.result.WinnerName(r.team);
     return r;
 }
 

@@ -2,6 +2,8 @@
 // export ask.
 #pragma once
 
+#include <QString>
+
 #include <array>
 
 struct TMatchResult {
@@ -14,6 +16,11 @@ struct TMatchResult {
     TDecided decided = TDecided::Open;
     // 0 or 1, the winner's side; -1 without one.
     int WinnerIndex() const { return winner == TWinner::Team1 ? 0 : winner == TWinner::Team2 ? 1 : -1; }
+    // The winner's name as the export and the feed write it, "Unentschieden" without one.
+    QString WinnerName(const std::array<QString, 2> &teamName) const
+    {
+        return WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : teamName[size_t(WinnerIndex())];
+    }
     bool operator==(const TMatchResult &) const = default;
 };
 

@@ -100,7 +100,7 @@ QByteArray StateJson(const TScoreboardState &s, const TClock &clock, quint64 seq
     QString winnerText;
     QJsonValue winner;
     if (finished) {
-        winnerText = s.result.WinnerIndex() < 0 ? QStringLiteral("Unentschieden") : s.teamName[size_t(s.result.WinnerIndex())];
+        winnerText = s.result.WinnerName(s.teamName);
         winner = WinnerIndex(s.result);
     }
     const QJsonObject o{{"version", cFeedVersion},
