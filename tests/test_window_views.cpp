@@ -11,6 +11,7 @@
 #include "scripted_match.h"
 
 #include "AerokickAudience.h"
+#include "ink_support.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -275,61 +276,99 @@ protected:
     }
 };
 
+// Shares of the screen height measured on the pixels drawn: a digit's ink is about three quarters
+// of its font size, so font sizes alone would promise more than the hall sees.
 TEST_P(AudienceWindowLayout, TextsReachTheirShareOfTheHeight)
 {
     Place();
     const double H = GetParam().height;
+    const QImage picture = A().grab().toImage();
+    const struct {
+        QLabel *label;
+        double least;
+    } shares[] = {{A().lbTore[0], 0.35}, {A().lbTore[1], 0.35}, {A().lbTimer, 0.20},
+                  {A().lbNameTeam[0], 0.07}, {A().lbNameTeam[1], 0.07}, {A().lbRunde, 0.10}};
+    for (const auto &c : shares) {
+        SCOPED_TRACE(c.label->objectName().toStdString() + " " + c.label->text().toStdString());
+        const QRectF ink = ink::InkRect(picture, &A(), c.label);
+        EXPECT_GE(ink.height(), c.least * H);
+        EXPECT_TRUE(ink::Whole(ink, c.label)) << ink.top() << " " << ink.bottom() << " of " << c.label->height();
+    }
+    // The set number reads as less than the goals; heads over the overview's sets.
+    EXPECT_LT(ink::InkRect(picture, &A(), A().lbRunde).height(), 0.8 * ink::InkRect(picture, &A(), A().lbTore[0]).height());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(A().lbSatzKopf[k]->text(), QString::number(k + 1));
+        EXPECT_TRUE(ink::Whole(ink::InkRect(picture, &A(), A().lbSatzKopf[k]), A().lbSatzKopf[k])) << k;
+    }
+    EXPECT_TRUE(A().lbSatzKopf[3]->isHidden());
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
-        EXPECT_GE(FontSizeOf(A().lbTore[t]), 0.35 * H);
-        EXPECT_TRUE(FitsWhole(A().lbTore[t]));
-        EXPECT_LT(QFontMetricsF(A().lbTore[t]->font()).horizontalAdvance("00"), A().lbTore[t]->width());
-        EXPECT_GE(FontSizeOf(A().lbNameTeam[t]), 0.07 * H);
-        EXPECT_TRUE(FitsWhole(A().lbNameTeam[t]));
         EXPECT_GE(std::min(A().CircleTeam[t]->width(), A().CircleTeam[t]->height()), 0.05 * H);
         EXPECT_GE(A().rectTeam[t]->StrokeThickness(), 0.02 * H);
     }
-    EXPECT_GE(FontSizeOf(A().lbTimer), 0.20 * H);
-    EXPECT_TRUE(FitsWhole(A().lbTimer));
-    EXPECT_LT(QFontMetricsF(A().lbTimer->font()).horizontalAdvance("03:59"), A().lbTimer->width());
-    EXPECT_GE(FontSizeOf(A().lbRunde), 0.20 * H);
     for (TCircleShape *c : A().Lights)
         EXPECT_GE(std::min(c->width(), c->height()), 0.08 * H);
+    // No empty band at the bottom.
+    EXPECT_GE(A().rectTimer->geometry().bottom(), 0.97 * H);
     // Every control inside the window, none on top of another.
     QList<QWidget *> parts = {A().lbNameTeam[0], A().lbNameTeam[1], A().rectTeam[0], A().rectTeam[1],
-                              A().rectRunde, A().rectTimer, A().lbStatus, A().lbUebersichtTeam[0],
-                              A().lbUebersichtTeam[1]};
-    for (TCircleShape *c : A().Lights)
-        parts << c;
+                              A().rectRunde, A().rectTimer, A().lbUebersichtTeam[0], A().lbUebersichtTeam[1]};
+    for (QLabel *l : A().lbSatzKopf)
+        parts << l;
     for (int i = 0; i < parts.size(); ++i) {
         EXPECT_TRUE(A().rect().contains(parts[i]->geometry())) << parts[i]->objectName().toStdString();
         for (int j = i + 1; j < parts.size(); ++j)
             EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
                 << parts[i]->objectName().toStdString() << " " << parts[j]->objectName().toStdString();
     }
+    for (TCircleShape *c : A().Lights)
+        EXPECT_TRUE(A().rectTimer->rect().contains(c->geometry()));
+    EXPECT_FALSE(A().lbTimer->geometry().intersects(A().Lights[0]->geometry()));
 }
 
-// A long name shrinks to its box and is shown whole; the status line at the match end too.
+// Each name is fitted on its own and drawn whole; in the overview a long name takes two lines and
+// only one too long for two lines at the smallest size ends in "…".
 TEST_P(AudienceWindowLayout, LongNamesShrinkAndStayWhole)
 {
     Place();
     const float shortName = FontSizeOf(A().lbNameTeam[0]);
-    const QString longName = QString::fromUtf8("Falken Wiesental-Süd Sportfreunde 1923 e.V.");
-    S().GetTeam1()->SetTeamName(longName);
-    D().Match().ShowTeam(1);
-    EXPECT_EQ(A().lbNameTeam[0]->text(), longName);
+    const QString thirty = QString::fromUtf8("Müller-Lüdenscheid Kickfreunde");
+    const QString longName =
+        QString::fromUtf8("Falken Wiesental-Süd Sportfreunde 1923 e.V. Oberdorf Abteilung Tischfußball Zweite Mannschaft");
+    const struct {
+        QString name;
+        bool overviewWhole;
+    } cases[] = {{QString::fromUtf8("Möwen"), true}, {thirty, true}, {longName, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        S().GetTeam1()->SetTeamName(c.name);
+        D().Match().ShowTeam(1);
+        const QImage picture = A().grab().toImage();
+        EXPECT_EQ(A().lbNameTeam[0]->text(), c.name);
+        EXPECT_TRUE(ink::Whole(ink::InkRect(picture, &A(), A().lbNameTeam[0]), A().lbNameTeam[0]));
+        // The other side keeps its own size.
+        EXPECT_EQ(FontSizeOf(A().lbNameTeam[1]), shortName);
+        QLabel *row = A().lbUebersichtTeam[0];
+        if (c.overviewWhole) {
+            EXPECT_EQ(row->text(), c.name);
+        } else {
+            EXPECT_TRUE(row->text().endsWith(QChar(0x2026))) << row->text().toStdString();
+            EXPECT_TRUE(row->text().startsWith("Falken")) << row->text().toStdString();
+        }
+        EXPECT_TRUE(ink::Whole(ink::InkRect(picture, &A(), row), row));
+        EXPECT_GE(FontSizeOf(row), TAudienceWindow::cOverviewNameFloor * GetParam().height - 1);
+        // The overview's two names share one size.
+        EXPECT_EQ(FontSizeOf(A().lbUebersichtTeam[1]), FontSizeOf(row));
+    }
     EXPECT_LT(FontSizeOf(A().lbNameTeam[0]), shortName);
-    EXPECT_TRUE(FitsWhole(A().lbNameTeam[0]));
-    EXPECT_EQ(A().lbUebersichtTeam[0]->text(), longName);
-    EXPECT_TRUE(FitsWhole(A().lbUebersichtTeam[0]));
-    // The overview's two names share one size.
-    EXPECT_EQ(FontSizeOf(A().lbUebersichtTeam[1]), FontSizeOf(A().lbUebersichtTeam[0]));
     // Back to a short name, it grows back.
     S().GetTeam1()->SetTeamName("Adler");
     D().Match().ShowTeam(1);
     EXPECT_EQ(FontSizeOf(A().lbNameTeam[0]), shortName);
+    EXPECT_EQ(A().lbUebersichtTeam[0]->text(), "Adler");
 
-    S().GetTeam1()->SetTeamName(longName);
+    // The end-of-match screen names the winner whole, however long.
+    S().GetTeam1()->SetTeamName(thirty);
     D().Match().ShowTeam(1);
     Keys("s");
     Ticks(4);
@@ -339,13 +378,32 @@ TEST_P(AudienceWindowLayout, LongNamesShrinkAndStayWhole)
     Ticks(14);
     Keys("s");
     Ticks(14);
-    ASSERT_EQ(A().lbStatus->text(), QString::fromUtf8("Sieger: %1 – Sets 1:0").arg(longName));
-    EXPECT_TRUE(FitsWhole(A().lbStatus));
-    EXPECT_GE(FontSizeOf(A().lbStatus), 0.02 * GetParam().height);
+    ASSERT_EQ(A().lbStatus->text(), QString::fromUtf8("Sieger: %1 – Sets 1:0").arg(thirty));
+    const QImage picture = A().grab().toImage();
+    EXPECT_TRUE(A().rectTeam[0]->isHidden());
+    EXPECT_TRUE(A().rectTimer->isHidden());
+    EXPECT_EQ(A().lbEndeTitel->text(), "Sieger");
+    EXPECT_EQ(A().lbEndeSieger->text(), thirty);
+    EXPECT_EQ(A().lbEndeSets->text(), "Sets 1:0");
+    EXPECT_EQ(A().CircleSieger->Fill(), S().GetTeam1()->TeamFarbe());
+    for (QLabel *l : {A().lbEndeTitel, A().lbEndeSieger, A().lbEndeSets, A().lbUebersichtTeam[0]}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_TRUE(l->isVisible());
+        const QRectF ink = ink::InkRect(picture, &A(), l);
+        EXPECT_TRUE(ink::Whole(ink, l));
+        EXPECT_TRUE(A().rect().contains(l->geometry()));
+        EXPECT_GE(ink.height(), 0.04 * GetParam().height);
+    }
+    // Thirty letters across the screen: larger than the board's name row gives them.
+    EXPECT_GE(ink::InkRect(picture, &A(), A().lbEndeSieger).height(), 0.06 * GetParam().height);
+    // A new match brings the board back.
+    D().mnuNeuesMatch->trigger();
+    EXPECT_FALSE(A().rectTeam[0]->isHidden());
+    EXPECT_TRUE(A().lbEndeSieger->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,
-                         ::testing::Values(ReadCase{1920, 1080}, ReadCase{3840, 2160}),
+                         ::testing::Values(ReadCase{1366, 768}, ReadCase{1920, 1080}, ReadCase{3840, 2160}),
                          [](const auto &info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
@@ -360,10 +418,11 @@ TEST_F(AudienceWindowHiDpi, FillsTheScreenAtItsPixelRatioWithTheShares)
     ASSERT_DOUBLE_EQ(projector->devicePixelRatio(), 2.0) << "run with the high-density file (see CMakeLists.txt)";
     ExpectFullScreenOn("Projector");
     const double H = A().height();
-    EXPECT_GE(FontSizeOf(A().lbTore[0]), 0.35 * H);
-    EXPECT_GE(FontSizeOf(A().lbTimer), 0.20 * H);
-    EXPECT_GE(FontSizeOf(A().lbNameTeam[0]), 0.07 * H);
     const QPixmap picture = A().grab();
     EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), 2.0);
     EXPECT_EQ(picture.size(), 2 * A().size());
+    const QImage image = picture.toImage();
+    EXPECT_GE(ink::InkRect(image, &A(), A().lbTore[0]).height(), 0.35 * H);
+    EXPECT_GE(ink::InkRect(image, &A(), A().lbTimer).height(), 0.20 * H);
+    EXPECT_GE(ink::InkRect(image, &A(), A().lbNameTeam[0]).height(), 0.07 * H);
 }

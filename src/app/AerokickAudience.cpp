@@ -7,12 +7,16 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 
 namespace {
 
 constexpr TAlphaColorW cBackground = 0xFF0B1E4A;
-const QColor cWhite(255, 255, 255), cBlack(0, 0, 0), cStatusColor(255, 215, 0);
+const QColor cWhite(255, 255, 255), cBlack(0, 0, 0), cStatusColor(255, 215, 0), cSetStatusColor(139, 0, 0);
+// The highest and lowest glyphs a name or word may have: every text of a row gets one height.
+const QString cTallLetters = QString::fromUtf8("ÄÖÜgjpqy");
+const QString cDigits = QStringLiteral("0123456789");
 
 TRectangleShape *MakeBox(QWidget *parent, const char *name, TAlphaColorW fill)
 {
@@ -53,16 +57,26 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
                                             true, cBlack);
         }
     }
+    for (int k = 0; k < 4; ++k)
+        lbSatzKopf[k] = MakeBoardLabel(this, "lbSatzKopf" + (k < 3 ? QByteArray::number(k + 1) : QByteArray("GG")),
+                                       TScoreboardState::SetHeading(k), 16, true, cWhite);
     rectRunde = MakeBox(this, "rectRunde", 0xFFFFEBCD);
     lbRundeTxt = MakeBoardLabel(rectRunde, "lbRundeTxt", "Set", 32, false, cBlack);
     lbRunde = MakeBoardLabel(rectRunde, "lbRunde", "1", 72, true, cBlack);
+    lbStatus = MakeBoardLabel(rectRunde, "lbStatus", QString(), 32, true, cSetStatusColor);
+    lbStatus->setWordWrap(true);
     rectTimer = MakeBox(this, "rectTimer", 0xFF000000);
     lbTimer = MakeBoardLabel(rectTimer, "lbTimer", "03:00", 72, true, cWhite);
+    // The start signal hangs under the clock; a ring shows a light that is off on the black box.
     for (int i = 0; i < 4; ++i) {
-        Lights[i] = new TCircleShape(this, 0xFF000000);
+        Lights[i] = new TCircleShape(rectTimer, 0xFF000000);
         Lights[i]->setObjectName(QString("Circle%1").arg(i + 1));
     }
-    lbStatus = MakeBoardLabel(this, "lbStatus", QString(), 32, true, cStatusColor);
+    lbEndeTitel = MakeBoardLabel(this, "lbEndeTitel", QString(), 32, false, cWhite);
+    CircleSieger = new TCircleShape(this);
+    CircleSieger->setObjectName("CircleSieger");
+    lbEndeSieger = MakeBoardLabel(this, "lbEndeSieger", QString(), 32, true, cWhite);
+    lbEndeSets = MakeBoardLabel(this, "lbEndeSets", QString(), 32, true, cStatusColor);
 
     connect(&fMatch, &TMatchController::StateChanged, this, &TAudienceWindow::RenderState);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TAudienceWindow::ScreenAdded);
@@ -179,86 +193,213 @@ void TAudienceWindow::resizeEvent(QResizeEvent *e)
     LayoutControls();
 }
 
-void TAudienceWindow::Fit(QLabel *label, const QString &sample)
+void TAudienceWindow::Fit(QLabel *label, const QString &text, const QString &tallest)
 {
-    SetFontSize(label, FitFontSize(label, sample, label->font(), cLargestFont), cLargestFont);
+    SetFontSize(label, FitInkFontSize(label, text, tallest, label->font(), cLargestFont), cLargestFont);
 }
+
+namespace {
+
+// The largest size from upper down at which text, wrapped at word boundaries, fits the label; 0 when
+// none down to lowest does.
+float WrappedSize(const QLabel *l, const QString &text, float upper, float lowest)
+{
+    for (float size = std::floor(upper); size >= lowest && size >= 1; size -= std::max(1.0f, std::floor(size * 0.03f))) {
+        const QFontMetricsF fm(FontWithSize(l->font(), size, TAudienceWindow::cLargestFont));
+        const QRectF r = fm.boundingRect(QRectF(0, 0, l->width(), 1e6), Qt::TextWordWrap, text);
+        if (r.width() <= 0.96 * l->width() && r.height() <= 0.96 * l->height())
+            return size;
+    }
+    return 0;
+}
+
+// The first line as it breaks, then the rest cut with "…": a name too long for two lines.
+QString TwoLinesCut(const QFont &font, const QString &text, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width);
+    const int end = line.textStart() + line.textLength();
+    layout.endLayout();
+    return text.left(end).trimmed() + '\n' +
+           QFontMetricsF(font).elidedText(text.mid(end).trimmed(), Qt::ElideRight, 0.96 * width);
+}
+
+} // namespace
 
 void TAudienceWindow::FitOverviewNames()
 {
-    // The two rows of the overview read as a table: both names take the size the longer allows.
-    float size = cLargestFont;
-    for (QLabel *l : lbUebersichtTeam) {
-        Fit(l, l->text());
-        size = std::min(size, FontSizeOf(l));
+    // The two rows read as a table: both names take one size, the one the longer allows. Below the
+    // floor a name takes two lines; one too long even for two lines at the floor ends in "…".
+    const TScoreboardState &s = fMatch.State();
+    const float floorSize = std::max(8.0f, static_cast<float>(cOverviewNameFloor * height()));
+    float one = cLargestFont;
+    for (int t = 0; t < 2; ++t)
+        one = std::min(one, FitInkFontSize(lbUebersichtTeam[t], s.teamName[t], cTallLetters,
+                                           lbUebersichtTeam[t]->font(), cLargestFont));
+    float size = one;
+    bool wrap = false, cut = false;
+    if (one < floorSize) {
+        wrap = true;
+        const float upper = FitInkFontSize(lbUebersichtTeam[0], QStringLiteral("Äg"), cTallLetters,
+                                           lbUebersichtTeam[0]->font(), cLargestFont);
+        size = upper;
+        for (int t = 0; t < 2 && size > 0; ++t)
+            size = WrappedSize(lbUebersichtTeam[t], s.teamName[t], size, floorSize);
+        if (size < floorSize) {
+            size = floorSize;
+            cut = true;
+        }
     }
-    for (QLabel *l : lbUebersichtTeam)
+    for (int t = 0; t < 2; ++t) {
+        QLabel *l = lbUebersichtTeam[t];
+        l->setWordWrap(wrap);
         SetFontSize(l, size, cLargestFont);
+        const bool fits = !cut || WrappedSize(l, s.teamName[t], size, size) > 0;
+        l->setText(fits ? s.teamName[t] : TwoLinesCut(l->font(), s.teamName[t], l->width()));
+    }
 }
+
+bool TAudienceWindow::EndShown() const { return fMatch.State().mode == TScoreboardState::TMode::MatchOver; }
 
 void TAudienceWindow::LayoutControls()
 {
+    fLaidEnd = EndShown();
+    for (QWidget *w : std::initializer_list<QWidget *>{CircleTeam[0], CircleTeam[1], lbNameTeam[0], lbNameTeam[1],
+                                                       rectTeam[0], rectTeam[1], rectRunde, rectTimer})
+        w->setVisible(!fLaidEnd);
+    for (QWidget *w : std::initializer_list<QWidget *>{lbEndeTitel, CircleSieger, lbEndeSieger, lbEndeSets})
+        w->setVisible(fLaidEnd);
+    if (fLaidEnd)
+        LayoutMatchEnd();
+    else
+        LayoutBoard();
+}
+
+namespace {
+
+QRect Box(double x, double y, double w, double h)
+{
+    return QRect(qRound(x), qRound(y), std::max(0, qRound(w)), std::max(0, qRound(h)));
+}
+
+} // namespace
+
+void TAudienceWindow::LayoutOverview(const QRectF &area)
+{
+    // A row of column heads, then one row per team: its name, then sets 1 to 3 and the golden goal.
+    const double headH = 0.2 * area.height(), rowH = 0.4 * area.height();
+    const double cellW = std::min(0.11 * area.width(), 0.7 * rowH), pad = 0.04 * rowH;
+    const double nameW = area.width() - 4 * cellW - pad;
+    const double cellsX = area.x() + nameW + pad;
+    for (int k = 0; k < 4; ++k) {
+        lbSatzKopf[k]->setGeometry(Box(cellsX + k * cellW + pad, area.y(), cellW - 2 * pad, headH));
+        Fit(lbSatzKopf[k], QStringLiteral("GG"), cDigits);
+    }
+    for (int t = 0; t < 2; ++t) {
+        const double y = area.y() + headH + t * rowH;
+        lbUebersichtTeam[t]->setGeometry(Box(area.x(), y, nameW, rowH));
+        for (int k = 0; k < 4; ++k) {
+            recTor[t][k]->setGeometry(Box(cellsX + k * cellW + pad, y + pad, cellW - 2 * pad, rowH - 2 * pad));
+            lbErgTor[t][k]->setGeometry(recTor[t][k]->rect());
+            Fit(lbErgTor[t][k], QStringLiteral("00+"), cDigits);
+        }
+    }
+    FitOverviewNames();
+}
+
+void TAudienceWindow::LayoutBoard()
+{
     const double W = width(), H = height();
-    const double m = 0.012 * H;
-    auto rect = [](double x, double y, double w, double h) {
-        return QRect(qRound(x), qRound(y), std::max(0, qRound(w)), std::max(0, qRound(h)));
-    };
-    // Rows for a 16:9 screen: names 11 %, goals 48 %, clock and overview 24.5 %, status the rest.
-    const double h1 = 0.11 * H, h2 = 0.48 * H, h3 = 0.245 * H;
-    const double y1 = m, y2 = y1 + h1 + m, y3 = y2 + h2 + m, y4 = y3 + h3 + m;
-    const double h4 = std::max(0.0, H - y4 - m);
+    const double m = 0.01 * H;
+    // Rows for a 16:9 screen: names 12 %, goals 50 %, clock and overview the rest (33 %).
+    const double h1 = 0.12 * H, h2 = 0.50 * H;
+    const double y1 = m, y2 = y1 + h1 + m, y3 = y2 + h2 + m;
+    const double h3 = std::max(0.0, H - y3 - m);
 
     // Names with the team's colour beside them, on the outer sides.
     const double dot = 0.7 * h1, nameW = W / 2 - 1.5 * m - dot - m;
-    CircleTeam[0]->setGeometry(rect(m, y1 + (h1 - dot) / 2, dot, dot));
-    lbNameTeam[0]->setGeometry(rect(m + dot + m, y1, nameW, h1));
-    CircleTeam[1]->setGeometry(rect(W - m - dot, y1 + (h1 - dot) / 2, dot, dot));
-    lbNameTeam[1]->setGeometry(rect(W / 2 + m / 2, y1, nameW, h1));
+    CircleTeam[0]->setGeometry(Box(m, y1 + (h1 - dot) / 2, dot, dot));
+    lbNameTeam[0]->setGeometry(Box(m + dot + m, y1, nameW, h1));
+    CircleTeam[1]->setGeometry(Box(W - m - dot, y1 + (h1 - dot) / 2, dot, dot));
+    lbNameTeam[1]->setGeometry(Box(W / 2 + m / 2, y1, nameW, h1));
+    for (int t = 0; t < 2; ++t)
+        Fit(lbNameTeam[t], lbNameTeam[t]->text(), cTallLetters);
 
-    // Goal boxes framed in the team's colour; the set between them.
-    const double goalW = 0.37 * W, frame = 0.022 * H, pad = 0.005 * H;
+    // Goal boxes framed in the team's colour: two digits' ink takes the box's width. The set
+    // between them, with what kind of play it is under the number.
+    const double goalW = 0.40 * W, frame = 0.022 * H, pad = 0.005 * H;
     for (int t = 0; t < 2; ++t) {
-        rectTeam[t]->setGeometry(rect(t == 0 ? m : W - m - goalW, y2, goalW, h2));
+        rectTeam[t]->setGeometry(Box(t == 0 ? m : W - m - goalW, y2, goalW, h2));
         rectTeam[t]->SetStrokeThickness(frame);
-        lbTore[t]->setGeometry(rect(frame + pad, frame + pad, goalW - 2 * (frame + pad), h2 - 2 * (frame + pad)));
+        lbTore[t]->setGeometry(Box(frame + pad, frame + pad, goalW - 2 * (frame + pad), h2 - 2 * (frame + pad)));
+        Fit(lbTore[t], QStringLiteral("00"), cDigits);
     }
     const double setX = m + goalW + m, setW = W - 2 * setX;
-    rectRunde->setGeometry(rect(setX, y2, setW, h2));
-    lbRundeTxt->setGeometry(rect(pad, pad, setW - 2 * pad, 0.25 * h2));
-    lbRunde->setGeometry(rect(pad, 0.25 * h2, setW - 2 * pad, 0.75 * h2 - pad));
+    rectRunde->setGeometry(Box(setX, y2, setW, h2));
+    lbRundeTxt->setGeometry(Box(pad, pad, setW - 2 * pad, 0.16 * h2));
+    lbRunde->setGeometry(Box(pad, 0.19 * h2, setW - 2 * pad, 0.41 * h2));
+    lbStatus->setGeometry(Box(pad, 0.60 * h2, setW - 2 * pad, 0.40 * h2 - pad));
+    Fit(lbRundeTxt, lbRundeTxt->text(), cTallLetters);
+    Fit(lbRunde, lbRunde->text(), cDigits);
+    FitStatus();
 
-    // Overview left, clock in the middle, lights right.
-    const double sideW = 0.27 * W;
-    const double rowH = h3 / 2, nameCol = 0.43 * sideW, cellW = (sideW - nameCol) / 4;
-    for (int t = 0; t < 2; ++t) {
-        lbUebersichtTeam[t]->setGeometry(rect(m, y3 + t * rowH, nameCol - m, rowH));
-        for (int s = 0; s < 4; ++s) {
-            recTor[t][s]->setGeometry(rect(m + nameCol + s * cellW + pad, y3 + t * rowH + pad, cellW - 2 * pad, rowH - 2 * pad));
-            lbErgTor[t][s]->setGeometry(recTor[t][s]->rect());
-        }
+    // The clock on the right with the start signal hanging under it; the overview on the left.
+    const double clockW = 0.53 * W, clockX = W - m - clockW;
+    const double lightD = std::min(0.26 * h3, clockW / 6), gap = 0.6 * lightD;
+    rectTimer->setGeometry(Box(clockX, y3, clockW, h3));
+    lbTimer->setGeometry(Box(pad, pad, clockW - 2 * pad, h3 - lightD - 3 * pad));
+    Fit(lbTimer, QStringLiteral("03:59"), cDigits);
+    const double lightsX = (clockW - (4 * lightD + 3 * gap)) / 2;
+    for (int i = 0; i < 4; ++i) {
+        Lights[i]->setGeometry(Box(lightsX + i * (lightD + gap), h3 - 2 * pad - lightD, lightD, lightD));
+        Lights[i]->SetStroke(0xFF808080, std::max(1.0, 0.08 * lightD));
     }
-    const double clockX = m + sideW + m, clockW = W - 2 * clockX;
-    rectTimer->setGeometry(rect(clockX, y3, clockW, h3));
-    lbTimer->setGeometry(rectTimer->rect());
-    const double lightW = sideW / 4, lightD = std::min(0.88 * lightW, 0.8 * h3);
-    for (int i = 0; i < 4; ++i)
-        Lights[i]->setGeometry(rect(W - m - sideW + i * lightW + (lightW - lightD) / 2, y3 + (h3 - lightD) / 2, lightD, lightD));
+    LayoutOverview(QRectF(m, y3, clockX - 2 * m, h3));
+}
 
-    lbStatus->setGeometry(rect(m, y4, W - 2 * m, h4));
+void TAudienceWindow::LayoutMatchEnd()
+{
+    const double W = width(), H = height();
+    const double m = 0.01 * H;
+    const TScoreboardState &s = fMatch.State();
+    lbEndeTitel->setText(TScoreboardState::ResultHeading(s.result));
+    lbEndeSets->setText(TScoreboardState::ResultDetail(s.result));
+    const int w = s.result.WinnerIndex();
+    lbEndeSieger->setText(w < 0 ? QString() : s.teamName[size_t(w)]);
+    CircleSieger->setVisible(w >= 0);
+    if (w >= 0)
+        CircleSieger->SetFill(s.teamColor[size_t(w)]);
 
-    // Samples stand for every text a label shows, so digits do not jump as the count changes.
-    for (QLabel *l : lbTore)
-        Fit(l, "00");
-    Fit(lbTimer, "03:59");
-    Fit(lbRundeTxt, lbRundeTxt->text());
-    Fit(lbRunde, lbRunde->text());
-    for (int t = 0; t < 2; ++t) {
-        Fit(lbNameTeam[t], lbNameTeam[t]->text());
-        for (int s = 0; s < 4; ++s)
-            Fit(lbErgTor[t][s], "00+");
-    }
-    FitOverviewNames();
-    Fit(lbStatus, lbStatus->text());
+    // "Sieger", the winner's name as big as fits with its colour before it, the sets; the overview
+    // beneath shows how each set went.
+    lbEndeTitel->setGeometry(Box(m, 0.03 * H, W - 2 * m, 0.10 * H));
+    Fit(lbEndeTitel, lbEndeTitel->text(), cTallLetters);
+    const double nameH = 0.22 * H, nameY = 0.14 * H, dot = 0.6 * nameH;
+    lbEndeSieger->setGeometry(Box(m + dot + m, nameY, W - 4 * m - 2 * dot, nameH));
+    Fit(lbEndeSieger, lbEndeSieger->text(), cTallLetters);
+    // The dot goes right before the name, the two centred together.
+    const double textW = QFontMetricsF(lbEndeSieger->font()).horizontalAdvance(lbEndeSieger->text());
+    const double groupX = (W - (dot + m + textW)) / 2;
+    CircleSieger->setGeometry(Box(groupX, nameY + (nameH - dot) / 2, dot, dot));
+    lbEndeSieger->setGeometry(Box(groupX + dot + m, nameY, textW + 2 * m, nameH));
+    lbEndeSets->setGeometry(Box(m, 0.38 * H, W - 2 * m, 0.11 * H));
+    Fit(lbEndeSets, lbEndeSets->text(), cTallLetters);
+    LayoutOverview(QRectF(0.05 * W, 0.53 * H, 0.90 * W, 0.44 * H));
+}
+
+void TAudienceWindow::FitStatus()
+{
+    // One line as big as the box allows, or two when a word-wrapped pair reads larger.
+    const QString text = lbStatus->text();
+    const float one = FitInkFontSize(lbStatus, text, cTallLetters, lbStatus->font(), cLargestFont);
+    const float upper = FitInkFontSize(lbStatus, QStringLiteral("Äg"), cTallLetters, lbStatus->font(), cLargestFont);
+    const float two = text.contains(' ') ? WrappedSize(lbStatus, text, upper, one + 1) : 0;
+    SetFontSize(lbStatus, std::max(one, two), cLargestFont);
 }
 
 void TAudienceWindow::RenderState()
@@ -266,13 +407,13 @@ void TAudienceWindow::RenderState()
     const TScoreboardState &s = fMatch.State();
     // A screen reader reads the audience's board as one line.
     setAccessibleName(s.SpokenBoard());
+    bool namesChanged = false;
     for (int t = 0; t < 2; ++t) {
         // A changed text is fitted at once: a long name shrinks, never cut.
         if (lbNameTeam[t]->text() != s.teamName[t]) {
             lbNameTeam[t]->setText(s.teamName[t]);
-            Fit(lbNameTeam[t], s.teamName[t]);
-            lbUebersichtTeam[t]->setText(s.teamName[t]);
-            FitOverviewNames();
+            Fit(lbNameTeam[t], s.teamName[t], cTallLetters);
+            namesChanged = true;
         }
         CircleTeam[t]->SetFill(s.teamColor[t]);
         rectTeam[t]->SetStroke(s.teamColor[t]);
@@ -284,16 +425,25 @@ void TAudienceWindow::RenderState()
         // The golden-goal place only once a golden goal was played.
         recTor[t][TScoreboardState::cGoldenGoalCell]->setVisible(s.GoldenGoalShown());
     }
+    lbSatzKopf[TScoreboardState::cGoldenGoalCell]->setVisible(s.GoldenGoalShown());
+    if (namesChanged)
+        FitOverviewNames();
     lbTimer->setText(s.ClockText());
     if (const QString set = s.SetText(); lbRunde->text() != set) {
         lbRunde->setText(set);
-        Fit(lbRunde, set);
+        Fit(lbRunde, set, cDigits);
     }
     for (int i = 0; i < 4; ++i)
         Lights[i]->SetFill(AerokickColors::LightColor(s.lights[i]));
+    // Under the set number; at the match end the end-of-match screen replaces the board.
     const QString status = s.StatusText();
     if (lbStatus->text() != status) {
         lbStatus->setText(status);
-        Fit(lbStatus, status);
+        FitStatus();
     }
+    // The end-of-match screen comes and goes with the match's end, and follows corrections to it.
+    if (EndShown() != fLaidEnd || (fLaidEnd && (lbEndeSets->text() != TScoreboardState::ResultDetail(s.result) ||
+                                               lbEndeTitel->text() != TScoreboardState::ResultHeading(s.result) ||
+                                               namesChanged)))
+        LayoutControls();
 }

@@ -46,8 +46,17 @@ public:
     // Sets 1 to 3 and the golden-goal set.
     TRectangleShape *recTor[2][4] = {};
     QLabel *lbErgTor[2][4] = {};
+    // Column heads of the overview: 1, 2, 3 and GG.
+    QLabel *lbSatzKopf[4] = {};
     TCircleShape *Lights[4] = {};
+    // "Pause", "Goldenes Tor", "Strafstoß", the result: under the set number.
     QLabel *lbStatus = nullptr;
+    // The end-of-match screen: "Sieger" (or "Unentschieden"), the winner with its colour, the sets;
+    // the overview grows beneath them and the board's boxes give way.
+    QLabel *lbEndeTitel = nullptr, *lbEndeSieger = nullptr, *lbEndeSets = nullptr;
+    TCircleShape *CircleSieger = nullptr;
+    // Overview names below this share of the height go to two lines, then end in "…".
+    static constexpr double cOverviewNameFloor = 0.03;
 
 signals:
     // Closed by its window frame, when it is a normal window.
@@ -66,11 +75,20 @@ private:
     void ShowAsWindow();
     QScreen *OperatorScreen() const;
     // Fits a label's font to its text (or to a sample that stands for every text it can show).
-    void Fit(QLabel *label, const QString &sample);
+    // Fits a label's font so its drawn ink fills it: text as wide, tallest as high as it allows.
+    void Fit(QLabel *label, const QString &text, const QString &tallest);
     void FitOverviewNames();
+    void LayoutBoard();
+    void LayoutMatchEnd();
+    void LayoutOverview(const QRectF &area);
+    void FitStatus();
+    // The match is over: the end-of-match screen is shown instead of the board.
+    bool EndShown() const;
 
     TMatchController &fMatch;
     QPointer<QWidget> fOperator;
     QPointer<QScreen> fTarget;
     int fChosen = -1;
+    // The layout in place is the end-of-match screen's.
+    bool fLaidEnd = false;
 };

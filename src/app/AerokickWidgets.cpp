@@ -243,11 +243,20 @@ void TCircleShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double d = std::max(0, std::min(width(), height()) - 2);
+    const double d = std::max(0.0, std::min(width(), height()) - 2 * fStrokeWidth);
     QRectF r((width() - d) / 2.0, (height() - d) / 2.0, d, d);
     p.setBrush(ToQColor(fFill));
-    p.setPen(QPen(ToQColor(fStroke), 1));
+    p.setPen(QPen(ToQColor(fStroke), fStrokeWidth));
     p.drawEllipse(r);
+}
+
+void TCircleShape::SetStroke(TAlphaColorW c, double width)
+{
+    if (c == fStroke && width == fStrokeWidth)
+        return;
+    fStroke = c;
+    fStrokeWidth = std::max(1.0, width);
+    update();
 }
 
 // ---- TGridPanel ----
@@ -425,6 +434,24 @@ void TColorComboBox::SetColor(TAlphaColorW c)
             return;
         }
     }
+}
+
+float FitInkFontSize(const QWidget *aControl, const QString &text, const QString &tallest, const QFont &font,
+                     float largest)
+{
+    // Ink scales with the size: one measurement at a reference size gives the answer.
+    constexpr float cReference = 200;
+    const QFontMetricsF fm(FontWithSize(font, cReference, std::max(largest, cReference)));
+    const QRectF wide = fm.tightBoundingRect(text.isEmpty() ? tallest : text);
+    const QRectF high = fm.tightBoundingRect(tallest).united(fm.tightBoundingRect(text));
+    // A label centres the line box, not the ink: the ink needs room on its farther side of the centre.
+    const double centre = (fm.ascent() - fm.descent()) / 2;
+    const double halfHeight = std::max(-high.top() - centre, centre + high.bottom());
+    if (wide.width() <= 0 || halfHeight <= 0)
+        return 1;
+    // A few per cent kept free, as anti-aliasing and hinting reach past the outline.
+    const double scale = 0.96 * std::min(aControl->width() / wide.width(), aControl->height() / (2 * halfHeight));
+    return std::clamp(static_cast<float>(std::floor(cReference * scale)), 1.0f, largest);
 }
 
 float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest)

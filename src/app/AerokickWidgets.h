@@ -65,6 +65,7 @@ public:
     TAlphaColorW Fill() const { return fFill; }
     void SetFill(TAlphaColorW c);
     TAlphaColorW Stroke() const { return fStroke; }
+    void SetStroke(TAlphaColorW c, double width);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -72,6 +73,7 @@ protected:
 private:
     TAlphaColorW fFill;
     TAlphaColorW fStroke = 0xFF000000;
+    double fStrokeWidth = 1;
 };
 
 // Grid of absolute and percent columns and rows; percent ones share what the absolute ones leave.
@@ -126,6 +128,11 @@ QFont FontWithSize(const QFont &f, float size, float largest = cLargestFontSize)
 // The font size at which text fits the control in both directions, searched from the font's own
 // size in whole steps: growing up to largest, shrinking to the first size that fits (or below 8).
 float FitFontSize(const QWidget *aControl, const QString &text, const QFont &font, float largest = cLargestFontSize);
+// The font size at which the drawn ink fills the control: text's ink as wide as the control allows,
+// tallest's ink (a sample of the highest and lowest glyphs the control shows) as high. Far-reading
+// boards size by ink, since a font's line box is about a third taller than its digits.
+float FitInkFontSize(const QWidget *aControl, const QString &text, const QString &tallest, const QFont &font,
+                     float largest = cLargestFontSize);
 // A label that keeps its whole text but paints it cut with "…" when it does not fit its width;
 // the whole text is then its tooltip.
 class TElidedLabel : public QLabel {

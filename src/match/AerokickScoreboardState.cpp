@@ -89,6 +89,26 @@ QString TScoreboardState::ResultText(const TMatchResult &result, const std::arra
     return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 – Sets %2:%3")).arg(teamName[size_t(w)]).arg(own).arg(other);
 }
 
+QString TScoreboardState::ResultHeading(const TMatchResult &result)
+{
+    return result.WinnerIndex() < 0 ? Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"))
+                                     : Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger"));
+}
+
+QString TScoreboardState::ResultDetail(const TMatchResult &result)
+{
+    const int w = std::max(0, result.WinnerIndex());
+    const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
+    if (result.decided == TMatchResult::TDecided::GoldenGoal)
+        return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "durch Goldenes Tor – Sets %1:%2")).arg(own).arg(other);
+    return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sets %1:%2")).arg(own).arg(other);
+}
+
+QString TScoreboardState::SetHeading(int cell)
+{
+    return cell == cGoldenGoalCell ? Tr(QT_TRANSLATE_NOOP("TScoreboardState", "GG")) : QString::number(cell + 1);
+}
+
 QString TScoreboardState::StatusText() const
 {
     switch (mode) {

@@ -55,6 +55,12 @@ struct TScoreboardState {
     QString StatusText() const;
     // How a finished match ended, in the status line's words: "Sieger: Adler – Sets 2:1".
     static QString ResultText(const TMatchResult &result, const std::array<QString, 2> &teamName);
+    // The same in two lines for the end-of-match screen: "Sieger" or "Unentschieden", then
+    // "Sets 2:1" (the winner's first) or "durch Goldenes Tor – Sets 1:1".
+    static QString ResultHeading(const TMatchResult &result);
+    static QString ResultDetail(const TMatchResult &result);
+    // The overview's column head of a cell: "1", "2", "3", and "GG" for cGoldenGoalCell.
+    static QString SetHeading(int cell);
 
     // What a screen reader says of each value: "Tore Team 1: 3", "Zeit: 01:55", "Set 2",
     // "Ampel: rot, rot, aus, aus", "Adler, Set 1: 3, gewonnen"; and the whole board in one line.
