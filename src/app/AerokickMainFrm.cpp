@@ -9,6 +9,7 @@
 #include "Kavro_Funktionen.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
+
+#include <algorithm>
 
 TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController *match, QWidget *parent,
                                    TStart start, TLiveFeed *live)
@@ -449,17 +452,26 @@ void TAerokickMainDlg::GridPanelLayout1Resize() { ResizeControls(); }
 QWidget *TAerokickMainDlg::CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName,
                                             QPushButton *&button)
 {
+    // The bar stays an aligned panel: the Teams and archive pages put their own controls on it
+    // by alignment, beside the button.
     auto *bar = new TAlignPanel(page);
     bar->setObjectName(barName);
-    bar->resize(page->width(), 40);
     bar->setAutoFillBackground(true);
-    SetAlign(bar, TAlign::Bottom);
     button = new QPushButton(AerokickPictures::ArrowLeftIcon(), tr("zurück"), bar);
     button->setObjectName(buttonName);
     button->setIconSize(QSize(24, 24));
-    button->resize(142, 34);
     button->setStyleSheet("QPushButton { border-radius: 10px; border: 1px solid #8c8c8c; background: #f0f0f0; "
                           "padding-left: 20px; text-align: left; } QPushButton:pressed { background: #d8d8d8; }");
+    // As large as it always was, larger where its text or the font needs it.
+    const QSize hint = button->sizeHint();
+    button->resize(std::max(142, hint.width()), 34);
     SetAlign(button, TAlign::Left, QMargins(3, 3, 3, 3));
+    bar->setFixedHeight(std::max(40, hint.height() + 6));
+    // Across the bottom of the page, as wide as the window: the last row of a page that has a
+    // layout, else aligned to the bottom.
+    if (auto *rows = qobject_cast<QBoxLayout *>(page->layout()))
+        rows->addWidget(bar);
+    else
+        SetAlign(bar, TAlign::Bottom);
     return bar;
 }

@@ -21,6 +21,7 @@ class TLiveFeed;
 class TKeyField;
 class QCheckBox;
 class QGroupBox;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -166,6 +167,8 @@ public:
     QWidget *ToolBar3 = nullptr, *ToolBar4 = nullptr, *ToolBar5 = nullptr;
     QPushButton *btInfoZurueck = nullptr, *btHilfeZurueck = nullptr, *CornerButton1 = nullptr;
     QPlainTextEdit *MemoHilfe = nullptr;
+    // The settings page's groups are laid out on this panel, which scrolls when the window is small.
+    QWidget *pnlEinstellung = nullptr;
     QGroupBox *gbZeitEinstellung = nullptr;
     QRadioButton *rbZeit3Min = nullptr, *rbZeit2Min = nullptr, *rbZeit1Min = nullptr, *rbZeit10Seconds = nullptr;
     QGroupBox *gbLiveAnzeige = nullptr;
@@ -291,6 +294,8 @@ private:
     TLiveOptions LiveOptions(quint16 port, bool shared);
     void ShowLiveStatus();
     void CreateSettingsControls();
+    // The same margins and spacing inside every settings group.
+    static void SettingsGroupLayout(QLayout *layout);
     void ApplySettings();
     // The help page's key lines and the key fields follow the key map.
     void ShowKeys();

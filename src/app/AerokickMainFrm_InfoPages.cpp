@@ -3,11 +3,16 @@
 
 #include "AerokickPictures.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,15 +28,45 @@ QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QStringList &l
     return m;
 }
 
+// A page's contents that scroll when the window is too small for them. The control that takes the
+// focus comes into view, however the focus got there.
+class TScrollPage : public QScrollArea {
+public:
+    explicit TScrollPage(QWidget *parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        // Tab goes to the controls, not to the area around them.
+        setFocusPolicy(Qt::NoFocus);
+        fFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now);
+        });
+    }
+    // Children going with the area must not call back into what is already gone of it.
+    ~TScrollPage() override { disconnect(fFocus); }
+
+private:
+    QMetaObject::Connection fFocus;
+};
+
 } // namespace
+
+void TAerokickMainDlg::SettingsGroupLayout(QLayout *layout)
+{
+    layout->setContentsMargins(15, 12, 15, 12);
+    layout->setSpacing(8);
+}
 
 void TAerokickMainDlg::CreateInfoPages()
 {
     // ---- Info ----
+    // Title bar, banner, version and the licence text from the top, "zurück" at the bottom.
+    auto *infoLayout = new QVBoxLayout(tabInfo);
+    infoLayout->setContentsMargins(0, 0, 0, 0);
+    infoLayout->setSpacing(0);
     Rectangle8 = new TRectangleShape(tabInfo, 0xFFFFE4B5);
     Rectangle8->setObjectName("Rectangle8");
-    Rectangle8->resize(1046, 33);
-    SetAlign(Rectangle8, TAlign::Top);
     Label21 = new QLabel(tr("Lizenzinformationen"), Rectangle8);
     Label21->setObjectName("Label21");
     QFont lf = Label21->font();
@@ -39,19 +74,22 @@ void TAerokickMainDlg::CreateInfoPages()
     Label21->setFont(lf);
     Label21->setAlignment(Qt::AlignCenter);
     SetAlign(Label21, TAlign::Client);
+    Rectangle8->setFixedHeight(std::max(33, Label21->sizeHint().height() + 12));
+    infoLayout->addWidget(Rectangle8);
+    auto *infoBody = new QVBoxLayout;
+    infoBody->setContentsMargins(3, 3, 3, 3);
+    infoBody->setSpacing(6);
+    infoLayout->addLayout(infoBody, 1);
     imageKavro = new TImageBox(tabInfo, AerokickPictures::Banner());
     imageKavro->setObjectName("imageKavro");
-    imageKavro->resize(1046, 96);
-    SetAlign(imageKavro, TAlign::Top, QMargins(3, 3, 3, 3));
+    imageKavro->setFixedHeight(96);
+    infoBody->addWidget(imageKavro);
     lbAppVersion = new QLabel(tr("App-Version:"), tabInfo);
     lbAppVersion->setObjectName("lbAppVersion");
     lbAppVersion->setStyleSheet("color: #0000FF;");
     lbAppVersion->setAlignment(Qt::AlignCenter);
     lbAppVersion->setWordWrap(false);
-    lbAppVersion->resize(1046, 23);
-    SetAlign(lbAppVersion, TAlign::Top, QMargins(3, 3, 3, 3));
-    CreateZurueckBar(tabInfo, "ToolBar3", "btInfoZurueck", btInfoZurueck);
-    ToolBar3 = btInfoZurueck->parentWidget();
+    infoBody->addWidget(lbAppVersion);
     memLizenzInfo = MakeMemo(tabInfo, "memLizenzInfo",
                              {QString::fromUtf8("Kavro Sportsoftware"),
                               QString::fromUtf8("Lindenallee 12"),
@@ -69,7 +107,9 @@ void TAerokickMainDlg::CreateInfoPages()
     QFont mf = memLizenzInfo->font();
     mf.setPixelSize(11);
     memLizenzInfo->setFont(mf);
-    SetAlign(memLizenzInfo, TAlign::Client, QMargins(3, 3, 3, 3));
+    infoBody->addWidget(memLizenzInfo, 1);
+    CreateZurueckBar(tabInfo, "ToolBar3", "btInfoZurueck", btInfoZurueck);
+    ToolBar3 = btInfoZurueck->parentWidget();
 
     // ---- Hilfe ----
     CreateZurueckBar(tabHilfe, "ToolBar4", "btHilfeZurueck", btHilfeZurueck);
@@ -85,30 +125,67 @@ void TAerokickMainDlg::CreateInfoPages()
     SetAlign(MemoHilfe, TAlign::Client);
 
     // ---- Einstellung ----
-    gbZeitEinstellung = new QGroupBox(tr("Count-Down Zeit:"), tabEinstellung);
+    // The groups keep the places they always had, in two columns: time, sound and language on the
+    // left, keys and the live feed on the right. Each column is as wide as its widest group needs;
+    // a larger window centres them instead of stretching the fields. The groups are made in the
+    // order Tab walks them.
+    auto *settingsLayout = new QVBoxLayout(tabEinstellung);
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->setSpacing(0);
+    auto *scroll = new TScrollPage(tabEinstellung);
+    scroll->setObjectName("scrollEinstellung");
+    settingsLayout->addWidget(scroll, 1);
+    pnlEinstellung = new QWidget;
+    pnlEinstellung->setObjectName("pnlEinstellung");
+    scroll->setWidget(pnlEinstellung);
+
+    gbZeitEinstellung = new QGroupBox(tr("Count-Down Zeit:"), pnlEinstellung);
     gbZeitEinstellung->setObjectName("gbZeitEinstellung");
-    gbZeitEinstellung->setGeometry(23, 30, 249, 163);
+    auto *zeitLayout = new QVBoxLayout(gbZeitEinstellung);
+    SettingsGroupLayout(zeitLayout);
     auto *group = new QButtonGroup(gbZeitEinstellung);
     group->setObjectName("Timer");
     struct {
         QRadioButton **button;
         const char *name;
         const char *text;
-        int y;
-    } const radios[] = {{&rbZeit3Min, "rbZeit3Min", QT_TR_NOOP("3 Minuten"), 40},
-                        {&rbZeit2Min, "rbZeit2Min", QT_TR_NOOP("2 Minuten"), 67},
-                        {&rbZeit1Min, "rbZeit1Min", QT_TR_NOOP("1 Minute"), 94},
-                        {&rbZeit10Seconds, "rbZeit10Seconds", QT_TR_NOOP("10 Sekunden"), 121}};
+    } const radios[] = {{&rbZeit3Min, "rbZeit3Min", QT_TR_NOOP("3 Minuten")},
+                        {&rbZeit2Min, "rbZeit2Min", QT_TR_NOOP("2 Minuten")},
+                        {&rbZeit1Min, "rbZeit1Min", QT_TR_NOOP("1 Minute")},
+                        {&rbZeit10Seconds, "rbZeit10Seconds", QT_TR_NOOP("10 Sekunden")}};
     for (const auto &r : radios) {
         auto *b = new QRadioButton(tr(r.text), gbZeitEinstellung);
         b->setObjectName(r.name);
-        b->setGeometry(25, r.y, 200, 19);
         group->addButton(b);
+        zeitLayout->addWidget(b);
         *r.button = b;
     }
     rbZeit3Min->setChecked(true);
     CreateLiveSettings();
     CreateSettingsControls();
+
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    for (QVBoxLayout *column : {left, right})
+        column->setSpacing(15);
+    for (QWidget *g : {gbZeitEinstellung, gbTon, gbSprache})
+        left->addWidget(g);
+    for (QWidget *g : {gbTasten, gbLiveAnzeige})
+        right->addWidget(g);
+    auto *columns = new QHBoxLayout(pnlEinstellung);
+    columns->setContentsMargins(23, 20, 23, 20);
+    columns->setSpacing(28);
+    columns->addStretch(1);
+    columns->addLayout(left);
+    columns->addLayout(right);
+    columns->addStretch(1);
+    left->addStretch(1);
+    // The right column would rather be as wide as the feed's longest address, so it keeps its
+    // width when the feed starts; on a small window it gives way and the address wraps.
+    const int address = gbLiveAnzeige->fontMetrics().horizontalAdvance(
+        QStringLiteral("http://255.255.255.255:65535/overlay?token=") + QString(32, QLatin1Char('0')));
+    right->addSpacerItem(new QSpacerItem(address + 40, 0, QSizePolicy::Preferred, QSizePolicy::Expanding));
+
     CreateZurueckBar(tabEinstellung, "ToolBar5", "CornerButton1", CornerButton1);
     ToolBar5 = CornerButton1->parentWidget();
 

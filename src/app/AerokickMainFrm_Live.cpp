@@ -1,10 +1,12 @@
 // The settings page's group for the live feed: on or off, port, sharing, the token and the address.
 #include "AerokickMainFrm.h"
 
+#include "AerokickLanguage.h"
 #include "AerokickLiveFeed.h"
 #include "AerokickSettings.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,43 +20,49 @@ void TAerokickMainDlg::CreateLiveSettings()
         fOwnLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
         fLive = fOwnLive.get();
     }
-    gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), tabEinstellung);
+    gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), pnlEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
-    gbLiveAnzeige->setGeometry(300, 292, 620, 232);
+    auto *form = new QFormLayout(gbLiveAnzeige);
+    SettingsGroupLayout(form);
+    form->setHorizontalSpacing(12);
+    // The names field takes the width; the port stays as wide as its number.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cbLiveAnzeige = new QCheckBox(tr("Live-Anzeige im Netzwerk"), gbLiveAnzeige);
     cbLiveAnzeige->setObjectName("cbLiveAnzeige");
-    cbLiveAnzeige->setGeometry(15, 30, 300, 22);
+    form->addRow(cbLiveAnzeige);
     auto *portLabel = new QLabel(tr("Port:"), gbLiveAnzeige);
     portLabel->setObjectName("lbLivePort");
-    portLabel->setGeometry(15, 62, 50, 22);
     spinLivePort = new QSpinBox(gbLiveAnzeige);
     spinLivePort->setObjectName("spinLivePort");
-    spinLivePort->setGeometry(70, 59, 100, 28);
     spinLivePort->setRange(1024, 65535);
     spinLivePort->setValue(Settings().LivePort());
     portLabel->setBuddy(spinLivePort);
+    form->addRow(portLabel, spinLivePort);
     cbLiveFreigeben = new QCheckBox(tr("im lokalen Netzwerk freigeben"), gbLiveAnzeige);
     cbLiveFreigeben->setObjectName("cbLiveFreigeben");
-    cbLiveFreigeben->setGeometry(15, 96, 400, 22);
+    form->addRow(cbLiveFreigeben);
     auto *namesLabel = new QLabel(tr("Weitere Namen:"), gbLiveAnzeige);
     namesLabel->setObjectName("lbLiveNamen");
-    namesLabel->setGeometry(35, 128, 120, 22);
+    // Indented: the names belong to sharing, the line above.
+    namesLabel->setIndent(20);
     edLiveNamen = new QLineEdit(Settings().LiveHosts().join(", "), gbLiveAnzeige);
     edLiveNamen->setObjectName("edLiveNamen");
-    edLiveNamen->setGeometry(160, 125, 445, 28);
     edLiveNamen->setPlaceholderText(tr("z. B. anzeige.halle.local"));
     edLiveNamen->setToolTip(tr("Namen oder Adressen, unter denen die freigegebene Anzeige außer den eigenen "
                                "des Rechners erreichbar ist, durch Komma getrennt"));
     namesLabel->setBuddy(edLiveNamen);
+    form->addRow(namesLabel, edLiveNamen);
     lbLiveToken = new QLabel(gbLiveAnzeige);
     lbLiveToken->setObjectName("lbLiveToken");
-    lbLiveToken->setGeometry(15, 160, 590, 22);
+    lbLiveToken->setWordWrap(true);
     lbLiveToken->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(lbLiveToken);
     lbLiveStatus = new QLabel(gbLiveAnzeige);
     lbLiveStatus->setObjectName("lbLiveStatus");
-    lbLiveStatus->setGeometry(15, 186, 590, 40);
     lbLiveStatus->setWordWrap(true);
     lbLiveStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(lbLiveStatus);
     cbLiveAnzeige->setChecked(Settings().LiveFeed());
     cbLiveFreigeben->setChecked(Settings().LiveShared());
 

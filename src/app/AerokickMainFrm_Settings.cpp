@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QKeySequenceEdit>
 #include <QLineEdit>
@@ -62,59 +63,69 @@ QString KeyText(const QKeySequence &key)
 
 void TAerokickMainDlg::CreateSettingsControls()
 {
-    gbTasten = new QGroupBox(tr("Tasten:"), tabEinstellung);
+    // Placed in their column by CreateInfoPages; here each group lays out its own controls.
+    gbTasten = new QGroupBox(tr("Tasten:"), pnlEinstellung);
     gbTasten->setObjectName("gbTasten");
-    gbTasten->setGeometry(300, 30, 420, 250);
+    auto *keys = new QFormLayout(gbTasten);
+    SettingsGroupLayout(keys);
+    keys->setHorizontalSpacing(12);
+    keys->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    keys->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const char *const fieldNames[cAerokickActionCount] = {"edTasteStartAbbruch", "edTasteTorTeam1", "edTasteTorTeam2",
                                                           "edTastePauseWeiter", "edTasteRueckgaengig", "edTasteAbbruch"};
     for (int i = 0; i < cAerokickActionCount; ++i) {
         const auto a = static_cast<TAerokickAction>(i);
         lbTaste[i] = new QLabel(TAerokickSettings::ActionName(a) + ":", gbTasten);
         lbTaste[i]->setObjectName(QString(fieldNames[i]).replace("edTaste", "lbTaste"));
-        lbTaste[i]->setGeometry(15, 32 + i * 35, 150, 26);
         edTaste[i] = new TKeyField(gbTasten);
         edTaste[i]->setObjectName(fieldNames[i]);
-        edTaste[i]->setGeometry(170, 32 + i * 35, 230, 26);
         lbTaste[i]->setBuddy(edTaste[i]);
+        keys->addRow(lbTaste[i], edTaste[i]);
         connect(edTaste[i], &QKeySequenceEdit::keySequenceChanged, this,
                 [this, i] { RunGuarded([this, i] { TasteChanged(i); }); });
     }
 
-    gbTon = new QGroupBox(tr("Ton:"), tabEinstellung);
+    gbTon = new QGroupBox(tr("Ton:"), pnlEinstellung);
     gbTon->setObjectName("gbTon");
-    gbTon->setGeometry(23, 210, 249, 160);
+    auto *sound = new QVBoxLayout(gbTon);
+    SettingsGroupLayout(sound);
     cbTonAus = new QCheckBox(AerokickTexts::cMute, gbTon);
     cbTonAus->setObjectName("cbTonAus");
-    cbTonAus->setGeometry(25, 30, 200, 22);
+    sound->addWidget(cbTonAus);
     lbLautstaerke = new QLabel(gbTon);
     lbLautstaerke->setObjectName("lbLautstaerke");
-    lbLautstaerke->setGeometry(25, 58, 200, 20);
+    sound->addWidget(lbLautstaerke);
     sbLautstaerke = new QSlider(Qt::Horizontal, gbTon);
     sbLautstaerke->setObjectName("sbLautstaerke");
     sbLautstaerke->setRange(0, 100);
     sbLautstaerke->setSingleStep(5);
     sbLautstaerke->setPageStep(10);
-    sbLautstaerke->setGeometry(25, 80, 200, 22);
+    // Long enough to set the volume in single steps with the mouse.
+    sbLautstaerke->setMinimumWidth(200);
+    sound->addWidget(sbLautstaerke);
     lbLautstaerke->setBuddy(sbLautstaerke);
     btTonTesten = new QPushButton(tr("Ton testen"), gbTon);
     btTonTesten->setObjectName("btTonTesten");
-    btTonTesten->setGeometry(25, 115, 120, 28);
+    btTonTesten->setMinimumWidth(120);
+    sound->addSpacing(4);
+    sound->addWidget(btTonTesten, 0, Qt::AlignLeft);
     connect(btTonTesten, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTonTestenClick));
 
-    gbSprache = new QGroupBox(tr("Sprache:"), tabEinstellung);
+    gbSprache = new QGroupBox(tr("Sprache:"), pnlEinstellung);
     gbSprache->setObjectName("gbSprache");
-    gbSprache->setGeometry(23, 385, 249, 110);
+    auto *language = new QVBoxLayout(gbSprache);
+    SettingsGroupLayout(language);
     cbSprache = new QComboBox(gbSprache);
     cbSprache->setObjectName("cbSprache");
-    cbSprache->setGeometry(25, 30, 200, 26);
     // Each language is named in its own words, so it can be found whichever one is shown.
     cbSprache->addItem(tr("Wie das System"), QString());
     cbSprache->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
     cbSprache->addItem(QStringLiteral("English"), QStringLiteral("en"));
+    language->addWidget(cbSprache);
     lbSpracheHinweis = new QLabel(tr("Gilt ab dem nächsten Start."), gbSprache);
     lbSpracheHinweis->setObjectName("lbSpracheHinweis");
     lbSpracheHinweis->setWordWrap(true);
-    lbSpracheHinweis->setGeometry(25, 62, 215, 40);
+    language->addWidget(lbSpracheHinweis);
 }
 
 // Everything the settings hold, put into the controls and the match before the window shows.
