@@ -1,6 +1,7 @@
 // The main window's frame: start-up state, menu and page switching, the no-database panel,
 // text fitting, version and help texts, and errors escaping an event handler.
 #include "window_test_support.h"
+#include "ink_support.h"
 
 #include "AerokickApplication.h"
 #include "AerokickTexts.h"
@@ -62,8 +63,9 @@ TEST_F(ShellTest, StartsOnTheScoreboardWithTheInitialState)
     EXPECT_EQ(cols[3], 313);
     EXPECT_EQ(rows[1], 209);
     EXPECT_EQ(rows[2], 171);
-    EXPECT_EQ(D().lbTeam1Tore->width(), 329);
-    EXPECT_EQ(D().lbTeam2Tore->width(), 329);
+    // The goal labels fill their boxes, no wider.
+    EXPECT_EQ(D().lbTeam1Tore->width(), D().rectTeam1->width() - 10);
+    EXPECT_EQ(D().lbTeam2Tore->width(), D().rectTeam2->width() - 10);
 }
 
 TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
@@ -289,7 +291,7 @@ TEST_F(ShellTest, FirstShownWindowIsAlreadyFitted)
     for (QLabel *l : five)
         fitted << FontSizeOf(l);
     EXPECT_EQ(shown, fitted);
-    EXPECT_LT(QFontMetricsF(D().lbTimer->font()).horizontalAdvance(" 03:59 "), D().lbTimer->width());
+    EXPECT_LT(QFontMetricsF(D().lbTimer->font()).horizontalAdvance("03:59"), D().lbTimer->width());
 }
 
 // Typed names are shown as they are, tags included, not as markup.
@@ -318,8 +320,8 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
         again << FontSizeOf(l);
     EXPECT_EQ(sizes, again);
 
-    // A lower window: the goal counters shrink with the height; a large one brings them back
-    // only up to what their fixed width of 329 allows. The fitting itself is checked here, also
+    // A lower window: the goal counters shrink with the height; a large one lets them grow past
+    // their first size, both digits inside their box. The fitting itself is checked here, also
     // below the window's minimum size.
     D().setMinimumSize(0, 0);
     const QSize initial = D().size();
@@ -328,9 +330,9 @@ TEST_F(ShellTest, ResizeFitsOnlyTheFiveLabelsAndRepeatsStable)
     EXPECT_LT(FontSizeOf(D().lbTeam1Tore), sizes[0]);
     D().resize(1920, 1080);
     QCoreApplication::processEvents();
-    EXPECT_EQ(D().lbTeam1Tore->width(), 329);
-    EXPECT_EQ(FontSizeOf(D().lbTeam1Tore), sizes[0]);
-    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("00"), 329);
+    EXPECT_GT(FontSizeOf(D().lbTeam1Tore), 1.5 * sizes[0]);
+    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).tightBoundingRect("00").width(), D().lbTeam1Tore->width());
+    EXPECT_TRUE(D().rectTeam1->rect().contains(D().lbTeam1Tore->geometry()));
     EXPECT_EQ(FontSizeOf(D().lbNameTeam1), name);
     EXPECT_EQ(FontSizeOf(D().lbERgTeam1Tor1), cell);
     EXPECT_EQ(FontSizeOf(D().lbToreTeam1), 16);
@@ -527,14 +529,17 @@ TEST_F(ShellTest, MinimumSizeKeepsEveryScoreboardControl)
         EXPECT_TRUE(page.contains(r));
     }
     // The fitted texts stay readable, not just present.
+    // Goals and clock are fitted by their digits' ink, the set number by its line.
+    const QImage picture = D().grab().toImage();
     for (QLabel *l : {D().lbTimer, D().lbRunde, D().lbTeam1Tore}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_GE(FontSizeOf(l), 24);
-        EXPECT_LT(QFontMetricsF(l->font()).height(), l->height());
+        if (l == D().lbRunde)
+            EXPECT_LT(QFontMetricsF(l->font()).height(), l->height());
+        else
+            EXPECT_TRUE(ink::Whole(ink::InkRect(picture, &D(), l), l));
     }
-    // The goal label keeps its width of 329 and is cut by its narrower box; a one-digit count
-    // stays whole in what is shown.
-    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("0"), D().rectTeam1->width());
+    EXPECT_LT(QFontMetricsF(D().lbTeam1Tore->font()).horizontalAdvance("00"), D().rectTeam1->width());
 }
 
 // A name too long for its box ends in "…" and shows the whole name as a tooltip, on the

@@ -408,6 +408,50 @@ INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// The operator's board grows with its window (full screen on 1080p and 4K): the goals' ink takes a
+// quarter of the height, and the overview names the teams under heads for the sets.
+class OperatorBoardLayout : public MatchViewsTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(OperatorBoardLayout, GoalsGrowWithTheWindowAndTheOverviewNamesTheTeams)
+{
+    D().resize(GetParam().width, GetParam().height);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(D().size(), QSize(GetParam().width, GetParam().height));
+    const QImage picture = D().grab().toImage();
+    const double H = D().height();
+    for (QLabel *l : {D().lbTeam1Tore, D().lbTeam2Tore, D().lbTimer}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QRectF ink = ink::InkRect(picture, &D(), l);
+        EXPECT_TRUE(ink::Whole(ink, l));
+        if (l != D().lbTimer)
+            EXPECT_GE(ink.height(), 0.25 * H);
+    }
+    auto *overview1 = D().findChild<QLabel *>("lbToreTeam1");
+    auto *overview2 = D().findChild<QLabel *>("lbTeamtore2");
+    ASSERT_TRUE(overview1 && overview2);
+    EXPECT_EQ(overview1->text(), "Adler");
+    EXPECT_EQ(overview2->text(), QString::fromUtf8("Bären"));
+    for (int k = 0; k < 3; ++k) {
+        auto *head = D().findChild<QLabel *>(QString("lbSatzKopf%1").arg(k + 1));
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(head->isVisible());
+        EXPECT_EQ(head->text(), QString::number(k + 1));
+    }
+    EXPECT_FALSE(D().findChild<QLabel *>("lbSatzKopfGG")->isVisible());
+    // The operator's status line stays whole: sets, sound and the audience window.
+    auto *status = D().findChild<QLabel *>("lbMatchStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().contains("Zuschauer-Anzeige an")) << status->text().toStdString();
+    EXPECT_LE(status->heightForWidth(status->width()), status->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OperatorBoardLayout,
+                         ::testing::Values(ReadCase{1366, 768}, ReadCase{1920, 1080}, ReadCase{3840, 2160}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 // A 4K projector at a device pixel ratio of 2: the layout works in its 1920 x 1080 logical
 // pixels and the shares hold there; the picture has the screen's full resolution.
 class AudienceWindowHiDpi : public AudienceWindowTwoScreens {};

@@ -169,8 +169,13 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
 
     CreateMainPage();
 
-    // Client size 1046 x 643 below the menu bar.
-    resize(1046, 643 + bar->sizeHint().height());
+    // Client size 1046 x 643 below the menu bar, or three quarters of a larger screen.
+    QSize startSize(1046, 643 + bar->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize avail = screen->availableSize();
+        startSize = startSize.expandedTo(avail * 0.75);
+    }
+    resize(startSize);
     // Smaller, the set number and then the clock lose their boxes (measured: set box 46 px high,
     // clock 79 px here).
     setMinimumSize(800, 560);
@@ -447,7 +452,11 @@ void TAerokickMainDlg::resizeEvent(QResizeEvent *e)
 }
 
 void TAerokickMainDlg::FormResize() { ResizeControls(); }
-void TAerokickMainDlg::GridPanelLayout1Resize() { ResizeControls(); }
+void TAerokickMainDlg::GridPanelLayout1Resize()
+{
+    GrowBoard();
+    ResizeControls();
+}
 
 QWidget *TAerokickMainDlg::CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName,
                                             QPushButton *&button)

@@ -95,6 +95,8 @@ public:
     TRectangleShape *rectTeam1 = nullptr, *rectTeam2 = nullptr;
     QLabel *lbTeam1Tore = nullptr, *lbTeam2Tore = nullptr;
     QLabel *lbToreTeam1 = nullptr, *lbTeamtore2 = nullptr;
+    // Heads over the set overview: 1, 2, 3 and GG.
+    QLabel *lbSatzKopf[4] = {};
     TRectangleShape *recTeam1Tor1 = nullptr, *recTeam1Tor2 = nullptr, *recTeam1Tor3 = nullptr,
                     *recTeam2Tor1 = nullptr, *recTeam2Tor2 = nullptr, *recTeam2Tor3 = nullptr;
     QLabel *lbERgTeam1Tor1 = nullptr, *lbERgTeam1Tor2 = nullptr, *lbERgTeam1Tor3 = nullptr,
@@ -194,6 +196,7 @@ public:
     // Scoreboard: fitting
     float CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const;
     void ResizeControls();
+    void GrowBoard();
     // Clock: the controller's, forwarded
     int GetMaxCount() const;
     static TDateTime MilliSecToTime(qint64 millis);

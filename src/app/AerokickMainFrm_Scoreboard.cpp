@@ -78,8 +78,7 @@ void TAerokickMainDlg::CreateMainPage()
     rectTeam1->SetStrokeThickness(0);
     rectTeam1->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbTeam1Tore = MakeLabel(rectTeam1, "lbTeam1Tore", "0", 72, true);
-    lbTeam1Tore->resize(329, lbTeam1Tore->height());
-    SetAlign(lbTeam1Tore, TAlign::HorzCenter);
+    SetAlign(lbTeam1Tore, TAlign::Client, QMargins(5, 5, 5, 5));
 
     auto *LayoutToreTeam2 = MakeLayout("LayoutToreTeam2", QMargins(3, 3, 3, 3));
     rectTeam2 = MakeRect(LayoutToreTeam2, "rectTeam2", 0xFFFFFFFF, TAlign::Client);
@@ -87,25 +86,31 @@ void TAerokickMainDlg::CreateMainPage()
     rectTeam2->SetStrokeThickness(0);
     rectTeam2->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbTeam2Tore = MakeLabel(rectTeam2, "lbTeam2Tore", "0", 72, true);
-    lbTeam2Tore->resize(329, lbTeam2Tore->height());
-    SetAlign(lbTeam2Tore, TAlign::HorzCenter);
+    SetAlign(lbTeam2Tore, TAlign::Client, QMargins(5, 5, 5, 5));
 
     // Clock with the per-set overview below it.
     auto *LayoutTimer = MakeLayout("LayoutTimer");
     auto *LayoutTore = new TAlignPanel(LayoutTimer);
     LayoutTore->setObjectName("LayoutTore");
-    LayoutTore->resize(300, 80);
+    LayoutTore->resize(300, 100);
     SetAlign(LayoutTore, TAlign::Bottom);
+    // Heads 1, 2, 3 (and GG once played) over the team's rows; a long name ends in "…".
     auto *GridPanelLayoutTore = new TGridPanel(LayoutTore, {S{true, 28}, S{true, 18}, S{true, 18}, S{true, 18}, S{true, 18}},
-                                               {S{true, 50}, S{true, 50}});
+                                               {S{true, 20}, S{true, 40}, S{true, 40}});
     GridPanelLayoutTore->setObjectName("GridPanelLayoutTore");
     SetAlign(GridPanelLayoutTore, TAlign::Client, QMargins(5, 0, 5, 0));
-    lbToreTeam1 = MakeLabel(nullptr, "lbToreTeam1", "Team1", 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lbToreTeam1 = MakeLabel(nullptr, "lbToreTeam1", "Team1", 16, true, Qt::AlignLeft | Qt::AlignVCenter, true);
     lbToreTeam1->setStyleSheet("color: #FFFFFF;");
-    lbTeamtore2 = MakeLabel(nullptr, "lbTeamtore2", "Team2", 16, true, Qt::AlignLeft | Qt::AlignVCenter);
+    lbTeamtore2 = MakeLabel(nullptr, "lbTeamtore2", "Team2", 16, true, Qt::AlignLeft | Qt::AlignVCenter, true);
     lbTeamtore2->setStyleSheet("color: #FFFFFF;");
-    GridPanelLayoutTore->AddControl(lbToreTeam1, 0, 0);
-    GridPanelLayoutTore->AddControl(lbTeamtore2, 0, 1);
+    GridPanelLayoutTore->AddControl(lbToreTeam1, 0, 1);
+    GridPanelLayoutTore->AddControl(lbTeamtore2, 0, 2);
+    for (int set = 0; set < 4; ++set) {
+        lbSatzKopf[set] = MakeLabel(nullptr, set < 3 ? QString("lbSatzKopf%1").arg(set + 1).toLatin1().constData() : "lbSatzKopfGG",
+                                    TScoreboardState::SetHeading(set), 12, true);
+        lbSatzKopf[set]->setStyleSheet("color: #FFFFFF;");
+        GridPanelLayoutTore->AddControl(lbSatzKopf[set], set + 1, 0);
+    }
     for (int team = 0; team < 2; ++team) {
         for (int set = 0; set < 4; ++set) {
             const QByteArray rn = (set < 3 ? QString("recTeam%1Tor%2").arg(team + 1).arg(set + 1)
@@ -118,7 +123,7 @@ void TAerokickMainDlg::CreateMainPage()
             r->setObjectName(rn);
             r->setAttribute(Qt::WA_TransparentForMouseEvents);
             SetAlign(r, TAlign::None, QMargins(5, 5, 5, 5));
-            GridPanelLayoutTore->AddControl(r, set + 1, team);
+            GridPanelLayoutTore->AddControl(r, set + 1, team + 1);
             QLabel *l = MakeLabel(r, ln.constData(), "0", 24, true);
             SetAlign(l, TAlign::Client);
             recTor[team][set] = r;
@@ -229,6 +234,25 @@ void TAerokickMainDlg::ResizeControls()
     };
     for (const auto &o : order)
         SetFontSize(o.label, CalcFontSize(o.label, o.sample, o.label->font()));
+    // Goals and clock by their drawn ink: the digits fill their boxes at every window size.
+    // A 4K window needs more than the usual largest font size.
+    const QString digits = QStringLiteral("0123456789");
+    constexpr float largest = TAudienceWindow::cLargestFont;
+    for (QLabel *l : {lbTeam1Tore, lbTeam2Tore})
+        SetFontSize(l, FitInkFontSize(l, QStringLiteral("00"), digits, l->font(), largest), largest);
+    SetFontSize(lbTimer, FitInkFontSize(lbTimer, QStringLiteral(" 03:59 "), digits, lbTimer->font(), largest), largest);
+}
+
+void TAerokickMainDlg::GrowBoard()
+{
+    // The middle, the lights and the rows of names and buttons keep their sizes on a small window
+    // and grow in step with a large one, so the goals take what is left.
+    using S = TGridPanel::TSize;
+    const double W = GridPanelLayout1->width(), H = GridPanelLayout1->height();
+    const double middle = std::max(150.0, 0.12 * W), lights = std::max(100.0, 0.055 * W);
+    const double names = std::max(100.0, 0.11 * H), buttons = std::max(60.0, 0.07 * H);
+    GridPanelLayout1->SetSizes({S{true, 50}, S{false, middle}, S{false, middle}, S{true, 50}, S{false, lights}},
+                               {S{false, names}, S{true, 55}, S{true, 45}, S{false, buttons}});
 }
 
 void TAerokickMainDlg::ShowTorUebersicht(int runde) { fMatch->ShowTorUebersicht(runde); }
@@ -253,6 +277,9 @@ void TAerokickMainDlg::RenderState()
     const bool golden = s.GoldenGoalShown();
     recTor[0][3]->setVisible(golden);
     recTor[1][3]->setVisible(golden);
+    SetElidedText(lbToreTeam1, s.teamName[0]);
+    SetElidedText(lbTeamtore2, s.teamName[1]);
+    lbSatzKopf[3]->setVisible(golden);
     lbTimer->setText(s.ClockText());
     // The set box is refitted whenever its text changes (" Strafstoß " is wider than a digit).
     const QString set = s.SetText();

@@ -288,6 +288,13 @@ std::vector<double> TGridPanel::Sizes(const std::vector<TSize> &sizes, double to
 std::vector<double> TGridPanel::ColumnWidths() const { return Sizes(fColumns, width()); }
 std::vector<double> TGridPanel::RowHeights() const { return Sizes(fRows, height()); }
 
+void TGridPanel::SetSizes(std::vector<TSize> columns, std::vector<TSize> rows)
+{
+    fColumns = std::move(columns);
+    fRows = std::move(rows);
+    Realign();
+}
+
 void TGridPanel::Realign()
 {
     const auto cw = ColumnWidths();

@@ -86,6 +86,8 @@ public:
     };
     explicit TGridPanel(QWidget *parent, std::vector<TSize> columns, std::vector<TSize> rows);
     void AddControl(QWidget *w, int col, int row, int colSpan = 1, int rowSpan = 1);
+    // New sizes for the columns and rows, then placed again; the count stays.
+    void SetSizes(std::vector<TSize> columns, std::vector<TSize> rows);
     std::vector<double> ColumnWidths() const;
     std::vector<double> RowHeights() const;
     void Realign();
