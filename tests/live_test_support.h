@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <functional>
 #include <netinet/in.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +71,20 @@ inline QByteArray WithHost(const QByteArray &raw, quint16 port)
 inline Reply Get(quint16 port, const QByteArray &target, const QByteArray &headers = {})
 {
     return Fetch(port, "GET " + target + " HTTP/1.1\r\n" + HostLine(port) + headers + "\r\n");
+}
+
+// The language an overlay page was served in: the one its script chooses its texts by.
+inline std::string OverlayLanguage(const QByteArray &page)
+{
+    const QByteArray before = "const language = ";
+    const qsizetype at = page.indexOf(before);
+    if (at < 0)
+        return "(none)";
+    const qsizetype end = page.indexOf(';', at);
+    QByteArray value = page.mid(at + before.size(), end - at - before.size());
+    // As the page is kept, before the feed fills its language in.
+    value.replace("/*LANGUAGE*/", "");
+    return value.toStdString();
 }
 
 // Runs the event loop until done() or the time is up.

@@ -571,6 +571,28 @@ TEST_F(LiveFeedTest, OverlayCarriesTheStateSafely)
         EXPECT_FALSE(page.contains(outside)) << outside;
 }
 
+// The overlay's own texts are in the language the program passes, of the two the page knows;
+// anything else gets the program's own, German.
+TEST_F(LiveFeedTest, OverlayIsServedInTheInterfaceLanguage)
+{
+    Begin();
+    EXPECT_EQ(OverlayLanguage(Get(port, "/overlay").body), "\"de\"") << "German unless told";
+    const struct {
+        const char *language;
+        const char *served;
+    } cases[] = {{"en", "\"en\""}, {"de", "\"de\""}, {"", "\"de\""}, {"fr", "\"de\""}, {"en\"; alert(1); \"", "\"de\""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        TLiveOptions options;
+        options.port = 0;
+        options.language = QString::fromUtf8(c.language);
+        ASSERT_TRUE(feed->Start(options)) << feed->ErrorText().toStdString();
+        port = feed->Port();
+        EXPECT_EQ(OverlayLanguage(Get(port, "/overlay").body), c.served);
+        EXPECT_EQ(OverlayLanguage(Get(port, "/?layout=strip&offline=hide").body), c.served);
+    }
+}
+
 // A client that sends its request and then shuts its sending side still gets all of its answer:
 // the end of what it sends is not the end of the connection. Each request 30 times, so that a
 // fault that strikes now and then cannot pass.

@@ -3,6 +3,7 @@
 #include "live_test_support.h"
 #include "window_test_support.h"
 
+#include "AerokickLanguage.h"
 #include "AerokickLiveFeed.h"
 
 #include <QCheckBox>
@@ -80,6 +81,24 @@ TEST_F(LiveSettingsTest, SwitchedOnSharedAndOffFromThePage)
     EXPECT_FALSE(D().Live().IsRunning());
     EXPECT_EQ(Status(), "Live-Anzeige aus");
     EXPECT_EQ(Get(port, "/api/state").status, 0) << "nothing listens any more";
+}
+
+// The stream's overlay says its own few words in the language the settings choose for the
+// interface.
+TEST_F(LiveSettingsTest, TheOverlayFollowsTheInterfaceLanguage)
+{
+    D().cbLiveAnzeige->setChecked(true);
+    for (const char *language : {"en", "de", ""}) {
+        SCOPED_TRACE(language);
+        settings->SetLanguage(language);
+        // A new port starts the feed again, with the options of now.
+        const quint16 port = FreePort();
+        SetPort(port);
+        ASSERT_TRUE(D().Live().IsRunning());
+        ASSERT_EQ(D().Live().Port(), port);
+        EXPECT_EQ(livetest::OverlayLanguage(Get(port, "/overlay").body),
+                  "\"" + AerokickInterfaceLanguage(language).toStdString() + "\"");
+    }
 }
 
 TEST_F(LiveSettingsTest, PortInUseIsShownAndTheProgramGoesOn)

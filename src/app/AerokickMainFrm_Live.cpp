@@ -91,7 +91,9 @@ void TAerokickMainDlg::LiveSettingsChanged()
 TLiveOptions TAerokickMainDlg::LiveOptions(quint16 port, bool shared)
 {
     // Shared, every request needs the token and may name the feed by the organiser's names.
-    return {port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts()};
+    // The overlay's own words (its offline notice) in the interface's language.
+    return {port, shared, shared ? Settings().LiveToken() : QString(), Settings().LiveHosts(),
+            AerokickInterfaceLanguage(Settings().Language())};
 }
 
 void TAerokickMainDlg::LiveNamesChanged()
@@ -125,7 +127,7 @@ bool TAerokickMainDlg::StartLiveForThisRun(quint16 port)
 {
     // Loopback only, whatever the settings page says; the page shows it running.
     PrepareStart();
-    const bool ok = fLive->Start({port, false, {}, {}});
+    const bool ok = fLive->Start(LiveOptions(port, false));
     {
         const QSignalBlocker b1(cbLiveAnzeige), b2(cbLiveFreigeben), b3(spinLivePort);
         cbLiveAnzeige->setChecked(ok);

@@ -105,13 +105,17 @@ QByteArray EventFrame(const QByteArray &json, quint64 seq)
     return "id: " + QByteArray::number(seq) + "\nevent: state\ndata: " + json + "\n\n";
 }
 
-// The overlay page with the state it starts from.
-QByteArray OverlayPage(const QByteArray &stateJson)
+// The overlay page with the state it starts from, its texts in the interface's language.
+QByteArray OverlayPage(const QByteArray &stateJson, const QString &language)
 {
+    QByteArray page = Overlay();
+    // Before the state, so that a team name can never be taken for the language's place.
+    if (language == QLatin1String("en"))
+        page.replace("/*LANGUAGE*/\"de\"", "\"en\"");
     // The state goes into a script: "<" escaped, so that no team name can end the script.
     QByteArray state = stateJson;
     state.replace('<', "\\u003c");
-    return Overlay().replace("/*STATE*/null", state);
+    return page.replace("/*STATE*/null", state);
 }
 
 // The same time for a wrong token of any length and content.
@@ -634,7 +638,7 @@ void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
             Answer(c, 200, cJson, json, {}, c->headOnly);
             break;
         case TWant::Overlay:
-            Answer(c, 200, "text/html; charset=utf-8", OverlayPage(json), {}, c->headOnly);
+            Answer(c, 200, "text/html; charset=utf-8", OverlayPage(json, fOptions.language), {}, c->headOnly);
             break;
         case TWant::Stream:
             if (frame.isEmpty())

@@ -33,6 +33,8 @@ struct TLiveOptions {
     // Shared: further names or addresses a client may call the feed by, beside the machine's own
     // host name and addresses.
     QStringList hosts;
+    // The overlay page's own texts: "en" English, else German, the program's own language.
+    QString language = QStringLiteral("de");
 };
 
 // What a client may cost; a request beyond them gets an error and its connection is closed.
