@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QVariant>
 
 using namespace wintest;
@@ -206,6 +207,22 @@ TEST_F(AudienceWindowTwoScreens, ChosenScreenIsTakenUnlessItIsTheOperatorsAndThe
     ExpectFullScreenOn("Projector");
 }
 
+// Opened again where it already is (the last run's window, then --audience-screen), it keeps its
+// native window: a new one would show screen readers the audience window twice.
+TEST_F(AudienceWindowTwoScreens, OpenedAgainWhereItIsKeepsItsOneWindow)
+{
+    ExpectFullScreenOn("Projector");
+    const WId first = A().winId();
+    D().ShowAudience(1);
+    D().ShowAudience(-1);
+    ExpectFullScreenOn("Projector");
+    EXPECT_EQ(A().winId(), first);
+    int audienceWindows = 0;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        audienceWindows += w->isVisible() && w->title() == A().windowTitle();
+    EXPECT_EQ(audienceWindows, 1);
+}
+
 // A key that reaches the audience window (a desktop that made it the active one) is the operator's;
 // F2, F11 and F8 act from there too.
 TEST_F(AudienceWindowTwoScreens, KeysOnTheAudienceWindowReachTheMatch)
@@ -252,6 +269,39 @@ TEST_F(AudienceWindowOneScreen, OpensAsANormalResizableWindow)
         EXPECT_FALSE(A().isFullScreen()) << chosen;
         EXPECT_FALSE(A().windowFlags() & Qt::FramelessWindowHint) << chosen;
         EXPECT_TRUE(A().isVisible()) << chosen;
+    }
+}
+
+// With one screen the audience window takes the room beside or below the operator's window; with
+// no room for a readable one it opens behind, and the operator's window stays the active one.
+TEST_F(AudienceWindowOneScreen, GoesBesideTheOperatorsWindowWhereThereIsRoomElseBehindIt)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1) << "run with the one-screen file (see CMakeLists.txt)";
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QRect operatorWindow;
+        bool beside;
+    } cases[] = {{QRect(0, 0, 800, 560), true}, {QRect(0, 0, 1280, 560), true}, {QRect(0, 0, 1200, 760), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.operatorWindow.width());
+        D().mnuZuschauerAnzeige->trigger(); // closes it
+        ASSERT_FALSE(A().isVisible());
+        D().setGeometry(c.operatorWindow);
+        QCoreApplication::processEvents();
+        D().activateWindow();
+        D().mnuZuschauerAnzeige->trigger(); // opens it again
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(A().isVisible());
+        EXPECT_FALSE(A().isFullScreen());
+        EXPECT_FALSE(A().windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(avail.contains(A().frameGeometry()));
+        if (c.beside) {
+            EXPECT_FALSE(A().frameGeometry().intersects(D().frameGeometry()));
+            EXPECT_GE(A().width(), TAudienceWindow::cSmallestBeside);
+            EXPECT_NEAR(A().width() * 9.0 / 16.0, A().height(), 2);
+        } else {
+            EXPECT_EQ(QApplication::activeWindow(), &D());
+        }
     }
 }
 

@@ -130,6 +130,9 @@ void TAudienceWindow::keyReleaseEvent(QKeyEvent *e)
 
 void TAudienceWindow::ShowFullScreenOn(QScreen *screen)
 {
+    // Already there: new flags would make a new native window (and a second one for screen readers).
+    if (fTarget == screen && isVisible() && isFullScreen() && (windowFlags() & Qt::FramelessWindowHint))
+        return;
     fTarget = screen;
     // New flags hide the window; the screen's geometry is taken in the normal state.
     setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint);
@@ -142,20 +145,58 @@ void TAudienceWindow::ShowFullScreenOn(QScreen *screen)
     show();
 }
 
+QRect TAudienceWindow::PlaceBeside(const QRect &avail, const QRect &operatorFrame, const QMargins &frame)
+{
+    // The largest 16:9 window, up to 960 x 540, in the room right of or below the operator's
+    // window, its own frame inside the room too; none when neither has room for a readable one.
+    const QRect rooms[] = {QRect(QPoint(operatorFrame.right() + 1, avail.top()), avail.bottomRight()) - frame,
+                           QRect(QPoint(avail.left(), operatorFrame.bottom() + 1), avail.bottomRight()) - frame};
+    QRect best;
+    for (const QRect &room : rooms) {
+        if (room.width() <= 0 || room.height() <= 0)
+            continue;
+        const QSize size = QSize(960, 540).scaled(room.size().boundedTo(QSize(960, 540)), Qt::KeepAspectRatio);
+        if (size.width() > best.width())
+            best = QRect(room.topLeft(), size);
+    }
+    return best.width() >= cSmallestBeside ? best : QRect();
+}
+
 void TAudienceWindow::ShowAsWindow()
 {
     fTarget = nullptr;
-    setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
+    if (windowFlags() & Qt::FramelessWindowHint)
+        setWindowFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
     setWindowState(Qt::WindowNoState);
+    if (isVisible())
+        return;
     QScreen *home = OperatorScreen();
+    bool inFront = false;
     if (home) {
         const QRect avail = home->availableGeometry();
-        setGeometry(QRect(avail.topLeft() + QPoint(40, 40), QSize(std::min(960, avail.width() - 40),
-                                                                   std::min(540, avail.height() - 40))));
+        const QRect operatorFrame = fOperator ? fOperator->frameGeometry() : QRect();
+        // The desktop frames this window as it frames the operator's.
+        const QMargins frame = fOperator ? QMargins(fOperator->geometry().left() - operatorFrame.left(),
+                                                    fOperator->geometry().top() - operatorFrame.top(),
+                                                    operatorFrame.right() - fOperator->geometry().right(),
+                                                    operatorFrame.bottom() - fOperator->geometry().bottom())
+                                         : QMargins();
+        QRect place = fOperator ? PlaceBeside(avail, operatorFrame, frame) : QRect();
+        if (place.isEmpty()) {
+            // No room: a normal window the operator moves, behind the operator's window.
+            place = QRect(avail.topLeft() + QPoint(40, 40), QSize(std::min(960, avail.width() - 40),
+                                                                   std::min(540, avail.height() - 40)));
+            inFront = fOperator != nullptr;
+        }
+        setGeometry(place);
         create();
         windowHandle()->setScreen(home);
     }
     show();
+    if (inFront) {
+        fOperator->raise();
+        fOperator->activateWindow();
+    }
 }
 
 void TAudienceWindow::ScreenAdded(QScreen *screen)

@@ -33,6 +33,8 @@ public:
 
     // Largest font size the fitting may reach: 35 % of a 2160-pixel screen is above the usual 512.
     static constexpr float cLargestFont = 4096;
+    // Narrower than this, the room beside the operator's window on its one screen is not used.
+    static constexpr int cSmallestBeside = 320;
 
     TCircleShape *CircleTeam[2] = {};
     QLabel *lbNameTeam[2] = {};
@@ -73,6 +75,7 @@ protected:
 private:
     void ShowFullScreenOn(QScreen *screen);
     void ShowAsWindow();
+    static QRect PlaceBeside(const QRect &avail, const QRect &operatorFrame, const QMargins &frame);
     QScreen *OperatorScreen() const;
     // Fits a label's font to its text (or to a sample that stands for every text it can show).
     // Fits a label's font so its drawn ink fills it: text as wide, tallest as high as it allows.
