@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <QTreeWidgetItemIterator>
 #include <array>
+#include <map>
 #include <ctime>
 
 using namespace wintest;
@@ -465,6 +466,50 @@ TEST_F(ArchiveTest, MatchOfADeletedTeam)
     D().SpinBoxTore[0][0]->setValue(5);
     D().CornerButtonSpeicherTore->click();
     EXPECT_EQ(Stored(match, adler), (Goals{5, 2, 3, 0}));
+}
+
+// Every match in the tree shows a swatch of each team's colour, the first team's on the left, also
+// when the year loads in steps; the date nodes show none.
+TEST_F(ArchiveTest, MatchesShowTheColoursOfTheirTeams)
+{
+    const auto team = [this](const QString &name, quint32 colour) {
+        Rows(QString("INSERT INTO Teams (TeamName, TeamFarbe) VALUES ('%1', %2)").arg(name).arg(colour));
+        return Rows("SELECT MAX(ID) FROM Teams")[0][0].toInt();
+    };
+    const int adler = team("Adler", 0xFFFFCC00), falken = team("Falken", 0xFF008080), geier = team("Geier", 0xFF123456);
+    AddMatch("2025-03-15", "09:30:00.000", adler, falken, true);
+    AddMatch("2025-03-14", "10:00:00.000", geier, adler, true);
+    const std::map<QString, std::pair<QRgb, QRgb>> colours = {
+        {"09:30:00 Adler / Falken", {0xFFFFCC00, 0xFF008080}},
+        {"10:00:00 Geier / Adler", {0xFF123456, 0xFFFFCC00}},
+    };
+    const auto check = [&] {
+        int matches = 0;
+        for (QTreeWidgetItemIterator it(D().TreeView1); *it; ++it) {
+            QTreeWidgetItem *item = *it;
+            SCOPED_TRACE(item->text(0).toStdString());
+            if (!item->parent()) {
+                EXPECT_TRUE(item->icon(0).isNull());
+                continue;
+            }
+            ++matches;
+            const QImage image = item->icon(0).pixmap(D().TreeView1->iconSize()).toImage();
+            ASSERT_FALSE(image.isNull());
+            const auto [first, second] = colours.at(item->text(0));
+            EXPECT_EQ(image.pixel(image.width() / 4, image.height() / 2), first);
+            EXPECT_EQ(image.pixel(image.width() * 3 / 4, image.height() / 2), second);
+        }
+        EXPECT_EQ(matches, 2);
+    };
+    D().mnuTorArchiv->trigger();
+    check();
+
+    Access::ShortArchivSteps(D());
+    Laden(2025);
+    for (int i = 0; i < 100 && !D().btRefreshArchiv->isEnabled(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(D().btRefreshArchiv->isEnabled());
+    check();
 }
 
 // "Laden" is enabled again when loading fails.

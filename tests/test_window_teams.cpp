@@ -4,7 +4,10 @@
 
 #include "AerokickTexts.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QListView>
+#include <QSet>
 #include <QSignalSpy>
 
 using namespace wintest;
@@ -26,6 +29,51 @@ QStringList Texts(const QComboBox *cb)
 const QString cSame = AerokickTexts::cSameTeams;
 const QString cSaved = AerokickTexts::cTeamSaved;
 const QString cNoName = AerokickTexts::cNoTeamName;
+const QString cNoColour = "Keine Farbe";
+
+// The status line's reasons, as the operator reads them.
+QString TooLight(const QString &team, const QString &colour)
+{
+    return QString::fromUtf8("Die Farbe von %1 (%2) ist auf der Zuschauer-Anzeige kaum zu sehen: der Rahmen "
+                             "verschwindet vor dem weißen Torfeld.")
+        .arg(team, colour);
+}
+QString BothTooLight(const QString &team1, const QString &colour1, const QString &team2, const QString &colour2)
+{
+    return QString::fromUtf8("Die Farben von %1 (%2) und %3 (%4) sind auf der Zuschauer-Anzeige kaum zu sehen: die "
+                             "Rahmen verschwinden vor den weißen Torfeldern.")
+        .arg(team1, colour1, team2, colour2);
+}
+QString SameColour(const QString &team1, const QString &team2, const QString &colour)
+{
+    return QString::fromUtf8("%1 und %2 haben dieselbe Farbe (%3): auf der Zuschauer-Anzeige nicht zu unterscheiden.")
+        .arg(team1, team2, colour);
+}
+QString NearColour(const QString &team1, const QString &colour1, const QString &team2, const QString &colour2)
+{
+    return QString::fromUtf8("%1 (%2) und %3 (%4) haben fast die gleiche Farbe: auf der Zuschauer-Anzeige kaum zu "
+                             "unterscheiden.")
+        .arg(team1, colour1, team2, colour2);
+}
+
+// The colour of a swatch as painted at 16 × 16, at a point given in parts of its size.
+QRgb SwatchAt(const QIcon &icon, double x, double y)
+{
+    const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+    return image.isNull() ? 0xDEADBEEF : image.pixel(int(image.width() * x), int(image.height() * y));
+}
+QRgb SwatchCentre(const QIcon &icon) { return SwatchAt(icon, 0.5, 0.5); }
+// The empty swatch of "no colour": see-through, but struck through inside its outline (so that
+// it is not taken for white).
+bool EmptySwatch(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+    int inked = 0;
+    for (int y = 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            inked += qAlpha(image.pixel(x, y)) > 0;
+    return qAlpha(SwatchAt(icon, 0.25, 0.25)) == 0 && inked > 0;
+}
 
 QString DeleteQuestion(const QString &name)
 {
@@ -65,10 +113,10 @@ protected:
         ASSERT_GE(i, 0) << name.toStdString();
         cb->setCurrentIndex(i);
     }
-    void ChoosePicker(TColorComboBox *picker, const char *name)
+    void ChoosePicker(TColorComboBox *picker, const QString &name)
     {
         const int i = picker->findText(name);
-        ASSERT_GE(i, 0) << name;
+        ASSERT_GE(i, 0) << name.toStdString();
         picker->setCurrentIndex(i);
     }
     void Zurueck() { D().btTeamZurueck->click(); }
@@ -104,7 +152,7 @@ TEST_F(TeamsTest, ListsShowStoredTeamsInNameOrderWithTheirIds)
 // Choosing takes the stored team into the match at once; the scoreboard follows only at "zurück".
 TEST_F(TeamsTest, ChoosingTakesTheTeamAndZurueckShowsItOnTheScoreboard)
 {
-    StoreAndRestart({{"Adler", 0xFFFFD700}, {"Falken", 0xFF228B22}});
+    StoreAndRestart({{"Adler", 0xFFFFCC00}, {"Falken", 0xFF00A000}});
     const QString board1 = D().lbNameTeam1->text();
     const quint32 circle1 = D().CircleTeam1->Fill();
     D().mnuTeamsAnlegen->trigger();
@@ -117,9 +165,9 @@ TEST_F(TeamsTest, ChoosingTakesTheTeamAndZurueckShowsItOnTheScoreboard)
     EXPECT_EQ(S().GetTeam1()->Id(), IdOf("Adler"));
     EXPECT_EQ(S().GetTeam2()->Id(), IdOf("Falken"));
     EXPECT_EQ(D().edTeamName1->text(), "Adler");
-    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFFD700u);
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFFCC00u);
     EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Gold");
-    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), "Forestgreen");
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), QString::fromUtf8("Grün"));
     EXPECT_EQ(D().lbNameTeam1->text(), board1);
     EXPECT_EQ(D().CircleTeam1->Fill(), circle1);
 
@@ -127,8 +175,8 @@ TEST_F(TeamsTest, ChoosingTakesTheTeamAndZurueckShowsItOnTheScoreboard)
     EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
     EXPECT_EQ(D().lbNameTeam1->text(), "Adler");
     EXPECT_EQ(D().lbNameTeam2->text(), "Falken");
-    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFFFD700u);
-    EXPECT_EQ(D().CircleTeam2->Fill(), 0xFF228B22u);
+    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFFFCC00u);
+    EXPECT_EQ(D().CircleTeam2->Fill(), 0xFF00A000u);
 
     // Opening the tab again keeps the lists' selection. Edits of a stored team hold for the
     // match and the scoreboard only, until a "spielt" click marks the side as changed.
@@ -136,14 +184,14 @@ TEST_F(TeamsTest, ChoosingTakesTheTeamAndZurueckShowsItOnTheScoreboard)
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Adler");
     EXPECT_EQ(D().cbAuswahlTeam2->currentText(), "Falken");
     D().edTeamName1->setText("Adler!");
-    ChoosePicker(D().ColorComboBoxTeam1, "Orchid");
-    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFDA70D6u);
-    EXPECT_EQ(S().GetTeam1()->TeamFarbe(), 0xFFFFD700u); // the swatch only, until taken over
+    ChoosePicker(D().ColorComboBoxTeam1, "Flieder");
+    EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFDDA0DDu);
+    EXPECT_EQ(S().GetTeam1()->TeamFarbe(), 0xFFFFCC00u); // the swatch only, until taken over
     Zurueck();
     EXPECT_EQ(D().lbNameTeam1->text(), "Adler!");
-    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFDA70D6u);
+    EXPECT_EQ(D().CircleTeam1->Fill(), 0xFFDDA0DDu);
     EXPECT_EQ(NameOf(S().GetTeam1()->Id()), "Adler");
-    EXPECT_EQ(ColourOf(S().GetTeam1()->Id()), 0xFFFFD700LL);
+    EXPECT_EQ(ColourOf(S().GetTeam1()->Id()), 0xFFFFCC00LL);
 
     D().mnuTeamsAnlegen->trigger();
     EXPECT_FALSE(Access::Team1Changed(D()));
@@ -268,7 +316,7 @@ TEST_F(TeamsTest, AppendStoresANewRowAlsoForAStoredTeam)
         ASSERT_EQ(team->Id(), adler);
         const QString name = QString("Adler %1").arg(s.team);
         (D().*s.edit)->setText(name);
-        ChoosePicker(D().*s.picker, "Teal");
+        ChoosePicker(D().*s.picker, "Petrol");
         const int rows = TeamRows();
         (D().*s.append)->click();
         EXPECT_TRUE(dialogs->messages.empty()) << "saved without a box to click away";
@@ -430,11 +478,11 @@ TEST_F(TeamsTest, DeleteAsksAndOnlyYesDeletes)
 // The null entry gives the colour 0; stored, it reads back as the default of the loading side.
 TEST_F(TeamsTest, NullColourReadsBackAsTheSideDefault)
 {
-    EXPECT_EQ(D().ColorComboBoxTeam1->currentIndex(), 147);
-    EXPECT_EQ(D().ColorComboBoxTeam2->currentIndex(), 147);
+    EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), cNoColour);
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), cNoColour);
     D().mnuTeamsAnlegen->trigger();
-    ChoosePicker(D().ColorComboBoxTeam1, "Navy");
-    D().ColorComboBoxTeam1->setCurrentIndex(147);
+    ChoosePicker(D().ColorComboBoxTeam1, "Dunkelblau");
+    ChoosePicker(D().ColorComboBoxTeam1, "Keine Farbe");
     EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0x00000000u);
     D().edTeamName1->setText("Nacht");
     D().imAppendTeam->click();
@@ -445,56 +493,230 @@ TEST_F(TeamsTest, NullColourReadsBackAsTheSideDefault)
     Choose(D().cbAuswahlTeam2, "Nacht");
     EXPECT_EQ(S().GetTeam2()->TeamFarbe(), 0xFF0000FFu);
     EXPECT_EQ(D().rectTeamFarbe2->Fill(), 0xFF0000FFu);
-    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), "Blue");
+    EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), "Blau");
     Open();
     D().mnuTeamsAnlegen->trigger();
     Choose(D().cbAuswahlTeam1, "Nacht");
     EXPECT_EQ(S().GetTeam1()->TeamFarbe(), 0xFFFF0000u);
     EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFF0000u);
-    EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Red");
+    EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Rot");
 }
 
-TEST(ColorComboBoxTest, NamedColoursThenNull)
+// A stored colour outside the list is shown as it is and kept: choosing the team, taking it into
+// the match, storing it and choosing it again never put a listed colour in its place.
+TEST_F(TeamsTest, AColourOutsideTheListIsShownAndKept)
+{
+    struct Case {
+        quint32 colour;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {0xFF123456, "Eigene Farbe (#123456)"},
+        {0xFFDA70D6, "Eigene Farbe (#DA70D6)"}, // Orchid of the English list
+        {0x80FF0000, "Eigene Farbe (#80FF0000)"},
+    };
+    StoreAndRestart({{"Falken", 0xFF0000FF}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString name = QString("Eigene %1").arg(c.colour, 8, 16);
+        StoreAndRestart({{name, c.colour}});
+        const int id = IdOf(name);
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().cbAuswahlTeam1, "Falken"); // the picker on a listed colour first
+        EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), "Blau");
+        Choose(D().cbAuswahlTeam1, name);
+        EXPECT_EQ(D().ColorComboBoxTeam1->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(D().ColorComboBoxTeam1->Color(), c.colour);
+        EXPECT_EQ(D().rectTeamFarbe1->Fill(), c.colour);
+        if (c.colour >> 24 == 0xFF)
+            EXPECT_EQ(SwatchCentre(D().ColorComboBoxTeam1->itemIcon(D().ColorComboBoxTeam1->currentIndex())), c.colour);
+
+        // Another colour chosen and the own one chosen back.
+        ChoosePicker(D().ColorComboBoxTeam1, "Rot");
+        EXPECT_EQ(D().rectTeamFarbe1->Fill(), 0xFFFF0000u);
+        ChoosePicker(D().ColorComboBoxTeam1, c.shown);
+        EXPECT_EQ(D().rectTeamFarbe1->Fill(), c.colour);
+
+        // Stored again with a new name: the colour goes along unchanged.
+        D().cbSpielerAktiv[0][0]->click();
+        D().edTeamName1->setText(name + "!");
+        D().edTeamName2->setText("Gegner");
+        Zurueck();
+        ASSERT_FALSE(OnTeams());
+        EXPECT_EQ(NameOf(id), name + "!");
+        EXPECT_EQ(ColourOf(id), qint64(c.colour));
+        EXPECT_EQ(S().GetTeam1()->TeamFarbe(), c.colour);
+        EXPECT_EQ(D().CircleTeam1->Fill(), c.colour);
+
+        // Read back from the file by a new window.
+        Open();
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().cbAuswahlTeam2, name + "!");
+        EXPECT_EQ(D().ColorComboBoxTeam2->currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(D().rectTeamFarbe2->Fill(), c.colour);
+        Zurueck();
+        EXPECT_EQ(ColourOf(id), qint64(c.colour));
+        EXPECT_TRUE(dialogs->messages.empty());
+    }
+}
+
+// Each team in the lists, open or closed, shows a swatch of its stored colour; a team stored
+// without one shows an empty swatch. The swatches stay through a refill.
+TEST_F(TeamsTest, TeamListsShowASwatchOfEachTeam)
+{
+    const std::pair<QString, quint32> teams[] = {{"Adler", 0xFFFFCC00}, {"Falken", 0xFF123456}, {"Nacht", 0}};
+    StoreAndRestart({std::begin(teams), std::end(teams)});
+    for (int refill = 0; refill < 2; ++refill) {
+        SCOPED_TRACE(refill);
+        for (QComboBox *cb : {D().cbAuswahlTeam1, D().cbAuswahlTeam2}) {
+            SCOPED_TRACE(cb->objectName().toStdString());
+            ASSERT_EQ(cb->count(), 3);
+            auto *popup = qobject_cast<QListView *>(cb->view());
+            ASSERT_TRUE(popup);
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(teams[i].first.toStdString());
+                ASSERT_EQ(cb->itemText(i), teams[i].first);
+                const QIcon closed = cb->itemIcon(i);
+                const QIcon open = qvariant_cast<QIcon>(
+                    popup->model()->index(i, popup->modelColumn()).data(Qt::DecorationRole));
+                for (const QIcon &icon : {closed, open}) {
+                    ASSERT_FALSE(icon.isNull());
+                    if (teams[i].second == 0)
+                        EXPECT_TRUE(EmptySwatch(icon));
+                    else
+                        EXPECT_EQ(SwatchCentre(icon), teams[i].second);
+                }
+            }
+        }
+        D().imAppendTeam->click(); // a blank name: refused, but the lists are refilled
+        dialogs->messages.clear();
+    }
+}
+
+// What the board cannot show is said in the status line with its reason, for the teams as chosen,
+// coloured and named on the page; no box is put in the operator's way.
+TEST_F(TeamsTest, StatusLineWarnsOfColoursTheBoardCannotShow)
+{
+    const QString baeren = QString::fromUtf8("Bären"), weiss = QString::fromUtf8("Weiß");
+    StoreAndRestart({{"Adler", 0xFFFF0000},
+                     {baeren, 0xFF0000FF},
+                     {"Schnee", 0xFFFFFFFF},
+                     {"Elfen", 0xFFFFFFF0},
+                     {QString::fromUtf8("Füchse"), 0xFFFF0000},
+                     {QString::fromUtf8("Löwen"), 0xFFFFA500},
+                     {"Tiger", 0xFFFF8C00},
+                     {"Geier", 0xFF8B0000}});
+    struct Case {
+        const char *team1, *team2;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Adler", "Bären", ""},
+        {"Adler", "Geier", ""}, // red and dark red are told apart
+        {"Schnee", "Bären", TooLight("Schnee", weiss)},
+        {"Adler", "Elfen", TooLight("Elfen", "Eigene Farbe (#FFFFF0)")},
+        {"Adler", "Füchse", SameColour("Adler", QString::fromUtf8("Füchse"), "Rot")},
+        {"Löwen", "Tiger", NearColour(QString::fromUtf8("Löwen"), "Eigene Farbe (#FFA500)", "Tiger", "Orange")},
+        {"Schnee", "Elfen", BothTooLight("Schnee", weiss, "Elfen", "Eigene Farbe (#FFFFF0)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.team1) + " / " + c.team2);
+        Open();
+        D().mnuTeamsAnlegen->trigger();
+        Choose(D().cbAuswahlTeam1, QString::fromUtf8(c.team1));
+        Choose(D().cbAuswahlTeam2, QString::fromUtf8(c.team2));
+        EXPECT_EQ(D().lbTeamStatus->text(), c.expected);
+        EXPECT_TRUE(dialogs->messages.empty());
+    }
+
+    // The colour boxes and the names as edited count, not only the stored teams.
+    Open();
+    D().mnuTeamsAnlegen->trigger();
+    Choose(D().cbAuswahlTeam1, "Schnee");
+    Choose(D().cbAuswahlTeam2, baeren);
+    ASSERT_EQ(D().lbTeamStatus->text(), TooLight("Schnee", weiss));
+    ChoosePicker(D().ColorComboBoxTeam1, "Gelb"); // light, but its hue shows
+    EXPECT_EQ(D().lbTeamStatus->text(), "");
+    ChoosePicker(D().ColorComboBoxTeam2, "Gelb");
+    EXPECT_EQ(D().lbTeamStatus->text(), SameColour("Schnee", baeren, "Gelb"));
+    D().edTeamName1->setText("Sonne");
+    EXPECT_EQ(D().lbTeamStatus->text(), SameColour("Sonne", baeren, "Gelb"));
+    D().edTeamName2->clear();
+    EXPECT_EQ(D().lbTeamStatus->text(), SameColour("Sonne", "Team 2", "Gelb"));
+    ChoosePicker(D().ColorComboBoxTeam2, weiss);
+    EXPECT_EQ(D().lbTeamStatus->text(), TooLight("Team 2", weiss));
+
+    // A save is reported first, the warning stays behind it; the page opened again starts afresh.
+    D().edTeamName2->setText("Wolken");
+    D().imAppendTeam2->click();
+    EXPECT_EQ(D().lbTeamStatus->text(), cSaved + " (Wolken) " + TooLight("Wolken", weiss));
+    ChoosePicker(D().ColorComboBoxTeam2, "Blau");
+    EXPECT_EQ(D().lbTeamStatus->text(), cSaved + " (Wolken)");
+    ChoosePicker(D().ColorComboBoxTeam2, weiss);
+    Zurueck();
+    D().mnuTeamsAnlegen->trigger();
+    EXPECT_EQ(D().lbTeamStatus->text(), TooLight("Wolken", weiss));
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// German names, each with its swatch, then the null colour; a colour outside the list gets one
+// entry of its own instead of being passed over.
+TEST(ColorComboBoxTest, GermanNamesWithSwatchesThenNoColourAndOwnColours)
 {
     TColorComboBox picker;
-    ASSERT_EQ(picker.count(), 148);
-    EXPECT_EQ(picker.itemText(0), "Aliceblue");
-    EXPECT_EQ(picker.itemText(146), "Yellowgreen");
-    for (int i = 1; i < 147; ++i)
-        EXPECT_LT(picker.itemText(i - 1), picker.itemText(i)) << i;
-    EXPECT_EQ(picker.itemData(147).value<quint32>(), 0u);
-    picker.setCurrentIndex(picker.findText("Red"));
+    const int listed = picker.count();
+    EXPECT_GE(listed, 31);
+    EXPECT_LE(listed, 42);
+    const char *expected[] = {"Rot",   "Dunkelrot", "Orange", "Gelb",  "Gold",    "Hellgrün", "Grün",  "Dunkelgrün", "Türkis",
+                              "Hellblau", "Blau", "Dunkelblau", "Violett", "Pink", "Braun", "Grau", "Schwarz", "Weiß"};
+    for (const char *name : expected)
+        EXPECT_GE(picker.findText(QString::fromUtf8(name)), 0) << name;
+    for (const char *english : {"Aliceblue", "Red", "Blue", "White", "Null"})
+        EXPECT_LT(picker.findText(english), 0) << english;
+    QSet<QString> names;
+    for (int i = 0; i < listed; ++i) {
+        SCOPED_TRACE(picker.itemText(i).toStdString());
+        names.insert(picker.itemText(i));
+        const quint32 value = picker.itemData(i).value<quint32>();
+        // The swatch shows the item's colour (the empty one none at all).
+        if (value == 0)
+            EXPECT_TRUE(EmptySwatch(picker.itemIcon(i)));
+        else
+            EXPECT_EQ(SwatchCentre(picker.itemIcon(i)), value);
+    }
+    EXPECT_EQ(names.size(), listed) << "every name once";
+    EXPECT_EQ(picker.itemText(listed - 1), cNoColour);
+    EXPECT_EQ(picker.itemData(listed - 1).value<quint32>(), 0u);
+    // The sides' own colours have a name.
+    picker.setCurrentIndex(picker.findText("Rot"));
     EXPECT_EQ(picker.Color(), 0xFFFF0000u);
-    picker.setCurrentIndex(picker.findText("Cornflowerblue"));
-    EXPECT_EQ(picker.Color(), 0xFF6495EDu);
+    picker.setCurrentIndex(picker.findText("Blau"));
+    EXPECT_EQ(picker.Color(), 0xFF0000FFu);
     picker.setCurrentIndex(-1);
     EXPECT_EQ(picker.Color(), 0u);
 
     struct Case {
         quint32 colour;
-        int start;
-        const char *selected; // nullptr: the selection stays at start; "": the null item
+        const char *shown;
     };
     const Case cases[] = {
-        {0xFF00FFFF, 0, "Aqua"},    // before Cyan
-        {0xFFFF00FF, 0, "Fuchsia"}, // before Magenta
-        {0xFF808080, 0, "Gray"},    // before Grey
-        {0xFFFF0000, 147, "Red"},
-        {0x00000000, 0, ""},
-        {0xFF123456, 5, nullptr},
-        {0x80FF0000, 5, nullptr}, // alpha counts
-        {0x00FF0000, -1, nullptr},
+        {0xFFFF0000, "Rot"},
+        {0x00000000, "Keine Farbe"},
+        {0xFF123456, "Eigene Farbe (#123456)"},
+        {0xFF00FFFF, "Eigene Farbe (#00FFFF)"}, // Aqua of the English list
+        {0x80FF0000, "Eigene Farbe (#80FF0000)"}, // alpha counts
+        {0x00FF0000, "Eigene Farbe (#00FF0000)"},
+        {0xFFFFFFFF, "Weiß"},
+        {0xFF123456, "Eigene Farbe (#123456)"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.colour);
-        picker.setCurrentIndex(c.start);
+        SCOPED_TRACE(c.shown);
         picker.SetColor(c.colour);
-        if (c.selected) {
-            EXPECT_EQ(picker.currentIndex(), *c.selected ? picker.findText(c.selected) : 147);
-            EXPECT_EQ(picker.Color(), c.colour);
-        } else {
-            EXPECT_EQ(picker.currentIndex(), c.start);
-        }
+        EXPECT_EQ(picker.currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(picker.Color(), c.colour);
+        EXPECT_LE(picker.count(), listed + 1) << "one entry for an own colour at most";
+        if (c.colour >> 24 == 0xFF)
+            EXPECT_EQ(SwatchCentre(picker.itemIcon(picker.currentIndex())), c.colour);
     }
 }
 

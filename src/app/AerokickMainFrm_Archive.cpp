@@ -125,6 +125,8 @@ void TAerokickMainDlg::CreateArchivPage()
     TreeView1->setObjectName("TreeView1");
     TreeView1->setHeaderHidden(true);
     TreeView1->setUniformRowHeights(true);
+    // A match's two team colours side by side, the first team's on the left.
+    TreeView1->setIconSize(QSize(20, 10));
     SetAlign(TreeView1, TAlign::Client);
     connect(TreeView1, &QTreeWidget::itemClicked, this, Guard(&TAerokickMainDlg::TreeView1Click));
     // A click on the tree outside any item also counts: it shows the selected match again.
@@ -307,6 +309,7 @@ bool TAerokickMainDlg::TreeBuildStep(qint64 budgetMs)
                                                                     m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
         // The list cuts a long entry with "…"; the whole entry is its tooltip.
         item->setToolTip(0, item->text(0));
+        item->setIcon(0, ColorSwatches(m->GetTeam(1)->TeamFarbe(), m->GetTeam(2)->TeamFarbe()));
         b.dict.insert(item, m);
     }
     return true;

@@ -1,6 +1,7 @@
 // Teams page: choosing, creating, colouring and deleting the two teams of the current match.
 #include "AerokickMainFrm.h"
 
+#include "AerokickColors.h"
 #include "AerokickNames.h"
 #include "AerokickTexts.h"
 
@@ -8,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -66,6 +69,56 @@ public:
     }
 };
 
+// The team rows as both lists show them: each name with a swatch of the team's stored colour.
+class TTeamSwatchModel : public QIdentityProxyModel {
+public:
+    explicit TTeamSwatchModel(QSqlQueryModel *rows, QObject *parent) : QIdentityProxyModel(parent)
+    {
+        setSourceModel(rows);
+        // The colour column is looked up once per statement: a long list asks for every row shown.
+        // Swatches are shared by the teams of a colour, and kept no longer than one filling.
+        connect(this, &QAbstractItemModel::modelReset, this, [this] {
+            fColorColumn = -2;
+            fSwatches.clear();
+        });
+    }
+
+    QVariant data(const QModelIndex &item, int role) const override
+    {
+        if (role != Qt::DecorationRole || !item.isValid())
+            return QIdentityProxyModel::data(item, role);
+        auto *rows = static_cast<QSqlQueryModel *>(sourceModel());
+        if (fColorColumn == -2)
+            fColorColumn = rows->record().indexOf("TeamFarbe");
+        if (fColorColumn < 0)
+            return QVariant();
+        const TAlphaColor c = AerokickColors::FromStored(rows->data(rows->index(item.row(), fColorColumn)));
+        QIcon &icon = fSwatches[c];
+        if (icon.isNull())
+            icon = ColorSwatch(c);
+        return icon;
+    }
+
+private:
+    mutable int fColorColumn = -2;
+    mutable QHash<TAlphaColor, QIcon> fSwatches;
+};
+
+const char *const kSaveNote = "aerokickSaveNote";
+
+// The status line: the last save, then why the board cannot show the two teams' colours well,
+// as the page has them now (names as typed, colours as chosen).
+void ShowTeamStatus(TAerokickMainDlg &d)
+{
+    QStringList parts = {d.lbTeamStatus->property(kSaveNote).toString(),
+                         AerokickColors::Warning(d.edTeamName1->text(), d.rectTeamFarbe1->Fill(),
+                                                 d.edTeamName2->text(), d.rectTeamFarbe2->Fill())};
+    parts.removeAll(QString());
+    const QString text = parts.join(' ');
+    d.lbTeamStatus->setText(text);
+    d.lbTeamStatus->setToolTip(text);
+}
+
 } // namespace
 
 void TAerokickMainDlg::CreateTeamsPage()
@@ -73,10 +126,12 @@ void TAerokickMainDlg::CreateTeamsPage()
     CreateZurueckBar(tabTeams, "ToolBar2", "btTeamZurueck", btTeamZurueck);
     ToolBar2 = btTeamZurueck->parentWidget();
     connect(btTeamZurueck, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTeamZurueckClick));
-    // A save is confirmed here, not in a box to click away at every team.
+    // A save is confirmed here, not in a box to click away at every team; so are colours the
+    // audience board cannot show well, while the operator goes on.
     lbTeamStatus = new QLabel(ToolBar2);
     lbTeamStatus->setObjectName("lbTeamStatus");
     lbTeamStatus->setTextFormat(Qt::PlainText);
+    lbTeamStatus->setWordWrap(true);
     lbTeamStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lbTeamStatus->resize(400, 34);
     SetAlign(lbTeamStatus, TAlign::Client, QMargins(15, 3, 3, 3));
@@ -92,6 +147,8 @@ void TAerokickMainDlg::CreateTeamsPage()
         });
     });
 
+    auto *swatchRows = new TTeamSwatchModel(FDQueryTeams->Model(), this);
+    swatchRows->setObjectName("TeamSwatchRows");
     for (int side = 0; side < 2; ++side) {
         const QString n = QString::number(side + 1);
         auto *gb = new QGroupBox(tr("Team %1").arg(n), tabTeams);
@@ -100,7 +157,7 @@ void TAerokickMainDlg::CreateTeamsPage()
 
         auto *cb = new QComboBox(gb);
         cb->setObjectName("cbAuswahlTeam" + n);
-        cb->setModel(FDQueryTeams->Model());
+        cb->setModel(swatchRows);
         // One line per team: the open list then lays out only the rows it shows, not all of them.
         if (auto *list = qobject_cast<QListView *>(cb->view()))
             list->setUniformItemSizes(true);
@@ -118,6 +175,7 @@ void TAerokickMainDlg::CreateTeamsPage()
         ed->setObjectName("edTeamName" + n);
         ed->setValidator(new TTeamNameValidator(ed));
         ed->setGeometry(10, 82, 320, 26);
+        connect(ed, &QLineEdit::textChanged, this, [this] { ShowTeamStatus(*this); });
 
         auto *lbFarbe = new QLabel(tr("Team Farbe:"), gb);
         lbFarbe->setGeometry(10, 118, 320, 18);
@@ -127,7 +185,7 @@ void TAerokickMainDlg::CreateTeamsPage()
         auto *picker = new TColorComboBox(gb);
         picker->setObjectName("ColorComboBoxTeam" + n);
         picker->setGeometry(70, 138, 260, 26);
-        picker->setCurrentIndex(147);
+        picker->SetColor(AerokickColors::cNoColor);
 
         auto *players = new QGroupBox(tr("Spieler"), gb);
         players->setObjectName("gbSpielerTeam" + n);
@@ -236,7 +294,8 @@ void TAerokickMainDlg::mnuTeamsAnlegenClick()
     fTeam2Changed = false;
     SetTeam1Controls();
     SetTeam2Controls();
-    lbTeamStatus->clear();
+    lbTeamStatus->setProperty(kSaveNote, QVariant());
+    ShowTeamStatus(*this);
     ShowPage(tabTeams);
 }
 
@@ -254,6 +313,7 @@ void TAerokickMainDlg::SetTeamControls(int n)
     s.edit->setText(s.team->TeamName());
     s.swatch->SetFill(s.team->TeamFarbe());
     s.picker->SetColor(s.team->TeamFarbe());
+    ShowTeamStatus(*this);
 }
 
 void TAerokickMainDlg::SetTeamByQuery(int n)
@@ -315,8 +375,16 @@ void TAerokickMainDlg::SetTeam2ByEdits() { SetTeamByEdits(2); }
 void TAerokickMainDlg::cbAuswahlTeam1Change() { AuswahlTeamChange(1); }
 void TAerokickMainDlg::cbAuswahlTeam2Change() { AuswahlTeamChange(2); }
 
-void TAerokickMainDlg::ColorComboBoxTeam1Change() { rectTeamFarbe1->SetFill(ColorComboBoxTeam1->Color()); }
-void TAerokickMainDlg::ColorComboBoxTeam2Change() { rectTeamFarbe2->SetFill(ColorComboBoxTeam2->Color()); }
+void TAerokickMainDlg::ColorComboBoxTeam1Change()
+{
+    rectTeamFarbe1->SetFill(ColorComboBoxTeam1->Color());
+    ShowTeamStatus(*this);
+}
+void TAerokickMainDlg::ColorComboBoxTeam2Change()
+{
+    rectTeamFarbe2->SetFill(ColorComboBoxTeam2->Color());
+    ShowTeamStatus(*this);
+}
 
 int TAerokickMainDlg::ImageSide(QObject *sender) const
 {
@@ -371,8 +439,11 @@ void TAerokickMainDlg::imAppendTeamClick()
             s.edit->setFocus();
             return;
         }
-        if (fMatch->AssignTeam(side, TeamByEdits(side), TMatchController::TTeamStore::AsNew, true))
-            lbTeamStatus->setText(AerokickTexts::cTeamSaved.Text() + QStringLiteral(" (%1)").arg(TrimControl(s.edit->text())));
+        if (fMatch->AssignTeam(side, TeamByEdits(side), TMatchController::TTeamStore::AsNew, true)) {
+            lbTeamStatus->setProperty(kSaveNote, AerokickTexts::cTeamSaved.Text() +
+                                                     QStringLiteral(" (%1)").arg(TrimControl(s.edit->text())));
+            ShowTeamStatus(*this);
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 // Painting and layout of the small widgets the screens are built from.
 #include "AerokickWidgets.h"
 
+#include "AerokickColors.h"
+
 #include <QProgressBar>
 
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -368,39 +371,28 @@ float FontSizeOf(const QWidget *w)
 
 // ---- TColorComboBox ----
 
-const std::vector<std::pair<const char *, TAlphaColorW>> &TColorComboBox::NamedColors()
-{
-    static const std::vector<std::pair<const char *, TAlphaColorW>> colors = [] {
-        std::vector<std::pair<const char *, TAlphaColorW>> out;
-        static std::vector<QByteArray> names;
-        for (const QString &n : QColor::colorNames()) {
-            if (n == QLatin1String("transparent"))
-                continue;
-            QString cap = n;
-            cap[0] = cap[0].toUpper();
-            names.push_back(cap.toLatin1());
-        }
-        std::sort(names.begin(), names.end());
-        for (const QByteArray &n : names)
-            out.emplace_back(n.constData(), QColor(QString::fromLatin1(n).toLower()).rgba());
-        return out;
-    }();
-    return colors;
-}
-
 namespace {
 
-// A colour swatch painted only when it is shown: 148 items in two lists would otherwise
-// cost start-up time for pictures nobody has opened yet.
+// Colour swatches side by side, painted only when shown: a long team list or archive year would
+// otherwise paint pictures nobody looks at.
 class TSwatchIconEngine : public QIconEngine {
 public:
-    explicit TSwatchIconEngine(TAlphaColorW c) : fColor(c) {}
+    explicit TSwatchIconEngine(std::vector<TAlphaColorW> colors) : fColors(std::move(colors)) {}
     void paint(QPainter *p, const QRect &r, QIcon::Mode, QIcon::State) override
     {
+        const int n = int(fColors.size());
+        const int gap = n > 1 ? std::max(2, r.width() / 10) : 0;
+        const int w = (r.width() - gap * (n - 1)) / n;
         p->save();
-        p->setBrush(ToQColor(fColor));
         p->setPen(Qt::black);
-        p->drawRect(r.adjusted(0, 0, -1, -1));
+        for (int i = 0; i < n; ++i) {
+            const QRect box = QRect(r.x() + i * (w + gap), r.y(), w, r.height()).adjusted(0, 0, -1, -1);
+            p->setBrush(ToQColor(fColors[size_t(i)]));
+            p->drawRect(box);
+            // No colour at all is struck through, not taken for white.
+            if (qAlpha(fColors[size_t(i)]) == 0)
+                p->drawLine(box.bottomLeft(), box.topRight());
+        }
         p->restore();
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -411,21 +403,27 @@ public:
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         return pm;
     }
-    QIconEngine *clone() const override { return new TSwatchIconEngine(fColor); }
+    QIconEngine *clone() const override { return new TSwatchIconEngine(fColors); }
 
 private:
-    TAlphaColorW fColor;
+    std::vector<TAlphaColorW> fColors;
 };
 
 } // namespace
 
+QIcon ColorSwatch(TAlphaColorW c) { return QIcon(new TSwatchIconEngine({c})); }
+
+QIcon ColorSwatches(TAlphaColorW left, TAlphaColorW right) { return QIcon(new TSwatchIconEngine({left, right})); }
+
 TColorComboBox::TColorComboBox(QWidget *parent) : QComboBox(parent)
 {
-    auto swatch = [](TAlphaColorW c) { return QIcon(new TSwatchIconEngine(c)); };
-    for (const auto &[name, value] : NamedColors())
-        addItem(swatch(value), QString::fromLatin1(name), QVariant::fromValue<quint32>(value));
-    addItem(swatch(0), QStringLiteral("Null"), QVariant::fromValue<quint32>(0));
-    setMaxVisibleItems(20);
+    for (const AerokickColors::TNamedColor &n : AerokickColors::Named())
+        addItem(ColorSwatch(n.value), AerokickColors::Name(n.value), QVariant::fromValue<quint32>(n.value));
+    addItem(ColorSwatch(AerokickColors::cNoColor), AerokickColors::Name(AerokickColors::cNoColor),
+            QVariant::fromValue<quint32>(AerokickColors::cNoColor));
+    fListed = count();
+    // The whole list at once: colours are compared by eye, not scrolled through.
+    setMaxVisibleItems(fListed + 1);
 }
 
 TAlphaColorW TColorComboBox::Color() const
@@ -435,12 +433,31 @@ TAlphaColorW TColorComboBox::Color() const
 
 void TColorComboBox::SetColor(TAlphaColorW c)
 {
-    for (int i = 0; i < count(); ++i) {
-        if (itemData(i).value<quint32>() == c) {
-            setCurrentIndex(i);
-            return;
+    const int before = currentIndex();
+    const TAlphaColorW beforeColor = Color();
+    {
+        // One change signal at most, after the entries are settled.
+        const QSignalBlocker quiet(this);
+        int found = -1;
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (itemData(i).value<quint32>() == c)
+                found = i;
+        if (found < 0) {
+            // A stored colour outside the list stays what it is: stored files rely on it.
+            if (count() == fListed)
+                addItem(QString());
+            found = fListed;
+            setItemText(found, AerokickColors::Name(c));
+            setItemIcon(found, ColorSwatch(c));
+            setItemData(found, QVariant::fromValue<quint32>(c));
         }
+        setCurrentIndex(found);
+        // Another team's own colour is no choice for this one.
+        if (found < fListed && count() > fListed)
+            removeItem(fListed);
     }
+    if (currentIndex() != before || Color() != beforeColor)
+        emit currentIndexChanged(currentIndex());
 }
 
 float FitInkFontSize(const QWidget *aControl, const QString &text, const QString &tallest, const QFont &font,

@@ -158,15 +158,23 @@ QLabel *MakeBoardLabel(QWidget *parent, const QString &name, const QString &text
                        const QColor &color, Qt::Alignment align = Qt::AlignCenter, bool elided = false);
 QColor ToQColor(TAlphaColorW c);
 
-// Drop-down of the 147 named colours in alphabetical order, then the null colour at index 147.
+// A small square of the colour, outlined; painted only when shown.
+QIcon ColorSwatch(TAlphaColorW c);
+// Two such squares side by side, the first on the left: a match's two teams.
+QIcon ColorSwatches(TAlphaColorW left, TAlphaColorW right);
+
+// Drop-down of the named team colours with their swatches, then "Keine Farbe" (0). A colour
+// outside the list is shown as one more entry of its own, named by its value.
 class TColorComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit TColorComboBox(QWidget *parent = nullptr);
     TAlphaColorW Color() const;
-    // Selects the first item with exactly this value; leaves the selection alone when none has it.
+    // Selects the item with exactly this value (alpha counts), else the colour's own entry.
     void SetColor(TAlphaColorW c);
-    static const std::vector<std::pair<const char *, TAlphaColorW>> &NamedColors();
+
+private:
+    int fListed = 0; // the named colours and "Keine Farbe"; the own entry follows them
 };
 
 // Takes one key: the key pressed is the field's key at once, with no wait for a second one.

@@ -1,5 +1,6 @@
 // Match records, their lists and the rules by which the manager moves a match through its sets.
 #include "AerokickObjects.h"
+#include "AerokickColors.h"
 #include "AerokickDB.h"
 
 #include <QSqlDatabase>
@@ -80,7 +81,7 @@ void TTeam::AssignDS(const QSqlRecord &ds, TAlphaColor DefaultColor)
 
 void TTeam::AssignValues(const QVariant &id, const QVariant &name, const QVariant &farbe, TAlphaColor DefaultColor)
 {
-    const TAlphaColor color = static_cast<TAlphaColor>(static_cast<quint64>(ReadInt64(farbe)) & 0xFFFFFFFFu);
+    const TAlphaColor color = AerokickColors::FromStored(farbe);
     fId = ReadInt64(id);
     fTeamName = ReadText(name);
     fTeamFarbe = color != 0 ? color : DefaultColor;
