@@ -9,6 +9,7 @@
 #include "AerokickMatchController.h"
 
 #include <QSqlQuery>
+#include <QTest>
 #include <QUndoStack>
 #include <array>
 #include <memory>
@@ -1243,7 +1244,7 @@ using KeptSet = MatchFlow;
 // The controller goes without a set end (a crash); the next one continues the kept set, paused.
 TEST_F(KeptSet, RestoredPausedAndPlayedOn)
 {
-    // set 1, 2:1, 00:07 shown; the clock is kept every 2 s, last at 00:08
+    // set 1, 2:1, 00:07 shown: the clock is kept at every second shown
     Script("sttttxxmttt");
     Open();
     match->SetSetLength(10000);
@@ -1251,8 +1252,8 @@ TEST_F(KeptSet, RestoredPausedAndPlayedOn)
     EXPECT_TRUE(dialogs->questions.empty()); // asking is the window's
     EXPECT_EQ(St().mode, Mode::Paused);
     EXPECT_FALSE(match->ClockActive());
-    EXPECT_EQ(St().clockMillis, 8000);
-    EXPECT_EQ(match->TimeLeft(), 8000);
+    EXPECT_EQ(St().clockMillis, 7000);
+    EXPECT_EQ(match->TimeLeft(), 7000);
     EXPECT_EQ(Lights(), "yyyy");
     EXPECT_EQ(St().set, 1);
     EXPECT_EQ(St().goals, (std::array<int, 2>{2, 1}));
@@ -1265,6 +1266,43 @@ TEST_F(KeptSet, RestoredPausedAndPlayedOn)
     Open();
     EXPECT_FALSE(match->RestoreRunningSet());
     EXPECT_EQ(St().mode, Mode::Ready);
+}
+
+// With a window, a change is written after the views have had it: not while they are told, but
+// once the window says it has painted, or after at most a fifth of a second without a paint. A set
+// end is not deferred: its store is on the disk before it is shown.
+TEST_F(KeptSet, WrittenAfterTheViewsHaveTheChange)
+{
+    auto changes = [this] { return coretest::RowsOf(S().Connextion(), "select total_changes()")[0][0].toLongLong(); };
+    match->KeepAfterPaint(true);
+    Script("stttt");
+    match->KeepRunningSetNow();
+    qint64 before = changes();
+    qint64 seenByViews = -1;
+    const auto viewed = QObject::connect(match.get(), &TMatchController::StateChanged, [&] { seenByViews = changes(); });
+    Script("x");
+    EXPECT_EQ(seenByViews, before) << "written before the views had the goal";
+    EXPECT_TRUE(match->KeepDue());
+    match->KeepRunningSetNow();
+    EXPECT_FALSE(match->KeepDue());
+    EXPECT_GT(changes(), before);
+    // Without a paint, the timer writes it.
+    before = changes();
+    Script("m");
+    EXPECT_EQ(changes(), before);
+    QTest::qWait(400);
+    EXPECT_FALSE(match->KeepDue());
+    EXPECT_GT(changes(), before);
+    Open();
+    ASSERT_TRUE(match->RestoreRunningSet());
+    EXPECT_EQ(St().goals, (std::array<int, 2>{1, 1}));
+    QObject::disconnect(viewed);
+    // The set's end: stored and the kept set let go before the views are told.
+    match->KeepAfterPaint(true);
+    Script("pttttT");
+    EXPECT_FALSE(match->KeepDue());
+    Open();
+    EXPECT_FALSE(match->RestoreRunningSet());
 }
 
 TEST_F(KeptSet, GivenUp)

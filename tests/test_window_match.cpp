@@ -4,6 +4,8 @@
 // over a crash offered at start, and the sound output woken. The flow itself, table by table, is
 // tested on the controller alone (test_match_flow.cpp).
 #include "window_test_support.h"
+
+#include <QElapsedTimer>
 #include "scripted_match.h"
 
 #include "AerokickAudience.h"
@@ -70,8 +72,11 @@ protected:
     // Each case starts afresh on the same file: a set the last case left under way is not offered.
     void OpenAfresh()
     {
-        if (match)
+        if (match) {
+            // A change not yet written would be written as the window closes.
+            match->KeepRunningSetNow();
             S().ClearLaufenderSatz();
+        }
         Open();
     }
     void Reopen()
@@ -556,6 +561,41 @@ TEST_F(WindowDuringASet, ALookAtHelpInfoOrSettingsLeavesTheRunningSetAlone)
     EXPECT_EQ(D().lbTimer->text(), "02:00");
 }
 
+// A goal is painted before the set under way is written, and written right after the paint, well
+// before the controller's own timer would.
+TEST_F(WindowDuringASet, AGoalIsPaintedBeforeItIsWritten)
+{
+    Script("sttttt");
+    D().show();
+    QTest::qWait(50);
+    ASSERT_FALSE(D().Match().KeepDue());
+    auto changes = [this] { return Rows("select total_changes()")[0][0].toLongLong(); };
+    struct PaintWatch : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } watch;
+    const qint64 before = changes();
+    qint64 atPaint = -1;
+    watch.onPaint = [&] {
+        if (atPaint < 0 && D().lbTeam1Tore->text() == "1")
+            atPaint = changes();
+    };
+    D().lbTeam1Tore->installEventFilter(&watch);
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(Press('x'));
+    EXPECT_TRUE(D().Match().KeepDue());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !D().Match().KeepDue(); }, 150));
+    EXPECT_LT(since.elapsed(), 150);
+    EXPECT_EQ(atPaint, before) << "the goal was written before it was painted";
+    EXPECT_GT(changes(), before);
+}
+
 TEST_F(WindowDuringASet, ClosingAsksFirst)
 {
     Script("sttttx");
@@ -572,17 +612,17 @@ TEST_F(WindowDuringASet, ClosingAsksFirst)
 // paused where it was. Playing it on is the controller's (test_match_flow).
 TEST_F(WindowDuringASet, ASetKeptOverACrashIsOffered)
 {
-    // set 1, 2:1, 00:07 shown; the clock is kept every 2 s, last at 00:08
+    // set 1, 2:1, 00:07 shown: the clock is kept at every second shown
     Script("sttttxxmttt");
     Close();
     Open({true});
     ASSERT_EQ(dialogs->questions.size(), 1u);
     EXPECT_EQ(dialogs->questions[0],
-              QString::fromUtf8("Ein unterbrochener Satz wurde gefunden: Adler – Bären, Set 1, 2:1, noch 00:08. Fortsetzen?"));
+              QString::fromUtf8("Ein unterbrochener Satz wurde gefunden: Adler – Bären, Set 1, 2:1, noch 00:07. Fortsetzen?"));
     EXPECT_FALSE(D().rectPause->isHidden());
     EXPECT_FALSE(D().TimerCountDown->isActive());
     EXPECT_EQ(LightsNow(), (Lights{0xFFFFFF00, 0xFFFFFF00, 0xFFFFFF00, 0xFFFFFF00}));
-    EXPECT_EQ(D().lbTimer->text(), "00:08");
+    EXPECT_EQ(D().lbTimer->text(), "00:07");
     EXPECT_EQ(D().lbTeam1Tore->text(), "2");
     EXPECT_EQ(D().lbNameTeam2->text(), QString::fromUtf8("Bären"));
     Script("pttttxT"); // resumed with the start signal, a goal, the set's end

@@ -41,6 +41,8 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
         match = fOwnMatch.get();
     }
     fMatch = match;
+    // A goal is painted before it is written: the window tells the controller when it has painted.
+    fMatch->KeepAfterPaint(true);
     fSoccer = &fMatch->Soccer();
     fLive = live;
 
@@ -256,6 +258,11 @@ void TAerokickMainDlg::PrepareStart()
     spinYear->setValue(AerokickTime::Now().date().year());
 }
 
+namespace {
+// Posted behind the repaints already asked for (the audience window's too): the disk comes after them.
+const QEvent::Type cKeepAfterPaint = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
 bool TAerokickMainDlg::event(QEvent *e)
 {
     // Queued: runs once the first frame, children included, is painted and on screen.
@@ -263,11 +270,21 @@ bool TAerokickMainDlg::event(QEvent *e)
         fStartAfterPaint = false;
         QTimer::singleShot(0, this, [this] { RunGuarded([this] { FinishStart(); }); });
     }
-    return QMainWindow::event(e);
+    if (e->type() == cKeepAfterPaint) {
+        fMatch->KeepRunningSetNow();
+        return true;
+    }
+    const bool done = QMainWindow::event(e);
+    // The window's repaint is on the screen now; the set under way may go to the disk.
+    if (e->type() == QEvent::UpdateRequest && fMatch->KeepDue())
+        QCoreApplication::postEvent(this, new QEvent(cKeepAfterPaint), Qt::LowEventPriority);
+    return done;
 }
 
 void TAerokickMainDlg::FormDestroy()
 {
+    // No more paints to wait for: what is due is written now, and from here on at once.
+    fMatch->KeepAfterPaint(false);
     // A load under way lets go of its statements before the connection goes; the pages going
     // away must not start another. The feed's year loads and an export go the same way.
     EndArchivLoad();

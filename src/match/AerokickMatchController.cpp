@@ -24,9 +24,12 @@ QString FormatNnSs(TDateTime value)
     return QString("%1:%2").arg((totalSeconds / 60) % 60, 2, 10, QChar('0')).arg(totalSeconds % 60, 2, 10, QChar('0'));
 }
 
-// Durable writes of the set under way: every change of goals, set, mode or pause, and the clock
-// every 2 s (a write costs about one commit).
-constexpr qint64 cKeepClockEvery = 2000;
+// Durable writes of the set under way: every change of goals, set, mode or pause, and the clock at
+// every second it shows, so a restart offers the time that was on the screen (a write costs about
+// one commit).
+constexpr qint64 cKeepClockEvery = 500;
+// Kept after the change is painted; without a paint (no window, a hidden one) at the latest after this.
+constexpr int cKeepLatestMs = 200;
 
 } // namespace
 
@@ -76,6 +79,11 @@ TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::
             emit Failed(AerokickErrorText(std::current_exception()));
         }
     });
+    fKeepTimer = new QTimer(this);
+    fKeepTimer->setObjectName("TimerKeepRunningSet");
+    fKeepTimer->setSingleShot(true);
+    fKeepTimer->setInterval(cKeepLatestMs);
+    connect(fKeepTimer, &QTimer::timeout, this, &TMatchController::KeepRunningSetNow);
     fUndo = new QUndoStack(this);
     fUndo->setObjectName("MatchUndo");
     Reset();
@@ -85,6 +93,9 @@ TMatchController::TMatchController(std::unique_ptr<TSoccerManager> soccer, std::
 TMatchController::~TMatchController()
 {
     fTimer->stop();
+    // A change not yet kept goes to the disk before the controller does (no one to tell of a fault).
+    if (fKeepDue)
+        KeepRunningSet();
 }
 
 auto TMatchController::Batch()
@@ -118,7 +129,17 @@ void TMatchController::Publish()
         fState.mode = TMode::Ready;
     fState.clockRunning = active && fCountDownCounter >= 4 && !fIsPause;
     fState.result = fSoccer->HasAktMatch() ? MatchResult(*fSoccer->AktMatch()) : TMatchResult{};
-    const QString keepError = KeepRunningSet();
+    // The set under way is kept after the views have painted the change, when they ask for it;
+    // a set no longer under way is let go at once, as its end is stored already.
+    QString keepError;
+    if (!fKeepAfterPaint || !SetUnderWay()) {
+        fKeepDue = false;
+        fKeepTimer->stop();
+        keepError = KeepRunningSet();
+    } else if (!fKeepDue) {
+        fKeepDue = true;
+        fKeepTimer->start();
+    }
     if (fState != fPublished) {
         fPublished = fState;
         emit StateChanged();
@@ -800,6 +821,24 @@ void TMatchController::Perform(const QString &text, TUndoKind kind, std::functio
     // Run first: an action that fails (a store refused) is no command to take back.
     action();
     fUndo->push(new TMatchUndoCommand(*this, text, kind, std::move(before), std::move(action)));
+}
+
+void TMatchController::KeepAfterPaint(bool on)
+{
+    fKeepAfterPaint = on;
+    if (!on)
+        KeepRunningSetNow();
+}
+
+void TMatchController::KeepRunningSetNow()
+{
+    if (!fKeepDue)
+        return;
+    fKeepDue = false;
+    fKeepTimer->stop();
+    const QString error = KeepRunningSet();
+    if (!error.isEmpty())
+        emit Failed(error);
 }
 
 QString TMatchController::KeepRunningSet()

@@ -96,6 +96,11 @@ public:
     bool RestoreRunningSet();
     // Gives a kept set up as "Abbruch" would.
     void GiveUpRunningSet();
+    // With a window: the set under way is written after the change is on the screen. The window
+    // calls KeepRunningSetNow once it has painted while KeepDue(); a timer does it otherwise.
+    void KeepAfterPaint(bool on);
+    bool KeepDue() const { return fKeepDue; }
+    void KeepRunningSetNow();
 
 signals:
     void StateChanged();
@@ -202,7 +207,10 @@ private:
     // A redone action plays no sounds: the horn belongs to the moment the set really ended.
     bool fQuiet = false;
     bool fMuted = false;
-    // What was last kept of the set under way, so that the clock is written every few seconds only.
+    bool fKeepAfterPaint = false;
+    bool fKeepDue = false;
+    QTimer *fKeepTimer = nullptr;
+    // What was last kept of the set under way, so that an unchanged set is not written again.
     bool fKept = false;
     TLaufenderSatz fKeptSatz;
     std::array<int, 2> fKeptGoals{};
