@@ -71,6 +71,17 @@ public:
         fileNames.pop_front();
         return name;
     }
+    QString AskOpenFileName(const QString &title, const QString &) override
+    {
+        questions.push_back(title);
+        if (fileNames.empty()) {
+            ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
+            return {};
+        }
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
     std::vector<QString> messages;
     std::vector<QString> questions;
     std::deque<bool> answers;

@@ -12,6 +12,11 @@
 
 #include "AerokickAudience.h"
 #include "ink_support.h"
+#include "AerokickTeamLogo.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -450,6 +455,66 @@ TEST_P(AudienceWindowLayout, LongNamesShrinkAndStayWhole)
     D().mnuNeuesMatch->trigger();
     EXPECT_FALSE(A().rectTeam[0]->isHidden());
     EXPECT_TRUE(A().lbEndeSieger->isHidden());
+}
+
+// A team's logo, kept in a table of its own, stands between its colour and its name; removed, the
+// name takes the room back.
+TEST_P(AudienceWindowLayout, ALogoStandsBesideItsName)
+{
+    Place();
+    const QRect nameBefore = A().lbNameTeam[0]->geometry();
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    AerokickTeamLogo::Store(S().Connextion(), S().GetTeam1()->Id(), png);
+    A().ReloadLogos();
+    TImageBox *logo = A().imgLogoTeam[0];
+    ASSERT_TRUE(logo->isVisible());
+    EXPECT_FALSE(A().imgLogoTeam[1]->isVisible());
+    EXPECT_FALSE(logo->geometry().intersects(A().lbNameTeam[0]->geometry()));
+    EXPECT_FALSE(logo->geometry().intersects(A().CircleTeam[0]->geometry()));
+    EXPECT_GE(logo->height(), 0.1 * GetParam().height);
+    EXPECT_TRUE(A().rect().contains(logo->geometry()));
+    const QImage picture = A().grab().toImage();
+    EXPECT_EQ(picture.pixelColor(logo->geometry().center()), QColor(Qt::darkGreen));
+    EXPECT_TRUE(ink::Whole(ink::InkRect(picture, &A(), A().lbNameTeam[0]), A().lbNameTeam[0]));
+    AerokickTeamLogo::Store(S().Connextion(), S().GetTeam1()->Id(), QByteArray());
+    A().ReloadLogos();
+    EXPECT_FALSE(logo->isVisible());
+    EXPECT_EQ(A().lbNameTeam[0]->geometry(), nameBefore);
+}
+
+// The operator picks a logo from a picture file: shown at once on the audience window; a file
+// that is no picture is named and nothing is stored; a cancelled dialog changes nothing.
+TEST_F(MatchViewsTest, ALogoChosenFromAFileIsShownAtOnce)
+{
+    QTemporaryDir dir;
+    QImage big(2000, 1000, QImage::Format_RGB32);
+    big.fill(Qt::darkGreen);
+    const QString picture = dir.filePath("adler.jpg"), notAPicture = dir.filePath("adler.png");
+    ASSERT_TRUE(big.save(picture, "JPG"));
+    QFile text(notAPicture);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("kein Bild");
+    text.close();
+    dialogs->fileNames = {QString(), notAPicture, picture};
+    D().ChooseTeamLogo(1); // cancelled
+    EXPECT_TRUE(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()).isEmpty());
+    D().ChooseTeamLogo(1);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(dialogs->messages[0].startsWith(notAPicture + " ist kein lesbares Bild")) << dialogs->messages[0].toStdString();
+    EXPECT_TRUE(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()).isEmpty());
+    EXPECT_FALSE(A().imgLogoTeam[0]->isVisible());
+    D().ChooseTeamLogo(1);
+    const QImage stored = QImage::fromData(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()));
+    EXPECT_EQ(stored.size(), QSize(512, 256)) << "scaled down, proportions kept";
+    EXPECT_TRUE(A().imgLogoTeam[0]->isVisible());
+    EXPECT_EQ(dialogs->questions.back(), "Logo für Adler");
+    D().RemoveTeamLogo(1);
+    EXPECT_FALSE(A().imgLogoTeam[0]->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,

@@ -1,6 +1,8 @@
 // The audience window: its own layout for far reading, drawn from the controller's state.
 #include "AerokickAudience.h"
 
+#include "AerokickTeamLogo.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -45,6 +47,9 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
         const QByteArray n = QByteArray::number(t + 1);
         CircleTeam[t] = new TCircleShape(this);
         CircleTeam[t]->setObjectName("CircleTeam" + n);
+        imgLogoTeam[t] = new TImageBox(this);
+        imgLogoTeam[t]->setObjectName("imgLogoTeam" + n);
+        imgLogoTeam[t]->hide();
         lbNameTeam[t] = MakeBoardLabel(this, "lbNameTeam" + n, QString(), 32, true, cWhite);
         rectTeam[t] = MakeBox(this, "rectTeam" + n, 0xFFFFFFFF);
         lbTore[t] = MakeBoardLabel(rectTeam[t], "lbTeam" + n + "Tore", "0", 72, true, cBlack);
@@ -305,6 +310,12 @@ void TAudienceWindow::FitOverviewNames()
     }
 }
 
+void TAudienceWindow::ReloadLogos()
+{
+    fLogoTeam = {-2, -2};
+    RenderState();
+}
+
 bool TAudienceWindow::EndShown() const { return fMatch.State().mode == TScoreboardState::TMode::MatchOver; }
 
 void TAudienceWindow::LayoutControls()
@@ -313,6 +324,8 @@ void TAudienceWindow::LayoutControls()
     for (QWidget *w : std::initializer_list<QWidget *>{CircleTeam[0], CircleTeam[1], lbNameTeam[0], lbNameTeam[1],
                                                        rectTeam[0], rectTeam[1], rectRunde, rectTimer})
         w->setVisible(!fLaidEnd);
+    for (TImageBox *logo : imgLogoTeam)
+        logo->setVisible(!fLaidEnd && !logo->Pixmap().isNull());
     for (QWidget *w : std::initializer_list<QWidget *>{lbEndeTitel, CircleSieger, lbEndeSieger, lbEndeSets})
         w->setVisible(fLaidEnd);
     if (fLaidEnd)
@@ -362,12 +375,19 @@ void TAudienceWindow::LayoutBoard()
     const double y1 = m, y2 = y1 + h1 + m, y3 = y2 + h2 + m;
     const double h3 = std::max(0.0, H - y3 - m);
 
-    // Names with the team's colour beside them, on the outer sides.
-    const double dot = 0.7 * h1, nameW = W / 2 - 1.5 * m - dot - m;
-    CircleTeam[0]->setGeometry(Box(m, y1 + (h1 - dot) / 2, dot, dot));
-    lbNameTeam[0]->setGeometry(Box(m + dot + m, y1, nameW, h1));
-    CircleTeam[1]->setGeometry(Box(W - m - dot, y1 + (h1 - dot) / 2, dot, dot));
-    lbNameTeam[1]->setGeometry(Box(W / 2 + m / 2, y1, nameW, h1));
+    // Names with the team's colour beside them, on the outer sides, and the logo between.
+    const double dot = 0.7 * h1;
+    for (int t = 0; t < 2; ++t) {
+        const bool logo = !imgLogoTeam[t]->Pixmap().isNull();
+        const double logoW = logo ? h1 + m : 0, nameW = W / 2 - 1.5 * m - dot - m - logoW;
+        const double dotX = t == 0 ? m : W - m - dot;
+        const double logoX = t == 0 ? m + dot + m : W - m - dot - m - h1;
+        const double nameX = t == 0 ? m + dot + m + logoW : W / 2 + m / 2;
+        CircleTeam[t]->setGeometry(Box(dotX, y1 + (h1 - dot) / 2, dot, dot));
+        imgLogoTeam[t]->setGeometry(Box(logoX, y1, h1, h1));
+        imgLogoTeam[t]->setVisible(logo);
+        lbNameTeam[t]->setGeometry(Box(nameX, y1, nameW, h1));
+    }
     for (int t = 0; t < 2; ++t)
         Fit(lbNameTeam[t], lbNameTeam[t]->text(), cTallLetters);
 
@@ -449,7 +469,19 @@ void TAudienceWindow::RenderState()
     // A screen reader reads the audience's board as one line.
     setAccessibleName(s.SpokenBoard());
     bool namesChanged = false;
+    bool logosChanged = false;
     for (int t = 0; t < 2; ++t) {
+        if (s.teamId[t] != fLogoTeam[t]) {
+            fLogoTeam[t] = s.teamId[t];
+            QPixmap logo;
+            try {
+                logo.loadFromData(AerokickTeamLogo::Load(fMatch.Soccer().Connextion(), s.teamId[t]));
+            } catch (...) {
+                // A logo that cannot be read leaves the name alone; the match goes on.
+            }
+            logosChanged = logosChanged || !logo.isNull() || !imgLogoTeam[t]->Pixmap().isNull();
+            imgLogoTeam[t]->SetPixmap(logo);
+        }
         // A changed text is fitted at once: a long name shrinks, never cut.
         if (lbNameTeam[t]->text() != s.teamName[t]) {
             lbNameTeam[t]->setText(s.teamName[t]);
@@ -469,6 +501,8 @@ void TAudienceWindow::RenderState()
     lbSatzKopf[TScoreboardState::cGoldenGoalCell]->setVisible(s.GoldenGoalShown());
     if (namesChanged)
         FitOverviewNames();
+    if (logosChanged && !fLaidEnd)
+        LayoutBoard();
     lbTimer->setText(s.ClockText());
     if (const QString set = s.SetText(); lbRunde->text() != set) {
         lbRunde->setText(set);

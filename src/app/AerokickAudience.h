@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <array>
+
 class QScreen;
 
 class TAudienceWindow : public QWidget {
@@ -30,6 +32,8 @@ public:
     // Places and fits every control for the current size.
     void LayoutControls();
     void RenderState();
+    // A logo was stored or removed: read both teams' logos again.
+    void ReloadLogos();
 
     // Largest font size the fitting may reach: 35 % of a 2160-pixel screen is above the usual 512.
     static constexpr float cLargestFont = 4096;
@@ -37,6 +41,8 @@ public:
     static constexpr int cSmallestBeside = 320;
 
     TCircleShape *CircleTeam[2] = {};
+    // The team's logo beside its name, when it has one.
+    TImageBox *imgLogoTeam[2] = {};
     QLabel *lbNameTeam[2] = {};
     TRectangleShape *rectTeam[2] = {};
     QLabel *lbTore[2] = {};
@@ -94,4 +100,6 @@ private:
     int fChosen = -1;
     // The layout in place is the end-of-match screen's.
     bool fLaidEnd = false;
+    // The teams whose logos are shown.
+    std::array<qint64, 2> fLogoTeam{-2, -2};
 };

@@ -37,6 +37,10 @@ public:
     {
         return QFileDialog::getSaveFileName(Parent(), title, suggested, filter);
     }
+    QString AskOpenFileName(const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(Parent(), title, QString(), filter);
+    }
 
 private:
     QWidget *Parent() const { return fParent ? fParent() : nullptr; }

@@ -330,6 +330,12 @@ void TGridPanel::resizeEvent(QResizeEvent *e)
 
 // ---- TImageBox ----
 
+void TImageBox::SetPixmap(const QPixmap &pixmap)
+{
+    fPixmap = pixmap;
+    update();
+}
+
 TImageBox::TImageBox(QWidget *parent, const QPixmap &pixmap, double opacity)
     : QWidget(parent), fPixmap(pixmap), fOpacity(opacity)
 {

@@ -113,6 +113,8 @@ class TImageBox : public QWidget {
     Q_OBJECT
 public:
     explicit TImageBox(QWidget *parent = nullptr, const QPixmap &pixmap = {}, double opacity = 1.0);
+    void SetPixmap(const QPixmap &pixmap);
+    const QPixmap &Pixmap() const { return fPixmap; }
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -44,4 +44,10 @@ public:
         (void)title, (void)suggested, (void)filter;
         return {};
     }
+    // A file to read, chosen in a file dialog; empty when the operator cancels.
+    virtual QString AskOpenFileName(const QString &title, const QString &filter)
+    {
+        (void)title, (void)filter;
+        return {};
+    }
 };
