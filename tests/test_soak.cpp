@@ -366,6 +366,9 @@ protected:
         }
         D().CornerButtonSpeicherTore->click();
         ++tally.corrections;
+        // Confirmed on the archive page; "zurück" goes on to the board.
+        EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTorkorrektur);
+        D().CornerButton2->click();
         EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
         // The row exists: only the counts change.
         m.db = m.mem;

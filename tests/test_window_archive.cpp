@@ -6,6 +6,7 @@
 #include "AerokickTexts.h"
 
 #include <QDirIterator>
+#include <QHeaderView>
 #include <QImage>
 #include <QProgressBar>
 #include <QtEndian>
@@ -330,9 +331,124 @@ TEST_F(ArchiveTest, CorrectionStoresIntoTheShownMatchAndRedrawsTheCurrentOvervie
     for (auto &team : D().recTor)
         for (TRectangleShape *cell : team)
             EXPECT_EQ(cell->Fill(), 0xFFD3D3D3u) << cell->objectName().toStdString();
-    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabMain);
+    // Confirmed on the archive page, which stays.
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTorkorrektur);
     EXPECT_EQ(D().lbShowMatchDetails->text(), details);
     EXPECT_EQ(Access::ShownMatch(D()), shown);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// Each match in the tree says how it ended beside its teams, in the words of the board's status
+// line: the winner and the sets, the winner's first, for a match won in sets, by a golden goal, and
+// the sets also of a draw; the shown match says the same. On a laptop's window the columns are as
+// wide as their texts and the whole row shows.
+TEST_F(ArchiveTest, RowsShowWinnerAndSetsAndFitTheirNames)
+{
+    const QString e = "Eintracht Lindenau", s = "Sportfreunde Kavro";
+    const int ei = AddTeam(e), si = AddTeam(s);
+    struct Case {
+        const char *time;
+        int t1, t2;
+        Goals g1, g2;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"09:30:00", ei, si, {3, 1, 2, 0}, {1, 2, 0, 0}, "Sieger: Eintracht Lindenau – Sets 2:1"},
+        {"10:15:00", si, ei, {0, 1, 0, 0}, {2, 3, 1, 0}, "Sieger: Eintracht Lindenau – Sets 3:0"},
+        {"11:00:00", ei, si, {1, 0, 2, 0}, {0, 1, 2, 1}, "Sieger: Sportfreunde Kavro durch Goldenes Tor – Sets 1:1"},
+        {"12:00:00", si, ei, {1, 0, 2, 0}, {0, 1, 2, 0}, "Unentschieden – Sets 1:1"},
+        {"13:00:00", si, ei, {0, 0, 0, 0}, {0, 0, 0, 0}, "Unentschieden – Sets 0:0"},
+    };
+    for (const Case &c : cases)
+        AddMatch("2025-03-15", (QString(c.time) + ".000").toUtf8().constData(), c.t1, c.t2, true, c.g1, c.g2);
+    D().resize(1366, 768);
+    D().mnuTorArchiv->trigger();
+    D().TreeView1->expandAll();
+    QCoreApplication::processEvents();
+    const auto name = [&](int id) { return id == ei ? e : s; };
+    for (const Case &c : cases) {
+        const QString row = QString("%1 %2 / %3").arg(c.time, name(c.t1), name(c.t2));
+        SCOPED_TRACE(row.toStdString());
+        QTreeWidgetItem *item = Node(row);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(1), QString::fromUtf8(c.result));
+        Pick(row);
+        EXPECT_EQ(D().lbMatchErgebnis->text(), QString::fromUtf8(c.result));
+    }
+    EXPECT_EQ(Node("15.03.2025")->text(1), "");
+
+    QTreeWidget *tree = D().TreeView1;
+    const QAbstractItemView *view = tree;
+    EXPECT_EQ(tree->columnCount(), 2);
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(tree->header()->sectionSize(column), view->sizeHintForColumn(column)) << "texts cut";
+        EXPECT_LE(tree->header()->sectionViewportPosition(column) + tree->header()->sectionSize(column),
+                  tree->viewport()->width())
+            << "the row does not show whole";
+    }
+}
+
+// A correction saved in the archive is confirmed where it was made: the page stays, the corrected
+// match stays selected and in view with its new result, and the status line says what was saved;
+// no box to click away. "Laden" keeps the match selected; the page opened again starts afresh.
+TEST_F(ArchiveTest, ACorrectionIsConfirmedWhereItWasMade)
+{
+    const Season s = SeedSeason();
+    // More matches that day than the tree shows at once.
+    for (int i = 0; i < 40; ++i)
+        AddMatch("2025-03-15", QString("07:%1:00.000").arg(i, 2, 10, QChar('0')).toUtf8().constData(), s.falken, s.geier,
+                 true);
+    D().resize(1366, 768);
+    D().mnuTorArchiv->trigger();
+    QCoreApplication::processEvents();
+    const QString row = QString::fromUtf8("09:30:00 Adler / Bären");
+    Pick(row);
+    QTreeWidgetItem *item = Node(row);
+    TMatch *match = Access::TreeDict(D()).value(item);
+    ASSERT_EQ(match->Id(), s.today0930);
+    const auto inView = [this](QTreeWidgetItem *it) {
+        const QRect r = D().TreeView1->visualItemRect(it);
+        return !r.isEmpty() && r.top() >= 0 && r.bottom() < D().TreeView1->viewport()->height();
+    };
+    ASSERT_TRUE(inView(item));
+
+    SetSpins({4, 0, 1, 0}, {0, 3, 0, 0});
+    D().CornerButtonSpeicherTore->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Stored(s.today0930, s.adler), (Goals{4, 0, 1, 0}));
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTorkorrektur);
+    EXPECT_EQ(D().TreeView1->currentItem(), item);
+    EXPECT_TRUE(inView(item));
+    EXPECT_EQ(Access::ShownMatch(D()), match);
+    const QString result = QString::fromUtf8("Sieger: Adler – Sets 2:1");
+    EXPECT_EQ(item->text(1), result);
+    EXPECT_EQ(D().lbMatchErgebnis->text(), result);
+    auto *status = D().findChild<QLabel *>("lbArchivStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), QString::fromUtf8("Korrektur gespeichert: Adler – Bären, 15.03.2025 09:30, ") + result);
+
+    // Loaded again, the tree has new items: the shown match is selected and in view again.
+    Laden(2025);
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *again = D().TreeView1->currentItem();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Access::TreeDict(D()).value(again), match);
+    EXPECT_TRUE(inView(again));
+    EXPECT_EQ(Spins(0), (Goals{4, 0, 1, 0}));
+
+    // The current match corrected through "Tor Übersicht" is named the same way.
+    AssignTeams("Eule", "Kauz");
+    S().IncErgebnisTeam1();
+    S().CloseMatch();
+    D().mnuToruebersicht->trigger();
+    EXPECT_EQ(status->text(), "");
+    SetSpins({2, 0, 0, 0}, {0, 0, 0, 0});
+    D().CornerButtonSpeicherTore->click();
+    EXPECT_EQ(D().TabControl1->currentWidget(), D().tabTorkorrektur);
+    EXPECT_EQ(status->text(), QString::fromUtf8("Korrektur gespeichert: Eule – Kauz, 15.03.2025 14:05, Sieger: Eule – Sets 1:0"));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 

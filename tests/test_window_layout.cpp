@@ -1,5 +1,6 @@
-// The settings and info pages lay their controls out: every text whole and in its place, in German
-// and in English, from a laptop's window to a 4K screen, and the keyboard walks them as it always did.
+// The settings, info, Teams and archive pages lay their controls out: every text whole and in its
+// place, in German and in English, from a laptop's window to a 4K screen, and the keyboard walks
+// them as it always did.
 #include "window_test_support.h"
 
 #include "AerokickLanguage.h"
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QTcpServer>
+#include <QTreeWidgetItemIterator>
 
 #include <map>
 
@@ -44,9 +46,12 @@ bool ShowsText(const QWidget *w)
 }
 
 // What the text needs: a wrapping label its longest word and its lines at its width; a group its
-// title and its contents.
+// title and its contents; a label that ends in "…" with the whole text as tooltip, its height.
 QSize Needed(const QWidget *w)
 {
+    // A name that ends in "…" by design, whole in its tooltip: its height counts.
+    if (auto *e = qobject_cast<const TElidedLabel *>(w); e && (e->ShownText() == e->text() || e->toolTip() == e->text()))
+        return QSize(0, e->sizeHint().height());
     if (auto *l = qobject_cast<const QLabel *>(w))
         return l->wordWrap() ? QSize(l->minimumSizeHint().width(), l->heightForWidth(l->width())) : l->sizeHint();
     if (auto *g = qobject_cast<const QGroupBox *>(w))
@@ -158,16 +163,70 @@ protected:
         if (!folder.isEmpty() && QDir().mkpath(folder))
             D().grab().save(folder + "/" + name + ".png");
     }
+    // Teams with names as clubs have them and matches of today: won, drawn, by a golden goal.
+    void SeedEvening()
+    {
+        if (Rows("SELECT COUNT(*) FROM Teams")[0][0].toInt() > 0)
+            return;
+        const auto team = [this](const QString &name, quint32 colour) {
+            Rows(QString("INSERT INTO Teams (TeamName, TeamFarbe) VALUES ('%1', %2)").arg(name).arg(colour));
+            return Rows("SELECT MAX(ID) FROM Teams")[0][0].toInt();
+        };
+        const int e = team("Eintracht Lindenau", 0xFFFF0000), k = team("Sportfreunde Kavro", 0xFFFFFFFF);
+        const struct {
+            const char *time;
+            int t1, t2, g1[4], g2[4];
+        } matches[] = {{"09:30:00.000", e, k, {3, 1, 2, 0}, {1, 2, 0, 0}},
+                       {"10:15:00.000", k, e, {1, 0, 2, 0}, {0, 1, 2, 0}},
+                       {"11:00:00.000", e, k, {1, 0, 2, 0}, {0, 1, 2, 1}}};
+        for (const auto &m : matches) {
+            Rows(QString("INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES ('2025-03-15', '%1', %2, %3, 1)")
+                     .arg(m.time)
+                     .arg(m.t1)
+                     .arg(m.t2));
+            for (int t = 0; t < 2; ++t) {
+                const int *g = t == 0 ? m.g1 : m.g2;
+                Rows(QString("INSERT INTO MatchErgebnisse (MatchID, TeamID, Runde1, Runde2, Runde3, Runde4) "
+                             "SELECT MAX(ID), %1, %2, %3, %4, %5 FROM Match")
+                         .arg(t == 0 ? m.t1 : m.t2)
+                         .arg(g[0])
+                         .arg(g[1])
+                         .arg(g[2])
+                         .arg(g[3]));
+            }
+        }
+    }
+    // The Teams page as the operator leaves it after storing a team: its status line says so and
+    // warns of the white colour.
+    void FillTeams()
+    {
+        D().cbAuswahlTeam1->setCurrentIndex(D().cbAuswahlTeam1->findText("Eintracht Lindenau"));
+        D().cbAuswahlTeam2->setCurrentIndex(D().cbAuswahlTeam2->findText("Sportfreunde Kavro"));
+        D().edTeamName2->setText("Sportfreunde Kavro an der Lindenallee II");
+        D().imAppendTeam2->click();
+    }
+    // The archive after a correction of a match of the day, with the matches' days open.
+    void FillArchiv()
+    {
+        D().TreeView1->expandAll();
+        for (QTreeWidgetItemIterator it(D().TreeView1); *it; ++it)
+            if ((*it)->text(0).startsWith("09:30:00"))
+                D().TreeView1->setCurrentItem(*it);
+        D().SpinBoxTore[0][3]->setValue(D().SpinBoxTore[0][3]->value() == 0 ? 1 : 0);
+        D().CornerButtonSpeicherTore->click();
+    }
     std::unique_ptr<TAerokickLanguage> language;
+    coretest::FixedNow now{coretest::At(2025, 3, 15, 14, 5, 9)};
 
 private:
     const QFont fFont = QApplication::font();
 };
 
-// Every label, box, button and group title of the settings and info pages shows its whole text,
-// inside the window and its group, with nothing over it; with the feed off and with it running
-// shared, where the page shows its longest lines (the address with the token). On a 4K screen the
-// groups keep the width they have at 1920 px instead of stretching across it.
+// Every label, box, button and group title of the settings, info, Teams and archive pages shows its
+// whole text, inside the window and its group, with nothing over it; with the feed off and with it
+// running shared, where the page shows its longest lines (the address with the token), and with a
+// save said in the Teams and archive pages' status lines. On a 4K screen the groups keep the width
+// they have at 1920 px instead of stretching across it.
 TEST_F(PageLayoutWindowTest, EveryTextFitsInGermanAndEnglishAtEverySize)
 {
     const QSize sizes[] = {{1366, 768}, {1920, 1080}, {3840, 2160}};
@@ -175,10 +234,17 @@ TEST_F(PageLayoutWindowTest, EveryTextFitsInGermanAndEnglishAtEverySize)
         const char *name;
         QAction *TAerokickMainDlg::*item;
         QWidget *TAerokickMainDlg::*page;
-    } const pages[] = {{"Einstellung", &TAerokickMainDlg::mnuEinstellung, &TAerokickMainDlg::tabEinstellung},
-                       {"Info", &TAerokickMainDlg::mnuInfo, &TAerokickMainDlg::tabInfo}};
+        // What the operator has done on the page before it is looked at.
+        std::function<void()> fill;
+    } const pages[] = {{"Einstellung", &TAerokickMainDlg::mnuEinstellung, &TAerokickMainDlg::tabEinstellung, nullptr},
+                       {"Info", &TAerokickMainDlg::mnuInfo, &TAerokickMainDlg::tabInfo, nullptr},
+                       {"Teams", &TAerokickMainDlg::mnuTeamsAnlegen, &TAerokickMainDlg::tabTeams, [this] { FillTeams(); }},
+                       {"Archiv", &TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur,
+                        [this] { FillArchiv(); }}};
     for (const char *lang : {"de", "en"}) {
         OpenIn(lang);
+        SeedEvening();
+        OpenIn(lang); // the team lists show the teams
         for (const bool feedShared : {false, true}) {
             if (feedShared) {
                 D().spinLivePort->setValue(FreePort());
@@ -194,6 +260,12 @@ TEST_F(PageLayoutWindowTest, EveryTextFitsInGermanAndEnglishAtEverySize)
                                               .arg(p.name, lang, Text(size), feedShared ? "_shared" : "");
                     SCOPED_TRACE(where.toStdString());
                     ShowAt(D().*p.item, size);
+                    if (p.fill) {
+                        p.fill();
+                        for (int i = 0; i < 3; ++i)
+                            QCoreApplication::processEvents();
+                    }
+                    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].toStdString();
                     ASSERT_EQ(D().size(), size);
                     ASSERT_TRUE((D().*p.page)->isVisible());
                     const QStringList problems = LayoutProblems(D().*p.page);
@@ -267,6 +339,70 @@ TEST_F(PageLayoutWindowTest, TabWalksTheSettingsAndShowsEachControlAtTheSmallest
     EXPECT_EQ(D().findChild<QLabel *>("lbLautstaerke")->buddy(), D().sbLautstaerke);
     EXPECT_EQ(D().findChild<QLabel *>("lbLivePort")->buddy(), D().spinLivePort);
     EXPECT_EQ(D().findChild<QLabel *>("lbLiveNamen")->buddy(), D().edLiveNamen);
+}
+
+// The Teams and archive pages keep the order Tab walked them in before they were laid out, and at
+// the window's smallest size, with a large system font, every text shows whole, also a status line
+// of two or three lines, and each control Tab reaches shows whole.
+TEST_F(PageLayoutWindowTest, TabWalksTheTeamsAndArchivePagesAsBefore)
+{
+    LargerFont(1.5);
+    OpenIn("de");
+    SeedEvening();
+    OpenIn("de");
+    struct {
+        QAction *TAerokickMainDlg::*item;
+        QWidget *TAerokickMainDlg::*page;
+        std::function<void()> fill;
+        const char *chain;
+    } const pages[] = {
+        {&TAerokickMainDlg::mnuTeamsAnlegen, &TAerokickMainDlg::tabTeams, [this] { FillTeams(); },
+         "cbAuswahlTeam1 edTeamName1 ColorComboBoxTeam1 imClearTeam imAppendTeam imDeleteTeam cbAuswahlTeam2 "
+         "edTeamName2 ColorComboBoxTeam2 ImageTeamClear2 imAppendTeam2 imDeleteTeam2 btTeamZurueck"},
+        {&TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur, [this] { FillArchiv(); },
+         "btScreenShot btExportieren CornerButton2 CornerButtonSpeicherTore spinYear btRefreshArchiv TreeView1 "
+         "SpinBoxTeam1Tor1 SpinBoxTeam2Tor1 SpinBoxTeam1Tor2 SpinBoxTeam2Tor2 SpinBoxTeam1Tor3 SpinBoxTeam2Tor3 "
+         "SpinBoxTeam1Tor4 SpinBoxTeam2Tor4"},
+    };
+    D().resize(D().minimumSize());
+    D().activateWindow();
+    for (const auto &p : pages) {
+        QWidget *page = D().*p.page;
+        SCOPED_TRACE(page->objectName().toStdString());
+        (D().*p.item)->trigger();
+        // A save said in the status line (a match of today shown in the archive: its goals can be
+        // corrected, so Tab reaches them); the page still shows every text whole.
+        p.fill();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(D().TabControl1->currentWidget(), page);
+        // What goes beyond a scrolling area's edge is scrolled to, not cut: the walk below sees it.
+        QStringList problems = LayoutProblems(page);
+        problems.removeIf([](const QString &p) { return p.endsWith("cut by qt_scrollarea_viewport"); });
+        EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+        QStringList chain;
+        for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&D()) &&
+                !(w->parentWidget()->focusPolicy() & Qt::TabFocus))
+                chain << w->objectName();
+        EXPECT_EQ(chain.join(' ').toStdString(), p.chain);
+        // Walked with Tab from the first control: each one shows whole.
+        ASSERT_FALSE(chain.isEmpty());
+        page->findChild<QWidget *>(chain[0])->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < chain.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(D().focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QWidget *f = D().focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->objectName().toStdString(), chain[i].toStdString());
+            EXPECT_EQ(CutBy(f), nullptr) << Named(f).toStdString() << " not whole in view, at "
+                                         << Text(QRect(f->mapTo(&D(), QPoint(0, 0)), f->size())).toStdString()
+                                         << " cut by " << (CutBy(f) ? Named(CutBy(f)).toStdString() : "");
+        }
+        Shot(page->objectName() + "_de_smallest");
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 } // namespace

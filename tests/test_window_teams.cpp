@@ -337,6 +337,102 @@ TEST_F(TeamsTest, AppendStoresANewRowAlsoForAStoredTeam)
     }
 }
 
+// After a save the side's list shows the team the side has now, the one just stored, never an
+// empty list: stored as a new team with nothing chosen or over a chosen team, and stored by
+// "zurück" from a typed name (the page opened again shows it). The other side's list stays.
+TEST_F(TeamsTest, AfterASaveTheListShowsTheSavedTeam)
+{
+    enum class Save { AsNew, Zurueck };
+    struct Case {
+        const char *trace;
+        int side;
+        const char *chosen; // the stored team chosen first, if any
+        const char *typed;
+        Save save;
+    };
+    const Case cases[] = {
+        {"new team, nothing chosen", 1, nullptr, "Kraniche", Save::AsNew},
+        {"new team over a chosen one", 2, "Adler", "Adler II", Save::AsNew},
+        {"zurueck stores a typed team", 1, nullptr, "Milane", Save::Zurueck},
+        {"zurueck, second side", 2, nullptr, "Reiher", Save::Zurueck},
+    };
+    StoreAndRestart({{"Adler", 0xFFFF0000}, {"Falken", 0xFF0000FF}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.trace);
+        Open();
+        QComboBox *list = c.side == 1 ? D().cbAuswahlTeam1 : D().cbAuswahlTeam2;
+        QComboBox *other = c.side == 1 ? D().cbAuswahlTeam2 : D().cbAuswahlTeam1;
+        QLineEdit *edit = c.side == 1 ? D().edTeamName1 : D().edTeamName2;
+        D().mnuTeamsAnlegen->trigger();
+        Choose(other, "Falken");
+        if (c.chosen)
+            Choose(list, c.chosen);
+        edit->setText(c.typed);
+        if (c.save == Save::AsNew)
+            (c.side == 1 ? D().imAppendTeam : D().imAppendTeam2)->click();
+        else
+            Zurueck();
+        ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].toStdString();
+        const TTeam *team = c.side == 1 ? S().GetTeam1() : S().GetTeam2();
+        ASSERT_GT(team->Id(), 0);
+        ASSERT_EQ(NameOf(int(team->Id())), c.typed);
+        for (const bool reopened : {false, true}) {
+            SCOPED_TRACE(reopened ? "page opened again" : "right after the save");
+            if (reopened)
+                D().mnuTeamsAnlegen->trigger();
+            else if (c.save == Save::Zurueck)
+                continue; // the page is left
+            EXPECT_EQ(list->currentText(), QString(c.typed));
+            EXPECT_EQ(list->currentData().toLongLong(), team->Id());
+            EXPECT_EQ(edit->text(), QString(c.typed));
+            EXPECT_EQ(other->currentText(), "Falken");
+        }
+    }
+}
+
+// The team buttons say in words what they do, with a tooltip that says more; Tab reaches them and
+// Space presses them, as a click would.
+TEST_F(TeamsTest, TeamButtonsSayWhatTheyDoAndWorkFromTheKeyboard)
+{
+    using W = TAerokickMainDlg;
+    struct Case {
+        QPushButton *TAerokickMainDlg::*button;
+        const char *text;
+    };
+    const Case cases[] = {{&W::imClearTeam, "Leeren"},   {&W::imAppendTeam, "Als neues Team speichern"},
+                          {&W::imDeleteTeam, "Löschen"}, {&W::ImageTeamClear2, "Leeren"},
+                          {&W::imAppendTeam2, "Als neues Team speichern"}, {&W::imDeleteTeam2, "Löschen"}};
+    D().activateWindow();
+    D().mnuTeamsAnlegen->trigger();
+    QCoreApplication::processEvents();
+    for (const Case &c : cases) {
+        QPushButton *b = D().*c.button;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        EXPECT_NE(b->toolTip(), b->text());
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_GE(b->width(), b->sizeHint().width()) << "the text is cut";
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus);
+    }
+
+    // From the name field on with Tab to "Als neues Team speichern", and Space stores the team.
+    D().edTeamName1->setFocus(Qt::TabFocusReason);
+    D().edTeamName1->setText("Kraniche");
+    QStringList walked;
+    while (D().focusWidget() != D().imAppendTeam && walked.size() < 5) {
+        QTest::keyClick(D().focusWidget(), Qt::Key_Tab);
+        walked << D().focusWidget()->objectName();
+    }
+    ASSERT_EQ(walked.join(' ').toStdString(), "ColorComboBoxTeam1 imClearTeam imAppendTeam");
+    const int rows = TeamRows();
+    QTest::keyClick(D().imAppendTeam, Qt::Key_Space);
+    EXPECT_EQ(TeamRows(), rows + 1);
+    EXPECT_EQ(NameOf(int(S().GetTeam1()->Id())), "Kraniche");
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
 // A blank name is refused, focus goes back to the edit, and the lists are refilled all the same.
 TEST_F(TeamsTest, BlankAppendAsksForANameAndRefillsTheLists)
 {
@@ -751,6 +847,9 @@ TEST_F(TeamsTest, NamesArePlainData)
         const int listed = D().cbAuswahlTeam1->findData(id);
         ASSERT_GE(listed, 0);
         EXPECT_EQ(D().cbAuswahlTeam1->itemText(listed), c.kept);
+        EXPECT_EQ(D().cbAuswahlTeam1->currentIndex(), listed) << "the list shows the team saved";
+        // Chosen again from the list, the name comes from the stored row.
+        D().cbAuswahlTeam1->setCurrentIndex(-1);
         D().edTeamName1->clear();
         D().cbAuswahlTeam1->setCurrentIndex(listed);
         EXPECT_EQ(D().edTeamName1->text(), c.kept);
@@ -792,12 +891,13 @@ TEST_F(TeamsTest, RefillKeepsTheChosenTeamsAndTakesNoOtherOne)
     D().edTeamName1->setText("Falken bearbeitet");
     QSignalSpy changes1(D().cbAuswahlTeam1, &QComboBox::currentIndexChanged);
 
-    // "Aal" sorts first: an index kept by position would now point to another team.
+    // "Aal" sorts first: an index kept by position would now point to another team. The list of
+    // the side that stored it shows the new team, which that side now has.
     D().edTeamName2->setText("Aal");
     D().imAppendTeam2->click();
     EXPECT_EQ(Texts(D().cbAuswahlTeam1).first(), "Aal");
     EXPECT_EQ(D().cbAuswahlTeam1->currentText(), "Falken");
-    EXPECT_EQ(D().cbAuswahlTeam2->currentText(), QString::fromUtf8("Bären"));
+    EXPECT_EQ(D().cbAuswahlTeam2->currentText(), "Aal");
     EXPECT_EQ(D().edTeamName1->text(), "Falken bearbeitet");
     EXPECT_EQ(S().GetTeam1()->Id(), falken);
     EXPECT_EQ(S().GetTeam1()->TeamName(), "Falken");

@@ -150,7 +150,8 @@ public:
     QLabel *lbShowMatchDetails = nullptr;
     // The shown match's penalty shots, where the file keeps them.
     QLabel *lbMatchErgebnis = nullptr;
-    TGridPanel *GridPanelLayoutTorErgebnisse = nullptr;
+    // The set labels, the goal boxes by team and the result, on a grid layout.
+    QWidget *GridPanelLayoutTorErgebnisse = nullptr;
     QLabel *lbTeamNameTore1 = nullptr, *lbTeamNameTore2 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label29 = nullptr;
     // SpinBoxTeamNTorK as SpinBoxTore[N-1][K-1].
@@ -159,6 +160,8 @@ public:
     QPushButton *CornerButton2 = nullptr, *CornerButtonSpeicherTore = nullptr;
     QPushButton *btExportieren = nullptr;
     QProgressBar *pbExport = nullptr;
+    // Says on the page what a correction saved, beside "Speichern".
+    QLabel *lbArchivStatus = nullptr;
 
     // ---- info, help, settings ----
     TRectangleShape *Rectangle8 = nullptr;
@@ -322,6 +325,8 @@ private:
     // A command of the match, with the Teams page and its message when the teams are missing.
     bool MatchCommand(TMatchCommand command);
     QWidget *CreateZurueckBar(QWidget *page, const QString &barName, const QString &buttonName, QPushButton *&button);
+    // Lays out a bar made by CreateZurueckBar: "zurück", the status line, then the page's action.
+    void BarWithStatus(QWidget *bar, QPushButton *zurueck, QLabel *status, QPushButton *action = nullptr);
     void ShowPage(QWidget *page);
     // Runs a handler so that an error it raises is shown and ends there: an exception must not
     // unwind through Qt's signal code, which is not written for it.
@@ -391,6 +396,8 @@ private:
         QList<QTreeWidgetItem *> topLevel;
         QHash<qint64, QTreeWidgetItem *> dateNodes;
         QHash<QTreeWidgetItem *, TMatch *> dict;
+        // The item of the match shown, if the year has it.
+        QTreeWidgetItem *shown = nullptr;
     };
     std::unique_ptr<TSoccerManager::TYearLoad> fYearLoad;
     std::unique_ptr<TTreeBuild> fTreeBuild;

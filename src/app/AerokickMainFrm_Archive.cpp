@@ -10,12 +10,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -47,38 +50,82 @@ private:
     std::function<void()> fOnClick;
 };
 
+// How a finished match ended, in the words of the board's status line, the sets named also for a
+// draw: "Sieger: Adler – Sets 2:1", "Unentschieden – Sets 1:1".
+QString ArchivResult(TMatch &m)
+{
+    const TMatchResult result = MatchResult(m);
+    if (result.WinnerIndex() < 0)
+        return TScoreboardState::ResultHeading(result) + QStringLiteral(" – ") + TScoreboardState::ResultDetail(result);
+    return TScoreboardState::ResultText(result, {m.GetTeam(1)->TeamName(), m.GetTeam(2)->TeamName()});
+}
+
+// A match of the year tree: its result is asked of the match when the row is shown, so a year of
+// many matches is built as fast as before and a corrected match shows its new result.
+class TArchivItem : public QTreeWidgetItem {
+public:
+    TArchivItem(QTreeWidgetItem *day, const QString &text, TMatch *match) : QTreeWidgetItem(day, {text}), fMatch(match) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == cResultColumn && (role == Qt::DisplayRole || role == Qt::ToolTipRole))
+            return ArchivResult(*fMatch);
+        return QTreeWidgetItem::data(column, role);
+    }
+    // The view asks again for the result of a match corrected.
+    void ResultChanged() { emitDataChanged(); }
+
+    static constexpr int cResultColumn = 1;
+
+private:
+    TMatch *fMatch;
+};
+
+// The details of a match read well up to this width; a wider window centres them.
+constexpr int cDetailsWidth = 760;
+// The match list takes three fifths of a small window, no more than this on a large one.
+constexpr int cListWidth = 900;
+
 } // namespace
 
 void TAerokickMainDlg::CreateArchivPage()
 {
-    using S = TGridPanel::TSize;
-    Panel1 = new TAlignPanel(tabTorkorrektur);
+    // From the top: the bar with screenshot and export, the match list beside the shown match's
+    // details, then "zurück" with the status line and "Speichern". The controls are made in the
+    // order Tab walks them.
+    auto *rows = new QVBoxLayout(tabTorkorrektur);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    Panel1 = new QWidget(tabTorkorrektur);
     Panel1->setObjectName("Panel1");
-    Panel1->resize(1046, 33);
-    SetAlign(Panel1, TAlign::Top);
+    auto *tools = new QHBoxLayout(Panel1);
+    tools->setContentsMargins(3, 3, 3, 3);
+    tools->setSpacing(6);
+    rows->addWidget(Panel1);
     btScreenShot = new QPushButton(tr("Screenshot"), Panel1);
     btScreenShot->setObjectName("btScreenShot");
-    btScreenShot->resize(138, 27);
-    SetAlign(btScreenShot, TAlign::Left, QMargins(3, 3, 3, 3));
+    btScreenShot->setMinimumWidth(138);
+    tools->addWidget(btScreenShot);
     connect(btScreenShot, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btScreenShotClick));
     btExportieren = new QPushButton(tr("Exportieren…"), Panel1);
     btExportieren->setObjectName("btExportieren");
-    btExportieren->resize(138, 27);
-    SetAlign(btExportieren, TAlign::Left, QMargins(3, 3, 3, 3));
+    btExportieren->setMinimumWidth(138);
+    tools->addWidget(btExportieren);
     connect(btExportieren, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btExportierenClick));
     // A load or an export in steps: its progress, hidden while idle, and the zero timer of its next step.
-    const auto progress = [](QWidget *parent, const char *name, QSize size) {
+    const auto progress = [](QWidget *parent, const char *name) {
         auto *bar = new QProgressBar(parent);
         bar->setObjectName(name);
-        bar->resize(size);
         bar->setFormat(AerokickTexts::cArchivLaden);
         bar->setAlignment(Qt::AlignCenter);
         bar->hide();
         return bar;
     };
     const auto guarded = [this](const std::function<void()> &fn) { RunGuarded(fn); };
-    pbExport = progress(Panel1, "pbExport", QSize(220, 27));
-    SetAlign(pbExport, TAlign::Left, QMargins(3, 3, 3, 3));
+    pbExport = progress(Panel1, "pbExport");
+    pbExport->setFixedWidth(220);
+    tools->addWidget(pbExport);
+    tools->addStretch(1);
     fExportSteps = new TSteppedJob(pbExport, guarded, this);
     fExportSteps->setObjectName("fExportSteps");
 
@@ -86,34 +133,56 @@ void TAerokickMainDlg::CreateArchivPage()
     connect(CornerButton2, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButton2Click));
     CornerButtonSpeicherTore = new QPushButton(tr("Speichern"), ToolBar6);
     CornerButtonSpeicherTore->setObjectName("CornerButtonSpeicherTore");
-    CornerButtonSpeicherTore->resize(142, 34);
     CornerButtonSpeicherTore->setStyleSheet(CornerButton2->styleSheet().replace("text-align: left;", "").replace("padding-left: 20px;", ""));
-    SetAlign(CornerButtonSpeicherTore, TAlign::Right, QMargins(3, 3, 3, 3));
     connect(CornerButtonSpeicherTore, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::CornerButtonSpeicherToreClick));
+    // A saved correction is confirmed here, where it was made, not in a box to click away.
+    lbArchivStatus = new QLabel(ToolBar6);
+    lbArchivStatus->setObjectName("lbArchivStatus");
+    lbArchivStatus->setTextFormat(Qt::PlainText);
+    lbArchivStatus->setWordWrap(true);
+    lbArchivStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    BarWithStatus(ToolBar6, CornerButton2, lbArchivStatus, CornerButtonSpeicherTore);
 
-    pArchivList = new TAlignPanel(tabTorkorrektur);
+    // The list beside the details, with no gap: hidden ("Tor Übersicht"), it leaves them its width.
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    rows->insertLayout(1, body, 1);
+
+    pArchivList = new QWidget(tabTorkorrektur);
     pArchivList->setObjectName("pArchivList");
-    pArchivList->resize(201, 500);
-    SetAlign(pArchivList, TAlign::Left);
-    pArchivZeit = new TAlignPanel(pArchivList);
+    pArchivList->setMaximumWidth(cListWidth);
+    auto *list = new QVBoxLayout(pArchivList);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(3);
+    body->addWidget(pArchivList, 3);
+    pArchivZeit = new QWidget(pArchivList);
     pArchivZeit->setObjectName("pArchivZeit");
-    pArchivZeit->resize(201, 57);
-    SetAlign(pArchivZeit, TAlign::Top);
+    auto *zeit = new QVBoxLayout(pArchivZeit);
+    zeit->setContentsMargins(3, 0, 3, 0);
+    list->addWidget(pArchivZeit);
     gbArchivZeit = new QGroupBox(tr("Achiv Jahr:"), pArchivZeit);
     gbArchivZeit->setObjectName("gbArchivZeit");
-    SetAlign(gbArchivZeit, TAlign::Client, QMargins(3, 0, 3, 3));
+    zeit->addWidget(gbArchivZeit);
+    auto *year = new QHBoxLayout(gbArchivZeit);
+    year->setContentsMargins(8, 6, 8, 6);
+    year->setSpacing(12);
     spinYear = new QSpinBox(gbArchivZeit);
     spinYear->setObjectName("spinYear");
     spinYear->setRange(2023, 2200);
     spinYear->setValue(2024);
-    spinYear->setGeometry(8, 22, 100, 24);
+    spinYear->setMinimumWidth(100);
+    year->addWidget(spinYear);
     btRefreshArchiv = new QPushButton(tr("Laden"), gbArchivZeit);
     btRefreshArchiv->setObjectName("btRefreshArchiv");
-    btRefreshArchiv->setGeometry(120, 23, 61, 22);
-    btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; }");
+    btRefreshArchiv->setStyleSheet("QPushButton { border-radius: 3px; border: 1px solid #8c8c8c; background: #f0f0f0; "
+                                   "padding: 2px 12px; }");
+    btRefreshArchiv->setMinimumWidth(61);
+    year->addWidget(btRefreshArchiv);
+    year->addStretch(1);
     connect(btRefreshArchiv, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btRefreshArchivClick));
-    pbArchivLaden = progress(pArchivList, "pbArchivLaden", QSize(201, 22));
-    SetAlign(pbArchivLaden, TAlign::Top, QMargins(3, 0, 3, 3));
+    pbArchivLaden = progress(pArchivList, "pbArchivLaden");
+    list->addWidget(pbArchivLaden);
     fArchivSteps = new TSteppedJob(pbArchivLaden, guarded, this);
     fArchivSteps->setObjectName("fArchivSteps");
     // The load belongs to the page: leaving it ends the load, the tree stays as it was.
@@ -123,38 +192,73 @@ void TAerokickMainDlg::CreateArchivPage()
     });
     TreeView1 = new QTreeWidget(pArchivList);
     TreeView1->setObjectName("TreeView1");
+    // Per match: time and teams, then how it ended; each column as wide as its texts, a row wider
+    // than the list scrolls sideways.
+    TreeView1->setColumnCount(2);
     TreeView1->setHeaderHidden(true);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeView1->setUniformRowHeights(true);
     // A match's two team colours side by side, the first team's on the left.
     TreeView1->setIconSize(QSize(20, 10));
-    SetAlign(TreeView1, TAlign::Client);
+    list->addWidget(TreeView1, 1);
     connect(TreeView1, &QTreeWidget::itemClicked, this, Guard(&TAerokickMainDlg::TreeView1Click));
     // A click on the tree outside any item also counts: it shows the selected match again.
     TreeView1->viewport()->installEventFilter(new TBlankClickFilter(TreeView1, Guard(&TAerokickMainDlg::TreeView1Click)));
 
     rectMatchErgebnisse = new TRectangleShape(tabTorkorrektur, 0xFFFFFFFF);
     rectMatchErgebnisse->setObjectName("rectMatchErgebnisse");
-    SetAlign(rectMatchErgebnisse, TAlign::Client);
-    gbMatchErgebnisse = new QGroupBox(tr("Match Ergebnisse"), rectMatchErgebnisse);
+    body->addWidget(rectMatchErgebnisse, 2);
+    // On the white ground, scrolled on a small window with a large font rather than cut; centred
+    // once the details are as wide as they read well.
+    auto *onWhite = new QVBoxLayout(rectMatchErgebnisse);
+    onWhite->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new TScrollPage(rectMatchErgebnisse);
+    scroll->setObjectName("scrollMatchErgebnisse");
+    scroll->viewport()->setAutoFillBackground(false);
+    onWhite->addWidget(scroll);
+    auto *pnlMatchErgebnisse = new QWidget;
+    pnlMatchErgebnisse->setObjectName("pnlMatchErgebnisse");
+    scroll->setWidget(pnlMatchErgebnisse);
+    // The rectangle's white shows through (the area would fill its own ground).
+    pnlMatchErgebnisse->setAutoFillBackground(false);
+    auto *white = new QHBoxLayout(pnlMatchErgebnisse);
+    white->setContentsMargins(10, 10, 10, 10);
+    white->setSpacing(0);
+    white->addStretch(0);
+    gbMatchErgebnisse = new QGroupBox(tr("Match Ergebnisse"), pnlMatchErgebnisse);
     gbMatchErgebnisse->setObjectName("gbMatchErgebnisse");
-    SetAlign(gbMatchErgebnisse, TAlign::Client, QMargins(10, 10, 10, 10));
+    gbMatchErgebnisse->setMaximumWidth(cDetailsWidth);
+    gbMatchErgebnisse->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    white->addWidget(gbMatchErgebnisse, 1);
+    white->addStretch(0);
     auto *box = new QVBoxLayout(gbMatchErgebnisse);
-    box->setContentsMargins(12, 20, 12, 12);
-    auto *Layout1 = new TAlignPanel;
+    box->setContentsMargins(12, 12, 12, 12);
+    auto *Layout1 = new QWidget;
     Layout1->setObjectName("Layout1");
     box->addWidget(Layout1);
+    auto *details = new QVBoxLayout(Layout1);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(10);
     lbShowMatchDetails = new QLabel(Layout1);
     lbShowMatchDetails->setTextFormat(Qt::PlainText);
     lbShowMatchDetails->setObjectName("lbShowMatchDetails");
-    lbShowMatchDetails->resize(600, 73);
     SetFontSize(lbShowMatchDetails, 18);
     lbShowMatchDetails->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetAlign(lbShowMatchDetails, TAlign::Top);
-    GridPanelLayoutTorErgebnisse = new TGridPanel(
-        Layout1, {S{false, 200}, S{false, 200}, S{false, 200}, S{true, 100}},
-        {S{false, 50}, S{false, 50}, S{false, 50}, S{false, 50}, S{false, 50}, S{true, 100}});
+    // Long team names go on to the next line instead of being cut.
+    lbShowMatchDetails->setWordWrap(true);
+    details->addWidget(lbShowMatchDetails);
+    GridPanelLayoutTorErgebnisse = new QWidget(Layout1);
     GridPanelLayoutTorErgebnisse->setObjectName("GridPanelLayoutTorErgebnisse");
-    SetAlign(GridPanelLayoutTorErgebnisse, TAlign::Client);
+    details->addWidget(GridPanelLayoutTorErgebnisse);
+    details->addStretch(1);
+    // The set heads in the first column, a column of goals for each team.
+    auto *grid = new QGridLayout(GridPanelLayoutTorErgebnisse);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
 
     auto centred = [](const char *name, const QString &text) {
         auto *l = new QLabel(text);
@@ -163,23 +267,25 @@ void TAerokickMainDlg::CreateArchivPage()
         l->setTextFormat(Qt::PlainText); // team names as typed
         return l;
     };
-    // Team names too long for the first column end in "…", with the whole name as tooltip.
+    // Team names too long for their column end in "…", with the whole name as tooltip.
     lbTeamNameTore1 = new TElidedLabel("Team1");
     lbTeamNameTore2 = new TElidedLabel("Team2");
     for (QLabel *l : {lbTeamNameTore1, lbTeamNameTore2}) {
         l->setObjectName(l == lbTeamNameTore1 ? "lbTeamNameTore1" : "lbTeamNameTore2");
         l->setAlignment(Qt::AlignCenter);
         l->setTextFormat(Qt::PlainText);
+        SetFontSize(l, 18);
+        // The goals set the column's width, not the name.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumHeight(l->sizeHint().height());
     }
-    SetFontSize(lbTeamNameTore1, 18);
-    SetFontSize(lbTeamNameTore2, 18);
-    GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore1, 1, 0);
-    GridPanelLayoutTorErgebnisse->AddControl(lbTeamNameTore2, 2, 0);
+    grid->addWidget(lbTeamNameTore1, 0, 1);
+    grid->addWidget(lbTeamNameTore2, 0, 2);
     QLabel **setLabels[] = {&Label1, &Label2, &Label3, &Label29};
     const char *setNames[] = {"Label1", "Label2", "Label3", "Label29"};
     for (int k = 0; k < 4; ++k) {
         *setLabels[k] = centred(setNames[k], QString("SET %1").arg(k + 1));
-        GridPanelLayoutTorErgebnisse->AddControl(*setLabels[k], 0, k + 1);
+        grid->addWidget(*setLabels[k], k + 1, 0);
         for (int team = 0; team < 2; ++team) {
             auto *sb = new QSpinBox;
             sb->setObjectName(QString("SpinBoxTeam%1Tor%2").arg(team + 1).arg(k + 1));
@@ -187,8 +293,9 @@ void TAerokickMainDlg::CreateArchivPage()
             sb->setSingleStep(1);
             sb->setAlignment(Qt::AlignCenter);
             SetFontSize(sb, 24);
-            SetAlign(sb, TAlign::None, QMargins(20, 5, 20, 5));
-            GridPanelLayoutTorErgebnisse->AddControl(sb, team + 1, k + 1);
+            // As wide as the boxes always were, under the team's name.
+            sb->setMinimumWidth(160);
+            grid->addWidget(sb, k + 1, team + 1, Qt::AlignHCenter);
             SpinBoxTore[team][k] = sb;
         }
     }
@@ -200,12 +307,16 @@ void TAerokickMainDlg::CreateArchivPage()
     lbMatchErgebnis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbMatchErgebnis->setWordWrap(true);
     SetFontSize(lbMatchErgebnis, 14);
-    SetAlign(lbMatchErgebnis, TAlign::None, QMargins(5, 10, 5, 5));
-    GridPanelLayoutTorErgebnisse->AddControl(lbMatchErgebnis, 0, 5, 3, 1);
+    lbMatchErgebnis->setContentsMargins(5, 10, 5, 5);
+    grid->addWidget(lbMatchErgebnis, 5, 0, 1, 3);
+    // The details keep the width they need on a small window, the list gives way (its rows scroll
+    // sideways); what is too tall scrolls.
+    scroll->setMinimumWidth(pnlMatchErgebnisse->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 }
 
 void TAerokickMainDlg::mnuTorArchivClick()
 {
+    lbArchivStatus->clear();
     StartArchivLoad();
     // The first step at once: a small year is loaded and shown before the page opens, and an
     // error in it leaves the page as it was.
@@ -304,13 +415,17 @@ bool TAerokickMainDlg::TreeBuildStep(qint64 budgetMs)
             node = new QTreeWidgetItem(QStringList(date.toString("dd.MM.yyyy")));
             b.topLevel.append(node);
         }
-        auto *item = new QTreeWidgetItem(node, QStringList(QString("%1 %2 / %3")
-                                                               .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
-                                                                    m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName())));
+        auto *item = new TArchivItem(node,
+                                     QString("%1 %2 / %3")
+                                         .arg(AerokickTime::FractionToTime(m->Uhrzeit()).toString("HH:mm:ss"),
+                                              m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName()),
+                                     m);
         // The list cuts a long entry with "…"; the whole entry is its tooltip.
         item->setToolTip(0, item->text(0));
         item->setIcon(0, ColorSwatches(m->GetTeam(1)->TeamFarbe(), m->GetTeam(2)->TeamFarbe()));
         b.dict.insert(item, m);
+        if (m == fShownMatch)
+            b.shown = item;
     }
     return true;
 }
@@ -325,6 +440,13 @@ void TAerokickMainDlg::FinishTreeBuild()
     TreeView1->clear();
     TreeView1->addTopLevelItems(b->topLevel);
     fTreeDict->swap(b->dict);
+    // The match shown stays selected and in view when the year is loaded again (as after a
+    // correction); its details are already shown.
+    if (b->shown) {
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->setCurrentItem(b->shown);
+        TreeView1->scrollToItem(b->shown);
+    }
     TreeView1->setUpdatesEnabled(true);
 }
 
@@ -337,6 +459,7 @@ void TAerokickMainDlg::TreeView1Click()
 
 void TAerokickMainDlg::mnuToruebersichtClick()
 {
+    lbArchivStatus->clear();
     InitMatchDetails(fSoccer->AktMatch());
     pArchivList->hide();
     ShowPage(tabTorkorrektur);
@@ -373,9 +496,7 @@ void TAerokickMainDlg::InitMatchDetails(TMatch *aMatch)
     lbShowMatchDetails->setText(
         details.arg(date.toString("dd.MM.yyyy"), aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()));
     // How it ended, in the words of the board's status line; a match still open has no result.
-    const QString result = aMatch->Fertig() ? TScoreboardState::ResultText(
-                                                  MatchResult(*aMatch), {aMatch->GetTeam(1)->TeamName(), aMatch->GetTeam(2)->TeamName()})
-                                            : tr("noch nicht beendet");
+    const QString result = aMatch->Fertig() ? ArchivResult(*aMatch) : tr("noch nicht beendet");
     const QString shots = StrafStossText(aMatch->StrafStoesse());
     lbMatchErgebnis->setText(result + (shots.isEmpty() ? QString() : QStringLiteral("\n") + tr("Strafstöße: %1").arg(shots)));
     SetElidedText(lbTeamNameTore1, aMatch->GetTeam(1)->TeamName());
@@ -405,7 +526,19 @@ void TAerokickMainDlg::CornerButtonSpeicherToreClick()
         for (int k = 0; k < 4; ++k)
             goals[size_t(team)][size_t(k)] = SpinBoxTore[team][k]->value();
     fMatch->CorrectMatch(m, goals);
-    ShowPage(tabMain);
+    // Confirmed where it was made: the match stays shown and selected, its row and details with
+    // the new result, and the status line names it.
+    InitMatchDetails(m);
+    if (auto *item = dynamic_cast<TArchivItem *>(TreeView1->currentItem()); item && fTreeDict->value(item) == m) {
+        item->ResultChanged();
+        TreeView1->scrollToItem(item);
+    }
+    const TDateTime when = m->GetAsDateTime();
+    lbArchivStatus->setText(tr("Korrektur gespeichert: %1 – %2, %3 %4, %5")
+                                .arg(m->GetTeam(1)->TeamName(), m->GetTeam(2)->TeamName(),
+                                     AerokickTime::DaysToDate(when).toString("dd.MM.yyyy"),
+                                     AerokickTime::FractionToTime(when).toString("HH:mm"), ArchivResult(*m)));
+    lbArchivStatus->setToolTip(lbArchivStatus->text());
 }
 
 void TAerokickMainDlg::btScreenShotClick()

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -27,28 +26,6 @@ QPlainTextEdit *MakeMemo(QWidget *parent, const char *name, const QStringList &l
     m->setPlainText(lines.join('\n'));
     return m;
 }
-
-// A page's contents that scroll when the window is too small for them. The control that takes the
-// focus comes into view, however the focus got there.
-class TScrollPage : public QScrollArea {
-public:
-    explicit TScrollPage(QWidget *parent) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        // Tab goes to the controls, not to the area around them.
-        setFocusPolicy(Qt::NoFocus);
-        fFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-            if (now && widget() && widget()->isAncestorOf(now))
-                ensureWidgetVisible(now);
-        });
-    }
-    // Children going with the area must not call back into what is already gone of it.
-    ~TScrollPage() override { disconnect(fFocus); }
-
-private:
-    QMetaObject::Connection fFocus;
-};
 
 } // namespace
 

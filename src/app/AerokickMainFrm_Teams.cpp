@@ -7,7 +7,9 @@
 
 #include "AerokickPictures.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QIdentityProxyModel>
@@ -104,7 +106,37 @@ private:
     mutable QHash<TAlphaColor, QIcon> fSwatches;
 };
 
+// Puts the team groups one under the other while the page is too narrow for them side by side,
+// so a small window with a large font scrolls down rather than sideways.
+class TStackWhenNarrow : public QObject {
+public:
+    TStackWhenNarrow(QWidget *area, QBoxLayout *groups) : QObject(area), fGroups(groups) { area->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const QMargins m = fGroups->contentsMargins();
+            int needed = m.left() + m.right();
+            for (int i = 0; i < fGroups->count(); ++i)
+                if (QWidget *w = fGroups->itemAt(i)->widget())
+                    needed += w->minimumSizeHint().width() + fGroups->spacing();
+            const auto direction = static_cast<QWidget *>(watched)->width() < needed ? QBoxLayout::TopToBottom
+                                                                                      : QBoxLayout::LeftToRight;
+            if (fGroups->direction() != direction)
+                fGroups->setDirection(direction);
+        }
+        return false;
+    }
+
+private:
+    QBoxLayout *fGroups;
+};
+
 const char *const kSaveNote = "aerokickSaveNote";
+
+// A team group reads well up to this width; a wider window centres the two groups.
+constexpr int cTeamGroupWidth = 560;
 
 // The status line: the last save, then why the board cannot show the two teams' colours well,
 // as the page has them now (names as typed, colours as chosen).
@@ -123,6 +155,12 @@ void ShowTeamStatus(TAerokickMainDlg &d)
 
 void TAerokickMainDlg::CreateTeamsPage()
 {
+    // The two team groups side by side from the top, each as wide as its fields need and no wider
+    // than reads well; "zurück" and the status line at the bottom. The controls are made in the
+    // order Tab walks them.
+    auto *rows = new QVBoxLayout(tabTeams);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
     CreateZurueckBar(tabTeams, "ToolBar2", "btTeamZurueck", btTeamZurueck);
     ToolBar2 = btTeamZurueck->parentWidget();
     connect(btTeamZurueck, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btTeamZurueckClick));
@@ -133,8 +171,7 @@ void TAerokickMainDlg::CreateTeamsPage()
     lbTeamStatus->setTextFormat(Qt::PlainText);
     lbTeamStatus->setWordWrap(true);
     lbTeamStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lbTeamStatus->resize(400, 34);
-    SetAlign(lbTeamStatus, TAlign::Client, QMargins(15, 3, 3, 3));
+    BarWithStatus(ToolBar2, btTeamZurueck, lbTeamStatus);
 
     FDQueryTeams = new TTeamQuery(this);
     FDQueryTeams->setObjectName("FDQueryTeams");
@@ -147,17 +184,36 @@ void TAerokickMainDlg::CreateTeamsPage()
         });
     });
 
+    // On a small window with a large font the groups scroll rather than being cut.
+    auto *scroll = new TScrollPage(tabTeams);
+    scroll->setObjectName("scrollTeams");
+    rows->insertWidget(0, scroll, 1);
+    auto *pnlTeams = new QWidget;
+    pnlTeams->setObjectName("pnlTeams");
+    scroll->setWidget(pnlTeams);
+    auto *groups = new QHBoxLayout(pnlTeams);
+    groups->setContentsMargins(8, 8, 8, 8);
+    groups->setSpacing(8);
     auto *swatchRows = new TTeamSwatchModel(FDQueryTeams->Model(), this);
     swatchRows->setObjectName("TeamSwatchRows");
     for (int side = 0; side < 2; ++side) {
         const QString n = QString::number(side + 1);
-        auto *gb = new QGroupBox(tr("Team %1").arg(n), tabTeams);
+        auto *gb = new QGroupBox(tr("Team %1").arg(n), pnlTeams);
         gb->setObjectName("gbTeam" + n);
-        gb->setGeometry(8 + side * 348, 8, 340, 514);
+        gb->setMaximumWidth(cTeamGroupWidth);
+        gb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+        groups->addWidget(gb, 1, Qt::AlignTop);
+        auto *fields = new QVBoxLayout(gb);
+        fields->setContentsMargins(10, 10, 10, 6);
+        fields->setSpacing(4);
 
         auto *cb = new QComboBox(gb);
         cb->setObjectName("cbAuswahlTeam" + n);
         cb->setModel(swatchRows);
+        // As wide as the group, not as the longest of all stored names: asking that would read
+        // every team, and one long name would widen the page.
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(16);
         // One line per team: the open list then lays out only the rows it shows, not all of them.
         if (auto *list = qobject_cast<QListView *>(cb->view()))
             list->setUniformItemSizes(true);
@@ -167,64 +223,90 @@ void TAerokickMainDlg::CreateTeamsPage()
             if (i >= 0 && i == rows->rowCount() - 1 && rows->canFetchMore())
                 rows->fetchMore();
         });
-        cb->setGeometry(10, 26, 320, 26);
+        fields->addWidget(cb);
 
         auto *lbName = new QLabel(tr("Team Name:"), gb);
-        lbName->setGeometry(10, 62, 320, 18);
+        lbName->setObjectName("lbTeamName" + n);
         auto *ed = new QLineEdit(gb);
         ed->setObjectName("edTeamName" + n);
         ed->setValidator(new TTeamNameValidator(ed));
-        ed->setGeometry(10, 82, 320, 26);
+        lbName->setBuddy(ed);
         connect(ed, &QLineEdit::textChanged, this, [this] { ShowTeamStatus(*this); });
+        fields->addSpacing(6);
+        fields->addWidget(lbName);
+        fields->addWidget(ed);
 
         auto *lbFarbe = new QLabel(tr("Team Farbe:"), gb);
-        lbFarbe->setGeometry(10, 118, 320, 18);
+        lbFarbe->setObjectName("lbTeamFarbe" + n);
         auto *swatch = new TRectangleShape(gb, side == 0 ? 0xFFFF0000 : 0xFF0000FF);
         swatch->setObjectName("rectTeamFarbe" + n);
-        swatch->setGeometry(10, 140, 50, 22);
         auto *picker = new TColorComboBox(gb);
         picker->setObjectName("ColorComboBoxTeam" + n);
-        picker->setGeometry(70, 138, 260, 26);
+        // Room for the longest name a colour can have, an own colour's with its alpha.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(24);
         picker->SetColor(AerokickColors::cNoColor);
+        lbFarbe->setBuddy(picker);
+        swatch->setFixedSize(50, std::max(22, picker->sizeHint().height() - 4));
+        auto *colour = new QHBoxLayout;
+        colour->setSpacing(10);
+        colour->addWidget(swatch);
+        colour->addWidget(picker, 1);
+        fields->addSpacing(6);
+        fields->addWidget(lbFarbe);
+        fields->addLayout(colour);
 
         auto *players = new QGroupBox(tr("Spieler"), gb);
         players->setObjectName("gbSpielerTeam" + n);
-        players->setGeometry(10, 172, 320, 290);
+        auto *playerRows = new QGridLayout(players);
+        playerRows->setHorizontalSpacing(8);
+        playerRows->setVerticalSpacing(4);
         for (int i = 0; i < 10; ++i) {
             auto *lb = new QLabel(tr("Spieler %1:").arg(i + 1), players);
-            lb->setGeometry(8, 22 + i * 26, 80, 22);
             auto *pe = new QLineEdit(players);
             pe->setObjectName(QString("edSpieler%1_%2").arg(side + 1).arg(i + 1));
-            pe->setGeometry(90, 22 + i * 26, 150, 22);
+            lb->setBuddy(pe);
             auto *chk = new QCheckBox(tr("spielt"), players);
             chk->setObjectName(QString("cbSpielerAktiv%1_%2").arg(side + 1).arg(i + 1));
-            chk->setGeometry(248, 22 + i * 26, 66, 22);
             connect(chk, &QCheckBox::clicked, this,
                     side == 0 ? &TAerokickMainDlg::changeTeam1Spieler : &TAerokickMainDlg::Team2SpielerChanged);
+            playerRows->addWidget(lb, i, 0);
+            playerRows->addWidget(pe, i, 1);
+            playerRows->addWidget(chk, i, 2);
             edSpieler[side][i] = pe;
             cbSpielerAktiv[side][i] = chk;
         }
         players->hide();
+        fields->addWidget(players);
 
+        // The side's buttons, named for what they do; the picture stays beside the word.
         auto *bar = new QWidget(gb);
         bar->setObjectName("ToolBarTeam" + n);
-        bar->setGeometry(2, 514 - 40, 336, 38);
-        auto image = [&](const char *name, const QIcon &icon, const char *hint, int x) {
-            auto *b = new QPushButton(icon, QString(), bar);
+        auto *buttons = new QHBoxLayout(bar);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        buttons->setSpacing(6);
+        auto button = [&](const char *name, const QIcon &icon, const char *text, const char *hint) {
+            auto *b = new QPushButton(icon, tr(text), bar);
             b->setObjectName(QString::fromLatin1(name));
-            b->setFlat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setIconSize(QSize(32, 32));
-            b->setGeometry(x, 3, 32, 32);
+            b->setIconSize(QSize(20, 20));
             b->setToolTip(tr(hint));
+            buttons->addWidget(b);
             return b;
         };
-        QPushButton *clear = image(side == 0 ? "imClearTeam" : "ImageTeamClear2", AerokickPictures::EraserIcon(),
-                                   QT_TR_NOOP("Eingabefelder leeren"), 8);
-        QPushButton *append = image(side == 0 ? "imAppendTeam" : "imAppendTeam2", AerokickPictures::PlusIcon(),
-                                    QT_TR_NOOP("Erfasste Daten als neues Team speichern"), 48);
-        QPushButton *del = image(side == 0 ? "imDeleteTeam" : "imDeleteTeam2", AerokickPictures::BinIcon(),
-                                 QT_TR_NOOP("Oben ausgewähltes Team löschen"), 88);
+        QPushButton *clear = button(side == 0 ? "imClearTeam" : "ImageTeamClear2", AerokickPictures::EraserIcon(),
+                                    QT_TR_NOOP("Leeren"),
+                                    QT_TR_NOOP("Auswahl, Name und Spieler dieser Seite leeren; die Farbe und die "
+                                               "gespeicherten Teams bleiben"));
+        QPushButton *append = button(side == 0 ? "imAppendTeam" : "imAppendTeam2", AerokickPictures::PlusIcon(),
+                                     QT_TR_NOOP("Als neues Team speichern"),
+                                     QT_TR_NOOP("Name und Farbe als neues Team speichern und für diese Seite nehmen; "
+                                                "das oben gewählte Team bleibt, wie es ist"));
+        QPushButton *del = button(side == 0 ? "imDeleteTeam" : "imDeleteTeam2", AerokickPictures::BinIcon(),
+                                  QT_TR_NOOP("Löschen"),
+                                  QT_TR_NOOP("Das oben gewählte Team aus den gespeicherten Teams löschen (mit Rückfrage)"));
+        buttons->addStretch(1);
+        fields->addSpacing(10);
+        fields->addWidget(bar);
         connect(clear, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imClearTeamClick));
         connect(append, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imAppendTeamClick));
         connect(del, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imDeleteTeamClick));
@@ -241,6 +323,29 @@ void TAerokickMainDlg::CreateTeamsPage()
             connect(cb, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::cbAuswahlTeam2Change));
             connect(picker, &QComboBox::currentIndexChanged, this, Guard(&TAerokickMainDlg::ColorComboBoxTeam2Change));
         }
+    }
+    // Centred on a wide window.
+    groups->insertStretch(0, 0);
+    groups->addStretch(0);
+    new TStackWhenNarrow(scroll->viewport(), groups);
+}
+
+void TAerokickMainDlg::BarWithStatus(QWidget *bar, QPushButton *zurueck, QLabel *status, QPushButton *action)
+{
+    // The bar grows when its status line needs a second or third line, instead of cutting it.
+    SetAlign(zurueck, TAlign::None);
+    zurueck->setMinimumSize(zurueck->size());
+    const int height = bar->height();
+    bar->setMinimumHeight(height);
+    bar->setMaximumHeight(QWIDGETSIZE_MAX);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(15);
+    row->addWidget(zurueck, 0, Qt::AlignVCenter);
+    row->addWidget(status, 1);
+    if (action) {
+        action->setMinimumSize(std::max(zurueck->width(), action->sizeHint().width()), zurueck->height());
+        row->addWidget(action, 0, Qt::AlignVCenter);
     }
 }
 
@@ -310,6 +415,15 @@ TAerokickMainDlg::TTeamSide TAerokickMainDlg::Side(int n)
 void TAerokickMainDlg::SetTeamControls(int n)
 {
     const TTeamSide s = Side(n);
+    // The list shows the side's stored team, also one stored since the list was last set; looked
+    // for only when it shows another (a long list is searched row by row).
+    bool listed = false;
+    const bool shown =
+        s.choice->currentIndex() >= 0 && s.choice->currentData().toLongLong(&listed) == s.team->Id() && listed;
+    if (s.team->Id() >= 0 && !shown) {
+        const QSignalBlocker quiet(s.choice);
+        s.choice->setCurrentIndex(s.choice->findData(QVariant(s.team->Id())));
+    }
     s.edit->setText(s.team->TeamName());
     s.swatch->SetFill(s.team->TeamFarbe());
     s.picker->SetColor(s.team->TeamFarbe());
@@ -433,6 +547,7 @@ void TAerokickMainDlg::imAppendTeamClick()
     if (side == 0)
         return;
     const TTeamSide s = Side(side);
+    bool saved = false;
     RefillTeamListsAfter([&] {
         if (TrimControl(s.edit->text()).isEmpty()) {
             Dialogs().ShowMessage(AerokickTexts::cNoTeamName);
@@ -442,9 +557,12 @@ void TAerokickMainDlg::imAppendTeamClick()
         if (fMatch->AssignTeam(side, TeamByEdits(side), TMatchController::TTeamStore::AsNew, true)) {
             lbTeamStatus->setProperty(kSaveNote, AerokickTexts::cTeamSaved.Text() +
                                                      QStringLiteral(" (%1)").arg(TrimControl(s.edit->text())));
-            ShowTeamStatus(*this);
+            saved = true;
         }
     });
+    // The refilled list shows the new team, which the side now has, not the one chosen before.
+    if (saved)
+        SetTeamControls(side);
 }
 
 void TAerokickMainDlg::imDeleteTeamClick()
@@ -486,10 +604,22 @@ void TAerokickMainDlg::btTeamZurueckClick()
     }
     // A team without a row, or whose players changed, is stored as it is named now.
     const bool changed[] = {fTeam1Changed, fTeam2Changed};
-    for (int n = 1; n <= 2; ++n) {
-        const bool store = Side(n).team->Id() == -1 || changed[n - 1];
-        fMatch->AssignTeam(n, TeamByEdits(n), store ? TMatchController::TTeamStore::Update : TMatchController::TTeamStore::None,
-                           true);
+    bool store[2] = {};
+    for (int n = 1; n <= 2; ++n)
+        store[n - 1] = Side(n).team->Id() == -1 || changed[n - 1];
+    const auto assign = [&] {
+        for (int n = 1; n <= 2; ++n)
+            fMatch->AssignTeam(n, TeamByEdits(n),
+                               store[n - 1] ? TMatchController::TTeamStore::Update : TMatchController::TTeamStore::None, true);
+    };
+    if (store[0] || store[1]) {
+        // The lists then list what was stored, and show it when the page opens again.
+        RefillTeamListsAfter(assign);
+        for (int n = 1; n <= 2; ++n)
+            if (store[n - 1])
+                SetTeamControls(n);
+    } else {
+        assign();
     }
     ShowPage(tabMain);
 }

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QFontMetricsF>
 #include <QIconEngine>
@@ -633,3 +634,25 @@ void TSteppedJob::End()
     if (auto ended = std::exchange(fEnded, nullptr))
         ended();
 }
+
+// ---- TScrollPage ----
+
+TScrollPage::TScrollPage(QWidget *parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // Tab goes to the controls, not to the area around them.
+    setFocusPolicy(Qt::NoFocus);
+    fFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        // A spin box's edit takes its focus: the whole box comes into view, its arrows too.
+        while (now && now->parentWidget() && now->parentWidget()->focusProxy() == now)
+            now = now->parentWidget();
+        // The whole control, not only an edit's cursor as ensureWidgetVisible would.
+        if (now && widget() && widget()->isAncestorOf(now)) {
+            const QRect r(now->mapTo(widget(), QPoint(0, 0)), now->size());
+            ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 10, r.height() / 2 + 10);
+        }
+    });
+}
+
+TScrollPage::~TScrollPage() { disconnect(fFocus); }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMargins>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -223,4 +224,16 @@ private:
     std::function<TProgress()> fProgress;
     std::function<void()> fEnded;
     std::function<void()> fDone;
+};
+
+// A page's contents that scroll when the window is too small for them. The control that takes the
+// focus comes into view, however the focus got there.
+class TScrollPage : public QScrollArea {
+public:
+    explicit TScrollPage(QWidget *parent);
+    // Children going with the area must not call back into what is already gone of it.
+    ~TScrollPage() override;
+
+private:
+    QMetaObject::Connection fFocus;
 };
