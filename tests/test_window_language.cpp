@@ -1,6 +1,7 @@
 // The English interface: every text in the code has a translation, every page shows English when
 // English is chosen, German stays the source, and the choice is kept.
 #include "window_test_support.h"
+#include "ink_support.h"
 
 #include "AerokickAudience.h"
 #include "AerokickLanguage.h"
@@ -286,6 +287,37 @@ TEST_F(LanguageWindowTest, TheScreenReaderFollowsAMatchInEnglish)
     EXPECT_EQ(D().mnuRueckgaengig->text(), "Undo: Goal team 1");
     Keys("p");
     EXPECT_TRUE(Access::Audience(D()) == nullptr || Access::Audience(D())->accessibleName().contains("Pause"));
+}
+
+// The audience's end screen in English, its words drawn whole at full HD.
+TEST_F(LanguageWindowTest, TheAudienceEndScreenInEnglish)
+{
+    OpenIn("en");
+    AssignTeams("Adler", "Falken");
+    TenSecondSets();
+    D().Match().ShowTeam(1);
+    D().Match().ShowTeam(2);
+    D().ShowAudience(-1);
+    TAudienceWindow *a = Access::Audience(D());
+    ASSERT_NE(a, nullptr);
+    a->resize(1920, 1080);
+    a->LayoutControls();
+    Keys("s");
+    Ticks(4);
+    Keys("x");
+    Ticks(10);
+    for (int set = 2; set <= 3; ++set) {
+        Keys("s");
+        Ticks(14);
+    }
+    EXPECT_EQ(a->lbEndeTitel->text(), "Winner");
+    EXPECT_EQ(a->lbEndeSieger->text(), "Adler");
+    EXPECT_EQ(a->lbEndeSets->text(), "Sets 1:0");
+    const QImage picture = a->grab().toImage();
+    for (QLabel *l : {a->lbEndeTitel, a->lbEndeSieger, a->lbEndeSets}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_TRUE(ink::Whole(ink::InkRect(picture, a, l), l));
+    }
 }
 
 TEST_F(LanguageWindowTest, GermanStaysTheSourceAndQtButtonsFollowTheLanguage)

@@ -2,6 +2,161 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>AerokickColors</name>
+    <message>
+        <source>Team %1</source>
+        <translation>Team %1</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation>Dark red</translation>
+    </message>
+    <message>
+        <source>Lachs</source>
+        <translation>Salmon</translation>
+    </message>
+    <message>
+        <source>Rosa</source>
+        <translation>Light pink</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>Pink</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Purpur</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>Flieder</source>
+        <translation>Lilac</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>Kupfer</source>
+        <translation>Copper</translation>
+    </message>
+    <message>
+        <source>Braun</source>
+        <translation>Brown</translation>
+    </message>
+    <message>
+        <source>Sand</source>
+        <translation>Sand</translation>
+    </message>
+    <message>
+        <source>Gold</source>
+        <translation>Gold</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Oliv</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation>Light green</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Dunkelgrün</source>
+        <translation>Dark green</translation>
+    </message>
+    <message>
+        <source>Mint</source>
+        <translation>Mint</translation>
+    </message>
+    <message>
+        <source>Türkis</source>
+        <translation>Turquoise</translation>
+    </message>
+    <message>
+        <source>Petrol</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation>Light blue</translation>
+    </message>
+    <message>
+        <source>Azurblau</source>
+        <translation>Azure</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation>Dark blue</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Silber</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>Dunkelgrau</source>
+        <translation>Dark grey</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Keine Farbe</source>
+        <translation>No colour</translation>
+    </message>
+    <message>
+        <source>Eigene Farbe (#%1)</source>
+        <translation>Own colour (#%1)</translation>
+    </message>
+    <message>
+        <source>Die Farben von %1 (%2) und %3 (%4) sind auf der Zuschauer-Anzeige kaum zu sehen: die Rahmen verschwinden vor den weißen Torfeldern.</source>
+        <translation>The colours of %1 (%2) and %3 (%4) can hardly be seen on the audience display: the frames vanish against the white goal boxes.</translation>
+    </message>
+    <message>
+        <source>Die Farbe von %1 (%2) ist auf der Zuschauer-Anzeige kaum zu sehen: der Rahmen verschwindet vor dem weißen Torfeld.</source>
+        <translation>The colour of %1 (%2) can hardly be seen on the audience display: the frame vanishes against the white goal box.</translation>
+    </message>
+    <message>
+        <source>%1 und %2 haben dieselbe Farbe (%3): auf der Zuschauer-Anzeige nicht zu unterscheiden.</source>
+        <translation>%1 and %2 have the same colour (%3): they cannot be told apart on the audience display.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) und %3 (%4) haben fast die gleiche Farbe: auf der Zuschauer-Anzeige kaum zu unterscheiden.</source>
+        <translation>%1 (%2) and %3 (%4) have nearly the same colour: they can hardly be told apart on the audience display.</translation>
+    </message>
+</context>
+<context>
     <name>AerokickDB</name>
     <message>
         <source>unbekannter Fehler</source>
@@ -644,18 +799,6 @@ Team 2: %3</translation>
         <translation>plays</translation>
     </message>
     <message>
-        <source>Eingabefelder leeren</source>
-        <translation>Clear the fields</translation>
-    </message>
-    <message>
-        <source>Erfasste Daten als neues Team speichern</source>
-        <translation>Save the data entered as a new team</translation>
-    </message>
-    <message>
-        <source>Oben ausgewähltes Team löschen</source>
-        <translation>Delete the team chosen above</translation>
-    </message>
-    <message>
         <source>tabEinstellung</source>
         <translation>Settings</translation>
     </message>
@@ -742,6 +885,50 @@ Team 2: %3</translation>
     <message>
         <source>noch nicht beendet</source>
         <translation>not finished yet</translation>
+    </message>
+    <message>
+        <source>Korrektur gespeichert: %1 – %2, %3 %4, %5</source>
+        <translation>Correction saved: %1 – %2, %3 %4, %5</translation>
+    </message>
+    <message>
+        <source>Bitte speichern Sie das Team zuerst, dann wählen Sie sein Logo.</source>
+        <translation>Please save the team first, then choose its logo.</translation>
+    </message>
+    <message>
+        <source>Logo für %1</source>
+        <translation>Logo for %1</translation>
+    </message>
+    <message>
+        <source>Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.svg)</source>
+        <translation>Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.svg)</translation>
+    </message>
+    <message>
+        <source>%1 ist kein lesbares Bild: %2</source>
+        <translation>%1 is not a readable picture: %2</translation>
+    </message>
+    <message>
+        <source>Leeren</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Auswahl, Name und Spieler dieser Seite leeren; die Farbe und die gespeicherten Teams bleiben</source>
+        <translation>Clear this side&apos;s choice, name and players; the colour and the stored teams stay</translation>
+    </message>
+    <message>
+        <source>Als neues Team speichern</source>
+        <translation>Save as new team</translation>
+    </message>
+    <message>
+        <source>Name und Farbe als neues Team speichern und für diese Seite nehmen; das oben gewählte Team bleibt, wie es ist</source>
+        <translation>Save name and colour as a new team and use it for this side; the team chosen above stays as it is</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Das oben gewählte Team aus den gespeicherten Teams löschen (mit Rückfrage)</source>
+        <translation>Delete the team chosen above from the stored teams (asks first)</translation>
     </message>
 </context>
 <context>
@@ -966,6 +1153,22 @@ Team 2: %3</translation>
     <message>
         <source>%1, Goldenes Tor: %2</source>
         <translation>%1, golden goal: %2</translation>
+    </message>
+    <message>
+        <source>Sieger</source>
+        <translation>Winner</translation>
+    </message>
+    <message>
+        <source>durch Goldenes Tor – Sets %1:%2</source>
+        <translation>by golden goal – sets %1:%2</translation>
+    </message>
+    <message>
+        <source>Sets %1:%2</source>
+        <translation>Sets %1:%2</translation>
+    </message>
+    <message>
+        <source>GG</source>
+        <translation>GG</translation>
     </message>
 </context>
 <context>
