@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -151,6 +153,15 @@ int main(int argc, char **argv)
         }
     };
 
+    // A command is acknowledged once the window has painted its change and written the set under
+    // way after it, as the program does a moment after each key.
+    std::function<void(const QString &)> ackWhenKept = [&](const QString &line) {
+        if (dlg.Match().KeepDue())
+            QTimer::singleShot(2, &dlg, [&, line] { ackWhenKept(line); });
+        else
+            PrintingDialogs::Print("OK " + line);
+    };
+
     // Commands arrive on stdin; each one runs as an event, where escaped errors are caught.
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -176,7 +187,7 @@ int main(int argc, char **argv)
                 } catch (const std::exception &e) {
                     TAerokickApplication::ShowError(QString::fromUtf8(e.what()));
                 }
-                PrintingDialogs::Print("OK " + line);
+                ackWhenKept(line);
             }, Qt::QueuedConnection);
         }
     });

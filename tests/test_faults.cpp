@@ -447,7 +447,7 @@ TEST_F(Faults, HostileDatabaseFileLoadsWhatItCanAndStaysIntact)
 }
 
 // Killed at random moments of seeded random play: the restarted program offers exactly the set that
-// was under way, with the goals shown and the time shown (the clock is kept every 2 s), and the
+// was under way, with the goals shown and the time shown (the clock is kept at every second shown), and the
 // file stays intact. A set that had ended is not offered; its result is stored.
 TEST_F(Faults, KilledAtRandomPointsTheSetUnderWayIsOfferedAsShown)
 {
@@ -487,8 +487,8 @@ TEST_F(Faults, KilledAtRandomPointsTheSetUnderWayIsOfferedAsShown)
             EXPECT_EQ(a.captured(2) + ":" + a.captured(3), s.captured(2) + ":" + s.captured(3)) << asks[0].toStdString();
             const int shownSeconds = s.captured(5).toInt() * 60 + s.captured(6).toInt();
             const int keptSeconds = a.captured(4).toInt() * 60 + a.captured(5).toInt();
-            EXPECT_GE(keptSeconds, shownSeconds) << asks[0].toStdString() << " / " << shown.toStdString();
-            EXPECT_LE(keptSeconds - shownSeconds, 2) << asks[0].toStdString() << " / " << shown.toStdString();
+            // The second that was on the screen, not one kept a while before.
+            EXPECT_EQ(keptSeconds, shownSeconds) << asks[0].toStdString() << " / " << shown.toStdString();
             // answered Yes: the scoreboard shows the kept set again
             const auto back = statusForm.match(again.Status());
             EXPECT_EQ(back.captured(2) + ":" + back.captured(3), s.captured(2) + ":" + s.captured(3));
