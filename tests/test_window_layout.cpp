@@ -357,8 +357,9 @@ TEST_F(PageLayoutWindowTest, TabWalksTheTeamsAndArchivePagesAsBefore)
         const char *chain;
     } const pages[] = {
         {&TAerokickMainDlg::mnuTeamsAnlegen, &TAerokickMainDlg::tabTeams, [this] { FillTeams(); },
-         "cbAuswahlTeam1 edTeamName1 ColorComboBoxTeam1 imClearTeam imAppendTeam imDeleteTeam cbAuswahlTeam2 "
-         "edTeamName2 ColorComboBoxTeam2 ImageTeamClear2 imAppendTeam2 imDeleteTeam2 btTeamZurueck"},
+         "cbAuswahlTeam1 edTeamName1 ColorComboBoxTeam1 imClearTeam imAppendTeam imDeleteTeam btLogoTeam1 "
+         "btOhneLogoTeam1 cbAuswahlTeam2 edTeamName2 ColorComboBoxTeam2 ImageTeamClear2 imAppendTeam2 imDeleteTeam2 "
+         "btLogoTeam2 btOhneLogoTeam2 btTeamZurueck"},
         {&TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur, [this] { FillArchiv(); },
          "btScreenShot btExportieren CornerButton2 CornerButtonSpeicherTore spinYear btRefreshArchiv TreeView1 "
          "SpinBoxTeam1Tor1 SpinBoxTeam2Tor1 SpinBoxTeam1Tor2 SpinBoxTeam2Tor2 SpinBoxTeam1Tor3 SpinBoxTeam2Tor3 "

@@ -414,13 +414,13 @@ TEST_F(SettingsWindowTest, TabWalksTheTeamsPage)
     D().activateWindow();
     D().mnuTeamsAnlegen->trigger();
     QStringList walked;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 13; ++i) {
         QTest::keyClick(D().focusWidget() ? D().focusWidget() : &D(), Qt::Key_Tab);
         walked << (D().focusWidget() ? D().focusWidget()->objectName() : "-");
     }
     EXPECT_EQ(walked, QStringList({"cbAuswahlTeam1", "edTeamName1", "ColorComboBoxTeam1", "imClearTeam", "imAppendTeam",
-                                   "imDeleteTeam", "cbAuswahlTeam2", "edTeamName2", "ColorComboBoxTeam2",
-                                   "ImageTeamClear2", "imAppendTeam2"}));
+                                   "imDeleteTeam", "btLogoTeam1", "btOhneLogoTeam1", "cbAuswahlTeam2", "edTeamName2",
+                                   "ColorComboBoxTeam2", "ImageTeamClear2", "imAppendTeam2"}));
 }
 
 } // namespace

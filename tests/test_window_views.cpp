@@ -501,20 +501,29 @@ TEST_F(MatchViewsTest, ALogoChosenFromAFileIsShownAtOnce)
     text.write("kein Bild");
     text.close();
     dialogs->fileNames = {QString(), notAPicture, picture};
-    D().ChooseTeamLogo(1); // cancelled
+    const qint64 adler = S().GetTeam1()->Id();
+    D().ChooseTeamLogo(adler, "Adler"); // cancelled
     EXPECT_TRUE(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()).isEmpty());
-    D().ChooseTeamLogo(1);
+    D().ChooseTeamLogo(adler, "Adler");
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(dialogs->messages[0].startsWith(notAPicture + " ist kein lesbares Bild")) << dialogs->messages[0].toStdString();
     EXPECT_TRUE(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()).isEmpty());
     EXPECT_FALSE(A().imgLogoTeam[0]->isVisible());
-    D().ChooseTeamLogo(1);
+    D().ChooseTeamLogo(adler, "Adler");
     const QImage stored = QImage::fromData(AerokickTeamLogo::Load(S().Connextion(), S().GetTeam1()->Id()));
     EXPECT_EQ(stored.size(), QSize(512, 256)) << "scaled down, proportions kept";
     EXPECT_TRUE(A().imgLogoTeam[0]->isVisible());
     EXPECT_EQ(dialogs->questions.back(), "Logo für Adler");
-    D().RemoveTeamLogo(1);
+    D().RemoveTeamLogo(adler);
     EXPECT_FALSE(A().imgLogoTeam[0]->isVisible());
+    // The Teams page's button asks for a team chosen there first.
+    D().mnuTeamsAnlegen->trigger();
+    auto *choice = D().findChild<QComboBox *>("cbAuswahlTeam1");
+    ASSERT_NE(choice, nullptr);
+    choice->setCurrentIndex(-1);
+    dialogs->messages.clear();
+    D().findChild<QPushButton *>("btLogoTeam1")->click();
+    EXPECT_EQ(dialogs->messages, std::vector<QString>{"Bitte wählen oder speichern Sie das Team zuerst, dann sein Logo."});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, AudienceWindowLayout,

@@ -891,10 +891,6 @@ Team 2: %3</translation>
         <translation>Correction saved: %1 – %2, %3 %4, %5</translation>
     </message>
     <message>
-        <source>Bitte speichern Sie das Team zuerst, dann wählen Sie sein Logo.</source>
-        <translation>Please save the team first, then choose its logo.</translation>
-    </message>
-    <message>
         <source>Logo für %1</source>
         <translation>Logo for %1</translation>
     </message>
@@ -929,6 +925,26 @@ Team 2: %3</translation>
     <message>
         <source>Das oben gewählte Team aus den gespeicherten Teams löschen (mit Rückfrage)</source>
         <translation>Delete the team chosen above from the stored teams (asks first)</translation>
+    </message>
+    <message>
+        <source>Bitte wählen oder speichern Sie das Team zuerst, dann sein Logo.</source>
+        <translation>Please choose or save the team first, then its logo.</translation>
+    </message>
+    <message>
+        <source>Logo wählen …</source>
+        <translation>Choose logo …</translation>
+    </message>
+    <message>
+        <source>Ein Bild für das oben gewählte Team, neben seinem Namen auf der Zuschauer-Anzeige</source>
+        <translation>A picture for the team chosen above, beside its name on the audience display</translation>
+    </message>
+    <message>
+        <source>Ohne Logo</source>
+        <translation>No logo</translation>
+    </message>
+    <message>
+        <source>Das Logo des oben gewählten Teams entfernen</source>
+        <translation>Remove the logo of the team chosen above</translation>
     </message>
 </context>
 <context>

@@ -200,9 +200,9 @@ public:
     float CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const;
     void ResizeControls();
     void GrowBoard();
-    // The logo of the team on side 1 or 2: chosen from a picture file, or removed.
-    void ChooseTeamLogo(int side);
-    void RemoveTeamLogo(int side);
+    // A stored team's logo: chosen from a picture file, or removed.
+    void ChooseTeamLogo(qint64 teamId, const QString &name);
+    void RemoveTeamLogo(qint64 teamId);
     // Clock: the controller's, forwarded
     int GetMaxCount() const;
     static TDateTime MilliSecToTime(qint64 millis);

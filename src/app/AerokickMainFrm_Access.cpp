@@ -38,8 +38,14 @@ void TAerokickMainDlg::MakeKeyboardReady()
     // and Enter press them.
     for (QPushButton *b : {imClearTeam, imAppendTeam, imDeleteTeam, ImageTeamClear2, imAppendTeam2, imDeleteTeam2})
         b->setFocusPolicy(Qt::StrongFocus);
-    // "zurück" comes last on the Teams page, after both team boxes.
-    setTabOrder(imDeleteTeam2, btTeamZurueck);
+    // "zurück" comes last on the Teams page, after both team boxes and their logo buttons.
+    QWidget *last = imDeleteTeam2;
+    for (const char *name : {"btLogoTeam2", "btOhneLogoTeam2"})
+        if (QWidget *next = findChild<QWidget *>(name)) {
+            setTabOrder(last, next);
+            last = next;
+        }
+    setTabOrder(last, btTeamZurueck);
     // The arrow keys browse the archive: the match under the cursor is shown as a click would.
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, Guard(&TAerokickMainDlg::TreeView1Click));
 }

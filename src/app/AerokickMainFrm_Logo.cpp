@@ -12,15 +12,14 @@ namespace {
 constexpr int cLogoSide = 512;
 } // namespace
 
-void TAerokickMainDlg::ChooseTeamLogo(int side)
+void TAerokickMainDlg::ChooseTeamLogo(qint64 teamId, const QString &name)
 {
-    TTeam *team = side == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
-    if (team->Id() < 0) {
-        Dialogs().ShowMessage(tr("Bitte speichern Sie das Team zuerst, dann wählen Sie sein Logo."));
+    if (teamId < 0) {
+        Dialogs().ShowMessage(tr("Bitte wählen oder speichern Sie das Team zuerst, dann sein Logo."));
         return;
     }
-    const QString file = Dialogs().AskOpenFileName(tr("Logo für %1").arg(team->TeamName()),
-                                                   tr("Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
+    const QString file =
+        Dialogs().AskOpenFileName(tr("Logo für %1").arg(name), tr("Bilder (*.png *.jpg *.jpeg *.bmp *.gif *.svg)"));
     if (file.isEmpty())
         return;
     QImageReader reader(file);
@@ -37,17 +36,16 @@ void TAerokickMainDlg::ChooseTeamLogo(int side)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    AerokickTeamLogo::Store(fSoccer->Connextion(), team->Id(), png);
+    AerokickTeamLogo::Store(fSoccer->Connextion(), teamId, png);
     if (fAudience)
         fAudience->ReloadLogos();
 }
 
-void TAerokickMainDlg::RemoveTeamLogo(int side)
+void TAerokickMainDlg::RemoveTeamLogo(qint64 teamId)
 {
-    TTeam *team = side == 1 ? fSoccer->GetTeam1() : fSoccer->GetTeam2();
-    if (team->Id() < 0)
+    if (teamId < 0)
         return;
-    AerokickTeamLogo::Store(fSoccer->Connextion(), team->Id(), QByteArray());
+    AerokickTeamLogo::Store(fSoccer->Connextion(), teamId, QByteArray());
     if (fAudience)
         fAudience->ReloadLogos();
 }

@@ -307,6 +307,31 @@ void TAerokickMainDlg::CreateTeamsPage()
         buttons->addStretch(1);
         fields->addSpacing(10);
         fields->addWidget(bar);
+        // The chosen team's logo for the audience window.
+        auto *logoBar = new QWidget(gb);
+        logoBar->setObjectName("LogoBarTeam" + n);
+        auto *logoButtons = new QHBoxLayout(logoBar);
+        logoButtons->setContentsMargins(0, 0, 0, 0);
+        logoButtons->setSpacing(6);
+        auto *logo = new QPushButton(tr("Logo wählen …"), logoBar);
+        logo->setObjectName("btLogoTeam" + n);
+        logo->setToolTip(tr("Ein Bild für das oben gewählte Team, neben seinem Namen auf der Zuschauer-Anzeige"));
+        auto *noLogo = new QPushButton(tr("Ohne Logo"), logoBar);
+        noLogo->setObjectName("btOhneLogoTeam" + n);
+        noLogo->setToolTip(tr("Das Logo des oben gewählten Teams entfernen"));
+        logoButtons->addWidget(logo);
+        logoButtons->addWidget(noLogo);
+        logoButtons->addStretch(1);
+        fields->addWidget(logoBar);
+        auto chosenTeam = [cb] {
+            bool ok = false;
+            const qint64 id = cb->currentData().toString().toLongLong(&ok);
+            return ok ? id : -1;
+        };
+        connect(logo, &QPushButton::clicked, this, [this, chosenTeam, ed] {
+            RunGuarded([&] { ChooseTeamLogo(chosenTeam(), ed->text()); });
+        });
+        connect(noLogo, &QPushButton::clicked, this, [this, chosenTeam] { RunGuarded([&] { RemoveTeamLogo(chosenTeam()); }); });
         connect(clear, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imClearTeamClick));
         connect(append, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imAppendTeamClick));
         connect(del, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::imDeleteTeamClick));
