@@ -23,7 +23,7 @@ program=$1 port=$2 out=$3 steps=$4
 QT_QPA_PLATFORM=xcb "$program" --live-port "$port" & app=$!
 source "$steps"
 wait_for_window $app
-pick_teams_and_set_length 209
+pick_teams_and_set_length 193
 import -window root "$out/live_settings.png"
 click 73 669                                  # "zurück": the clock shows 01:00
 xdotool key s; sleep 4.6                      # three red lights, then green

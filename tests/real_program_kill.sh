@@ -21,7 +21,7 @@ steps=$2
 QT_QPA_PLATFORM=xcb "$1" & app=$!   # a real X window, whatever the tests around use
 source "$steps"
 wait_for_window $app
-pick_teams_and_set_length 236
+pick_teams_and_set_length 221
 click 73 669                                  # "zurück": the clock shows 00:10
 xdotool key s; sleep 4.6                      # three red lights, then green
 xdotool key x x m; sleep 11.5                 # goals, then the set ends by time and is stored

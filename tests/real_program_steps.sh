@@ -13,12 +13,12 @@ wait_for_window() {
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.5; }
 
 # The second and third stored team, and the set length whose button on the settings page is at
-# height $1 (209 "1 Minute", 236 "10 Sekunden"); ends on the settings page.
+# height $1 (193 "1 Minute", 221 "10 Sekunden"); ends on the settings page.
 pick_teams_and_set_length() {
   click 110 8                                   # menu "Teams"
   click 178 122; xdotool key Down Return; sleep 0.3   # team 1
-  click 525 122; xdotool key Down Down Return; sleep 0.3  # team 2
+  click 780 125; xdotool key Down Down Return; sleep 0.3  # team 2
   click 73 669                                  # "zurück"
   click 43 8                                    # menu "Einstellung"
-  click 55 "$1"
+  click 160 "$1"
 }
