@@ -62,18 +62,13 @@ public:
     }
     QString AskSaveFileName(const QString &title, const QString &suggested, const QString &) override
     {
-        questions.push_back(title + ": " + suggested);
-        if (fileNames.empty()) {
-            ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
-            return {};
-        }
-        const QString name = fileNames.front();
-        fileNames.pop_front();
-        return name;
+        return NextFileName(title, title + ": " + suggested);
     }
-    QString AskOpenFileName(const QString &title, const QString &) override
+    QString AskOpenFileName(const QString &title, const QString &) override { return NextFileName(title, title); }
+    // The next scripted answer of a file dialog, the dialog noted as asked.
+    QString NextFileName(const QString &title, const QString &asked)
     {
-        questions.push_back(title);
+        questions.push_back(asked);
         if (fileNames.empty()) {
             ADD_FAILURE() << "unscripted file dialog: " << title.toStdString();
             return {};
