@@ -4,13 +4,16 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -108,22 +111,107 @@ TEST_F(CoreDb, AbsentFileIsCreatedWithItsTables)
     RawDb raw(cwd.Db());
     ASSERT_TRUE(raw.IsOpen());
     const Rows schema = Schema(raw);
-    ASSERT_EQ(schema.size(), 5u);
-    const std::vector<std::pair<QString, QString>> want = {
-        {"Teams", Stored(SchemaCreateTeams())},
-        {"sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
-        {"Match", Stored(SchemaCreateMatch())},
-        {"MatchErgebnisse", Stored(SchemaCreateErgebnisse())},
-        {"Strafstoss", "CREATE TABLE Strafstoss (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"MatchID\" Integer, "
-                       "\"Runde\" Integer, \"Tore1\" Integer default 0, \"Tore2\" Integer default 0)"}};
+    ASSERT_EQ(schema.size(), 7u);
+    const std::vector<std::tuple<QString, QString, QString>> want = {
+        {"table", "Teams", Stored(SchemaCreateTeams())},
+        {"table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
+        {"table", "Match", Stored(SchemaCreateMatch())},
+        {"table", "MatchErgebnisse", Stored(SchemaCreateErgebnisse())},
+        {"table", "Strafstoss", "CREATE TABLE Strafstoss (\"ID\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"MatchID\" Integer, "
+                                "\"Runde\" Integer, \"Tore1\" Integer default 0, \"Tore2\" Integer default 0)"},
+        // A new file has the indexes from the start.
+        {"index", "MatchDatum", "CREATE INDEX MatchDatum ON Match (Datum)"},
+        {"index", "TeamsTeamName", "CREATE INDEX TeamsTeamName ON Teams (TeamName)"}};
     for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(schema[i][0].toString(), "table");
-        EXPECT_EQ(schema[i][1].toString(), want[i].first);
-        EXPECT_EQ(schema[i][3].toString().toUtf8(), want[i].second.toUtf8()) << "byte for byte";
+        EXPECT_EQ(schema[i][0].toString(), std::get<0>(want[i]));
+        EXPECT_EQ(schema[i][1].toString(), std::get<1>(want[i]));
+        EXPECT_EQ(schema[i][3].toString().toUtf8(), std::get<2>(want[i]).toUtf8()) << "byte for byte";
     }
     for (const char *t : {"Teams", "Match", "MatchErgebnisse", "sqlite_sequence"})
         EXPECT_EQ(raw.Scalar(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
     EXPECT_EQ(raw.Scalar("PRAGMA encoding").toString(), "UTF-8");
+}
+
+// A file made before the indexes gets them when it is opened: at once when small, and on a
+// thread of its own before the file is opened when big and opened later (the window first).
+// A file whose tables have another layout is left as it is and still opens.
+TEST_F(CoreDb, OldFileGetsItsIndexesWhenOpened)
+{
+    struct Case {
+        const char *name;
+        int matches;
+        TSoccerManager::TOpen open;
+        QStringList schema; // instead of the program's, when set
+        bool indexed;
+        bool onThread; // made before the program's connection opens the file
+    };
+    const Case cases[] = {
+        {"small, opened at once", 50, TSoccerManager::TOpen::Now, {}, true, false},
+        {"small, opened later", 50, TSoccerManager::TOpen::Later, {}, true, false},
+        {"big, opened later", 40000, TSoccerManager::TOpen::Later, {}, true, true},
+        {"big, opened at once", 40000, TSoccerManager::TOpen::Now, {}, true, false},
+        {"tables of another layout", 0, TSoccerManager::TOpen::Later,
+         {"CREATE TABLE Match (Nummer INTEGER, Tag TEXT)", "CREATE TABLE Teams (Kuerzel TEXT)"}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempCwd cwd;
+        {
+            RawDb raw(cwd.Db());
+            raw.ExecAll(c.schema.isEmpty() ? QStringList{SchemaCreateTeams(), SchemaCreateMatch(), SchemaCreateErgebnisse()} : c.schema);
+            if (!c.schema.isEmpty()) {
+                raw.ExecAll({"INSERT INTO Match VALUES (1, '2025-01-01')", "INSERT INTO Teams VALUES ('ADL')"});
+            } else {
+                raw.Exec("BEGIN");
+                raw.ExecAll({"INSERT INTO Teams (TeamName) VALUES ('Adler')"});
+                QSqlQuery q(raw.Db());
+                ASSERT_TRUE(q.prepare("INSERT INTO Match (Datum, Uhrzeit, Team1ID, Team2ID, Fertig) VALUES (?, '10:00:00.000', 1, 1, 1)"));
+                for (int m = 0; m < c.matches; ++m) {
+                    q.addBindValue(QDate(2024 + m % 2, 1, 1).addDays(m % 365).toString("yyyy-MM-dd"));
+                    ASSERT_TRUE(q.exec());
+                }
+                raw.Exec("COMMIT");
+            }
+            ASSERT_EQ(raw.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 0);
+        }
+        if (c.onThread)
+            ASSERT_GE(QFileInfo(cwd.Db()).size(), 1 << 20) << "fixture: big enough for the thread";
+        const QStringList schemaBefore = [&] {
+            RawDb raw(cwd.Db());
+            QStringList sql;
+            for (const auto &row : raw.Query("SELECT sql FROM sqlite_master ORDER BY name"))
+                sql << row[0].toString();
+            return sql;
+        }();
+        {
+            TSoccerManager s(c.open);
+            if (c.open == TSoccerManager::TOpen::Later) {
+                QElapsedTimer waited;
+                waited.start();
+                while (s.DBManager().Preparing() && waited.elapsed() < 30000)
+                    QThread::msleep(5);
+                RawDb raw(cwd.Db()); // the program's connection has not taken the file yet
+                EXPECT_EQ(raw.Scalar("SELECT count(*) FROM sqlite_master WHERE name = 'MatchDatum'").toInt(), c.onThread ? 1 : 0);
+            }
+            s.OpenDatabase();
+            ASSERT_TRUE(s.HasConnection()) << s.DBManager().OpenError().toStdString();
+            EXPECT_FALSE(s.DBManager().Preparing());
+            if (c.schema.isEmpty()) {
+                s.LoadMatches(2025);
+                EXPECT_EQ(s.Matches().Count(), c.matches / 2);
+            }
+        }
+        RawDb raw(cwd.Db());
+        const QString indexes = raw.Query("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name)")[0][0].toString();
+        EXPECT_EQ(indexes, c.indexed ? "MatchDatum,TeamsTeamName" : "");
+        EXPECT_EQ(raw.Scalar("PRAGMA integrity_check").toString(), "ok");
+        if (!c.indexed) {
+            QStringList schemaAfter;
+            for (const auto &row : raw.Query("SELECT sql FROM sqlite_master WHERE name IN ('Match', 'Teams') ORDER BY name"))
+                schemaAfter << row[0].toString();
+            EXPECT_EQ(schemaAfter, schemaBefore.filter("CREATE TABLE Match") + schemaBefore.filter("CREATE TABLE Teams"));
+        }
+    }
 }
 
 TEST_F(CoreDb, ReopenChangesNothing)

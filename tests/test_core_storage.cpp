@@ -5,8 +5,16 @@
 #include "AerokickDB.h"
 #include "AerokickObjects.h"
 
+#include <QDateTime>
+#include <QSqlDriver>
+
 #include <climits>
 #include <functional>
+#include <limits>
+#include <map>
+#include <regex>
+#include <set>
+#include <sqlite3.h>
 
 using namespace coretest;
 
@@ -772,6 +780,316 @@ TEST_F(CoreStorage, HostileValuesReadAsDocumented)
     EXPECT_EQ(m4->GetTeam(2)->TeamFarbe(), cColorBlue);
     EXPECT_EQ(m4->Ergebnisse()[0]->Runde1(), INT_MAX);
     EXPECT_EQ(m4->Ergebnisse()[0]->Runde2(), INT_MIN);
+}
+
+// ---------------------------------------------------------------- the year's rows
+
+namespace {
+
+std::set<qint64> operator+(std::set<qint64> a, const std::set<qint64> &b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// Every match a year's load brings, by ID.
+std::set<qint64> LoadedIds(TSoccerManager &s)
+{
+    std::set<qint64> ids;
+    for (const auto &m : s.Matches())
+        ids.insert(m->Id());
+    return ids;
+}
+
+} // namespace
+
+// The year is the one SQLite reads from Datum, whatever form another program stored it in: the
+// load finds exactly the rows strftime('%Y', Datum) names, also those whose stored text begins
+// with another year (a time zone, 24:00) and those that are not the program's text at all; in
+// the program's table and in one of another layout, whose Datum keeps a number as text.
+class CoreStorageYearForms : public ::testing::TestWithParam<const char *> {
+protected:
+    TempCwd fCwd;
+};
+
+TEST_P(CoreStorageYearForms, YearOfEveryStoredDateFormIsSQLitesYear)
+{
+    const QString createMatch = GetParam();
+    const char *const dates[] = {
+        "'2025-03-01'", "'2025-03-01 10:00:00'", "'2025-03-01T10:00'", "'2025-12-31 23:59:59.999'",
+        "'2024-12-31 23:30-01:00'", // 2025 in UTC
+        "'2025-01-01 00:30+01:00'", // 2024 in UTC
+        "'2024-12-31 24:00:00'",    // the first moment of 2025
+        "'2026-01-01 00:00+14:00'", // 2025
+        "2460709.5", "2460676", "2460677", "2460676.49", // Julian days as SQLite reads a number
+        "'now'", "'NoW'", "'NOW '",
+        "'12:00'", "'00:30+01:00'", "'23:30-01:00'", "'19:00'", // a time alone is on 2000-01-01
+        "CAST('2025-06-01' AS BLOB)", "CAST('2024-06-01' AS BLOB)",
+        "'2025-13-45'", "'2025-02-30'", "'2025-02-31 10:00'", "'2025-1-1'", "' 2025-03-01'", "'2025-06-15Z'",
+        "NULL", "''", "'0999-05-05'", "'9999-12-31'", "'0001-01-01'", "2025", "'2025'", "'nichts'",
+        "'2000-01-01'", "'1999-12-31 23:00-02:00'",
+        "' 2460709.5'", "'2460709.5x'", "CAST('2460709.5' AS BLOB)", // numbers as text and as bytes
+        "3", "'-4713-11-25'", "'-0100-06-01'", "'-0099-06-01'", "'-0001-06-01'"}; // years SQLite writes with a sign
+    QStringList rows = {"INSERT INTO Teams VALUES (1, 'Adler', 4278255360)"};
+    int id = 0;
+    for (const char *d : dates) {
+        ++id;
+        rows << QString("INSERT INTO Match VALUES (%1, %2, '10:00:00.000', 1, 1, 1)").arg(id).arg(d);
+        rows << QString("INSERT INTO MatchErgebnisse VALUES (%1, %1, 1, %1, 0, 0, 0)").arg(id);
+    }
+    {
+        RawDb raw(fCwd.Db());
+        raw.ExecAll({SchemaCreateTeams(), createMatch, SchemaCreateErgebnisse(), "BEGIN"});
+        raw.ExecAll(rows);
+        raw.ExecAll({"COMMIT"});
+    }
+    const QString Db = fCwd.Db();
+    const int thisYear = QDateTime::currentDateTimeUtc().date().year();
+    for (int year : {-4713, -100, -99, -1, 0, 1, 999, 1999, 2000, 2001, 2024, 2025, 2026, 9999, 10000, thisYear}) {
+        SCOPED_TRACE(year);
+        std::set<qint64> want;
+        {
+            RawDb raw(Db);
+            for (const auto &row : raw.Query(QString("SELECT ID FROM Match WHERE strftime('%Y', Datum) = '%1'").arg(year)))
+                want.insert(row[0].toLongLong());
+        }
+        TSoccerManager s;
+        ASSERT_TRUE(s.HasConnection());
+        s.LoadMatches(year);
+        EXPECT_EQ(LoadedIds(s), want);
+        // Each with its own result row.
+        for (const auto &m : s.Matches())
+            EXPECT_EQ(m->Ergebnisse()[0]->Runde1(), m->Id());
+        // The fixture holds what it is meant to: forms of the year stored as another year's text,
+        // as numbers and as bytes, and the year's text that is another year.
+        if (year == 2025)
+            EXPECT_EQ(want, (std::set<qint64>{1, 2, 3, 4, 5, 8, 9, 11, 20, 23, 24, 38, 40}) +
+                                (year == thisYear ? std::set<qint64>{13, 14} : std::set<qint64>{}));
+        if (year == 2000)
+            EXPECT_EQ(want, (std::set<qint64>{16, 18, 19, 36, 37}));
+        if (year == -4713)
+            EXPECT_EQ(want, (std::set<qint64>{41, 42}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CoreStorageYearForms,
+                         ::testing::Values(SchemaCreateMatch(), "CREATE TABLE Match (ID, Datum, Uhrzeit, Team1ID, Team2ID, Fertig)"),
+                         [](const auto &info) { return info.index == 0 ? "ProgramsTable" : "UntypedColumns"; });
+
+namespace {
+
+// The steps a statement on Match took through the whole table, counted while it ran on the
+// manager's connection.
+class FullScans {
+public:
+    explicit FullScans(TSoccerManager &s)
+        : fDb(*static_cast<sqlite3 *const *>(s.Connextion().driver()->handle().constData()))
+    {
+        sqlite3_trace_v2(fDb, SQLITE_TRACE_PROFILE, &FullScans::Traced, this);
+    }
+    ~FullScans() { sqlite3_trace_v2(fDb, 0, nullptr, nullptr); }
+    // Statements that read Match (not MatchErgebnisse) and their full-scan steps.
+    std::map<std::string, int> OfMatch() const { return fOfMatch; }
+
+private:
+    static int Traced(unsigned, void *self, void *stmt, void *)
+    {
+        auto *st = static_cast<sqlite3_stmt *>(stmt);
+        const std::string sql = sqlite3_sql(st) ? sqlite3_sql(st) : "";
+        static const std::regex readsMatch(R"(FROM\s+"?Match"?(\s|$|\)|;))", std::regex::icase);
+        if (std::regex_search(sql, readsMatch))
+            static_cast<FullScans *>(self)->fOfMatch[sql] += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return 0;
+    }
+    sqlite3 *fDb;
+    std::map<std::string, int> fOfMatch;
+};
+
+} // namespace
+
+// A year among many: its matches are found through the date's index, not by a pass over every
+// match of the file, which held the window for seconds with half a million matches.
+TEST_F(CoreStorage, YearLoadPassesNoOtherYearsMatches)
+{
+    QStringList rows = {"INSERT INTO Teams VALUES (1, 'Adler', 4278255360)", "INSERT INTO Teams VALUES (2, 'Bären', 0)"};
+    for (int m = 1; m <= 3000; ++m) {
+        const QDate day = QDate(2023, 1, 1).addDays(m % 700); // 2023 and 2024
+        rows << QString("INSERT INTO Match VALUES (%1, '%2', '10:00:00.000', 1, 2, 1)").arg(m).arg(day.toString("yyyy-MM-dd"));
+    }
+    for (int m = 3001; m <= 3005; ++m)
+        rows << QString("INSERT INTO Match VALUES (%1, '2025-05-0%2', '10:00:00.000', 2, 1, 1)").arg(m).arg(m - 3000);
+    Seed(Db(), rows);
+    TSoccerManager s;
+    ASSERT_TRUE(s.HasConnection());
+    std::map<std::string, int> scans;
+    {
+        FullScans trace(s);
+        s.LoadMatches(2025);
+        scans = trace.OfMatch();
+    }
+    EXPECT_EQ(LoadedIds(s), (std::set<qint64>{3001, 3002, 3003, 3004, 3005}));
+    EXPECT_FALSE(scans.empty()) << "the trace saw no statement on Match";
+    for (const auto &[sql, steps] : scans)
+        EXPECT_EQ(steps, 0) << sql;
+}
+
+// Row IDs a file may hold, far apart in one year (another program chose them): each match is
+// found with its results, none twice.
+TEST_F(CoreStorage, YearWithIdsFarApart)
+{
+    const QString lowest = "-9223372036854775808", highest = "9223372036854775807";
+    Seed(Db(), {"INSERT INTO Teams VALUES (1, 'Adler', 4278255360)",
+                "INSERT INTO Match VALUES (" + lowest + ", '2025-01-03', '10:00:00.000', 1, 1, 1)",
+                "INSERT INTO Match VALUES (" + highest + ", '2025-01-01', '10:00:00.000', 1, 1, 1)",
+                "INSERT INTO Match VALUES (5, '2025-01-02', '10:00:00.000', 1, 1, 1)",
+                "INSERT INTO Match VALUES (6, '2024-01-02', '10:00:00.000', 1, 1, 1)",
+                "INSERT INTO MatchErgebnisse VALUES (1, " + lowest + ", 1, 1, 0, 0, 0)",
+                "INSERT INTO MatchErgebnisse VALUES (2, " + highest + ", 1, 2, 0, 0, 0)",
+                "INSERT INTO MatchErgebnisse VALUES (3, 5, 1, 3, 0, 0, 0)"});
+    TSoccerManager s;
+    s.LoadMatches(2025);
+    ASSERT_EQ(s.Matches().Count(), 3);
+    const qint64 order[] = {std::numeric_limits<qint64>::max(), 5, std::numeric_limits<qint64>::min()};
+    const int goals[] = {2, 3, 1};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.Matches()[i]->Id(), order[i]);
+        EXPECT_EQ(s.Matches()[i]->Ergebnisse()[0]->Runde1(), goals[i]);
+    }
+    s.LoadMatches(2025);
+    EXPECT_EQ(s.Matches().Count(), 3);
+}
+
+// A load in steps, as the archive and the live feed make it, brings the same year as one at
+// once; what happens to the list between its steps is kept, and each match is there once.
+TEST_F(CoreStorage, YearLoadInSteps)
+{
+    QStringList rows;
+    for (int t = 1; t <= 40; ++t)
+        rows << QString("INSERT INTO Teams VALUES (%1, 'Team %1', %2)").arg(t).arg(t % 3 == 0 ? "NULL" : "4278255360");
+    for (int m = 1; m <= 1500; ++m) {
+        // Dates not in the order of the IDs, so the sort has work; some of 2024 between them.
+        const QDate day = QDate(m % 7 == 0 ? 2024 : 2025, 1, 1).addDays((m * 37) % 365);
+        const int t1 = m % 40 + 1, t2 = (m * 7) % 40 + 1;
+        rows << QString("INSERT INTO Match VALUES (%1, '%2', '%3', %4, %5, 1)")
+                    .arg(m)
+                    .arg(day.toString("yyyy-MM-dd"))
+                    .arg(QTime(8, 0).addSecs(m % 500).toString("HH:mm:ss.zzz"))
+                    .arg(t1)
+                    .arg(t2);
+        rows << QString("INSERT INTO MatchErgebnisse VALUES (%1, %2, %3, %2, 1, 0, 0)").arg(2 * m).arg(m).arg(t1);
+        rows << QString("INSERT INTO MatchErgebnisse VALUES (%1, %2, %3, 0, %2, 0, 0)").arg(2 * m + 1).arg(m).arg(t2);
+    }
+    Seed(Db(), rows);
+    {
+        TSoccerManager made; // adds the table of penalty shots
+    }
+    {
+        RawDb raw(Db());
+        raw.ExecAll({"INSERT INTO Strafstoss VALUES (1, 14, 4, 1, 0)"});
+    }
+    const auto describe = [](TSoccerManager &s) {
+        QStringList out;
+        for (const auto &m : s.Matches())
+            out << QString("%1 %2 %3 %4/%5 %6/%7 %8:%9 %10")
+                       .arg(m->Id())
+                       .arg(AerokickTime::ToDateTime(m->GetAsDateTime()).toString(Qt::ISODateWithMs))
+                       .arg(m->Fertig())
+                       .arg(m->GetTeam(1)->TeamName())
+                       .arg(m->GetTeam(1)->TeamFarbe())
+                       .arg(m->GetTeam(2)->TeamName())
+                       .arg(m->GetTeam(2)->TeamFarbe())
+                       .arg(m->Ergebnisse()[0]->Summe())
+                       .arg(m->Ergebnisse()[1]->Summe())
+                       .arg(StrafStossText(m->StrafStoesse()));
+        return out;
+    };
+    QStringList atOnce;
+    {
+        TSoccerManager s;
+        s.LoadMatches(2025);
+        atOnce = describe(s);
+        ASSERT_EQ(atOnce.size(), 1500 - 1500 / 7);
+    }
+    const auto stepAll = [](TSoccerManager::TYearLoad &load, const std::function<void(int)> &between = nullptr) {
+        int steps = 0;
+        while (!load.Step(0)) {
+            if (between)
+                between(steps);
+            ++steps;
+        }
+        return steps;
+    };
+    {
+        SCOPED_TRACE("in steps");
+        TSoccerManager s;
+        TSoccerManager::TYearLoad load(s, 2025);
+        EXPECT_GT(stepAll(load), 5);
+        EXPECT_EQ(load.Read(), load.Total());
+        EXPECT_EQ(describe(s), atOnce);
+    }
+    {
+        SCOPED_TRACE("two loads of the year at once, as the archive and the feed");
+        TSoccerManager s;
+        TSoccerManager::TYearLoad archive(s, 2025), feed(s, 2025);
+        bool archiveDone = false, feedDone = false;
+        while (!archiveDone || !feedDone) {
+            archiveDone = archiveDone || archive.Step(0);
+            feedDone = feedDone || feed.Step(0);
+        }
+        EXPECT_EQ(describe(s), atOnce);
+    }
+    {
+        SCOPED_TRACE("a team taken from the list while the year loads");
+        TSoccerManager s;
+        s.LoadMatches(2024);
+        const int teamsBefore = s.Teams().Count();
+        TSoccerManager::TYearLoad load(s, 2025);
+        stepAll(load, [&](int step) {
+            if (step == 3)
+                s.Teams().Delete(0);
+        });
+        EXPECT_EQ(s.Teams().Count(), teamsBefore); // read again when a match of the year needed it
+        QStringList names;
+        for (const auto &m : s.Matches())
+            names << m->GetTeam(1)->TeamName() << m->GetTeam(2)->TeamName();
+        EXPECT_FALSE(names.contains(QString()));
+    }
+    {
+        SCOPED_TRACE("a load given up");
+        TSoccerManager s;
+        {
+            TSoccerManager::TYearLoad load(s, 2025);
+            for (int i = 0; i < 8; ++i)
+                load.Step(0);
+        }
+        EXPECT_EQ(s.Matches().Count(), 0);
+        s.LoadMatches(2025);
+        EXPECT_EQ(describe(s), atOnce);
+    }
+    {
+        // Last: it stores a match in the file.
+        SCOPED_TRACE("a set stored while the year loads");
+        FixedNow now(At(2025, 6, 1, 12, 0, 0, 0));
+        TSoccerManager s;
+        TSoccerManager::TYearLoad load(s, 2025);
+        TMatch *played = nullptr;
+        stepAll(load, [&](int step) {
+            if (step != 2)
+                return;
+            s.Team1()->AssignObj(TTeam());
+            s.IncErgebnisTeam1();
+            s.incRunde(false);
+            played = s.AktMatch();
+        });
+        ASSERT_NE(played, nullptr);
+        ASSERT_GT(played->Id(), 0);
+        int seen = 0;
+        for (const auto &m : s.Matches())
+            seen += m->Id() == played->Id();
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(s.Matches().GetMatchById(played->Id()), played);
+        EXPECT_EQ(s.Matches().Count(), atOnce.size() + 1);
+    }
 }
 
 // ---------------------------------------------------------------- failed statements

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <limits>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,11 @@ const char *const TAerokickDBManager::cCreateErgebnisse =
 
 const char *const TAerokickDBManager::cCreateStrafStoss =
     R"(CREATE TABLE IF NOT EXISTS Strafstoss ("ID" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "MatchID" Integer, "Runde" Integer, "Tore1" Integer default 0, "Tore2" Integer default 0))";
+
+const char *const TAerokickDBManager::cCreateMatchDatumIndex =
+    R"(CREATE INDEX IF NOT EXISTS MatchDatum ON Match (Datum))";
+const char *const TAerokickDBManager::cCreateTeamNameIndex =
+    R"(CREATE INDEX IF NOT EXISTS TeamsTeamName ON Teams (TeamName))";
 
 namespace AerokickSql {
 
@@ -52,6 +59,84 @@ namespace {
     throw EAerokickDBError(-1, QCoreApplication::translate("AerokickDB", "Keine Verbindung zur Datenbank (SQLite-Code -1) bei: %1").arg(sql.left(200)));
 }
 } // namespace
+
+sqlite3 *Handle(const QSqlDatabase &db, const QString &what)
+{
+    if (!db.isOpen() || !db.driver())
+        RaiseNoConnection(what);
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        RaiseNoConnection(what);
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.constData());
+    if (!handle)
+        RaiseNoConnection(what);
+    return handle;
+}
+
+void RaiseSqlite(sqlite3 *db, int rc, const QString &what)
+{
+    QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    if (text.isEmpty())
+        text = QCoreApplication::translate("AerokickDB", "unbekannter Fehler");
+    throw EAerokickDBError(rc, QCoreApplication::translate("AerokickDB", "%1 (SQLite-Code %2) bei: %3")
+                                   .arg(text)
+                                   .arg(rc)
+                                   .arg(what.left(200)));
+}
+
+TStatement::TStatement(sqlite3 *db, const QByteArray &sql) : fDb(db), fSql(sql)
+{
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &fStmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(fStmt);
+        fStmt = nullptr;
+        RaiseSqlite(db, rc, QString::fromUtf8(sql));
+    }
+}
+
+TStatement::~TStatement() { sqlite3_finalize(fStmt); }
+
+bool TStatement::Step()
+{
+    const int rc = sqlite3_step(fStmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    RaiseSqlite(fDb, rc, QString::fromUtf8(fSql));
+}
+
+void TStatement::Reset()
+{
+    sqlite3_reset(fStmt);
+    sqlite3_clear_bindings(fStmt);
+}
+
+void TStatement::Bind(int i, qint64 v)
+{
+    if (const int rc = sqlite3_bind_int64(fStmt, i, v); rc != SQLITE_OK)
+        RaiseSqlite(fDb, rc, QString::fromUtf8(fSql));
+}
+
+void TStatement::Bind(int i, double v)
+{
+    if (const int rc = sqlite3_bind_double(fStmt, i, v); rc != SQLITE_OK)
+        RaiseSqlite(fDb, rc, QString::fromUtf8(fSql));
+}
+
+void TStatement::Bind(int i, const QByteArray &text)
+{
+    if (const int rc = sqlite3_bind_text(fStmt, i, text.constData(), int(text.size()), SQLITE_TRANSIENT); rc != SQLITE_OK)
+        RaiseSqlite(fDb, rc, QString::fromUtf8(fSql));
+}
+
+int TStatement::Column(const char *name) const
+{
+    for (int c = 0; c < sqlite3_column_count(fStmt); ++c)
+        if (qstricmp(sqlite3_column_name(fStmt, c), name) == 0)
+            return c;
+    return -1;
+}
 
 void Prepare(QSqlQuery &q, const QString &sql)
 {
@@ -205,13 +290,65 @@ QString TAerokickDBManager::GetDatabaseFile()
     return QDir(QDir::currentPath()).filePath(QString::fromLatin1(cDatabaseName));
 }
 
+namespace {
+
+// From this size on an old file gets its indexes on a thread while the window is made: a
+// megabyte takes SQLite about 8 ms to index (500,000 matches: about 40 MB, 300 ms).
+constexpr qint64 cPrepareOnThreadBytes = 1 << 20;
+
+} // namespace
+
 TAerokickDBManager::TAerokickDBManager(bool openNow)
 {
     static QAtomicInt counter;
     fConnectionName = QString("Aerokick-%1").arg(counter.fetchAndAddRelaxed(1));
     fDatabaseFile = GetDatabaseFile();
-    if (openNow)
+    if (openNow) {
         Open();
+        return;
+    }
+    // An index cannot be built in pieces, and the program's connection is used by the window's
+    // thread alone: a big old file gets its indexes through a connection of its own, before
+    // Open() takes the file. A file that is not a regular one is left to Open() to report.
+    const QByteArray file = QFile::encodeName(fDatabaseFile);
+    struct stat info {};
+    if (::stat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < cPrepareOnThreadBytes)
+        return;
+    try {
+        CheckFileTypes(fDatabaseFile);
+    } catch (const EAerokickDBError &) {
+        return;
+    }
+    fPreparing = true;
+    fPreparation = std::thread([this, file] {
+        sqlite3 *db = nullptr;
+        // No waiting for a lock: a file held elsewhere is reported by Open().
+        if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+            CreateIndexes(db);
+        }
+        sqlite3_close(db);
+        fPreparing = false;
+    });
+}
+
+void TAerokickDBManager::CreateIndexes(sqlite3 *db)
+{
+    const std::pair<const char *, const char *> indexes[] = {{"MatchDatum", cCreateMatchDatumIndex},
+                                                             {"TeamsTeamName", cCreateTeamNameIndex}};
+    for (const auto &[name, sql] : indexes) {
+        // Looked up first: a file that has them is not written to.
+        sqlite3_stmt *st = nullptr;
+        bool there = true;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = ?", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            there = sqlite3_column_int64(st, 0) > 0;
+        sqlite3_finalize(st);
+        // A table of another layout (no such column) or a name taken keeps the file unchanged;
+        // the statements that use the index read the same rows without it, only slower.
+        if (!there)
+            sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
 }
 
 void TAerokickDBManager::Open()
@@ -219,6 +356,8 @@ void TAerokickDBManager::Open()
     if (fOpened)
         return;
     fOpened = true;
+    if (fPreparation.joinable())
+        fPreparation.join();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", fConnectionName);
         db.setDatabaseName(fDatabaseFile);
@@ -227,6 +366,7 @@ void TAerokickDBManager::Open()
             if (!db.open())
                 AerokickSql::Raise(db.lastError(), "open " + fDatabaseFile);
             CreateTables();
+            CreateIndexes(AerokickSql::Handle(db, fDatabaseFile));
         } catch (const EAerokickDBError &e) {
             Failed(e.NativeCode(), e.Message());
             db.close();
@@ -252,6 +392,8 @@ QString TAerokickDBManager::OpenFailureText() const
 
 TAerokickDBManager::~TAerokickDBManager()
 {
+    if (fPreparation.joinable())
+        fPreparation.join();
     if (!fOpened)
         return;
     fStatements.clear();

@@ -6,7 +6,12 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <memory>
+#include <thread>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 extern const char *const cDatabaseName;
 
@@ -22,6 +27,37 @@ int NativeCode(const QSqlError &e);
 // An INSERT or UPDATE that must change exactly one row: a trigger that ignores or swallows the
 // change, or a missing row, is an error instead of a silent loss.
 void ExecOneRow(QSqlQuery &q);
+} // namespace AerokickSql
+
+namespace AerokickSql {
+// The connection's own SQLite handle, for reading many rows without a QVariant for each value;
+// without an open connection the error names what was to run.
+sqlite3 *Handle(const QSqlDatabase &db, const QString &what);
+// SQLite's message and the code rc of a failed call on db, worded as Raise words Qt's errors.
+[[noreturn]] void RaiseSqlite(sqlite3 *db, int rc, const QString &what);
+
+// A statement on a handle, finalized with it; every failure is raised as above.
+class TStatement {
+public:
+    TStatement(sqlite3 *db, const QByteArray &sql);
+    ~TStatement();
+    TStatement(const TStatement &) = delete;
+    TStatement &operator=(const TStatement &) = delete;
+    sqlite3_stmt *Get() const { return fStmt; }
+    // The next row; false at the end of the rows.
+    bool Step();
+    void Reset();
+    void Bind(int i, qint64 v);
+    void Bind(int i, double v);
+    void Bind(int i, const QByteArray &text);
+    // The column's position, found as QSqlRecord::indexOf finds it (any case, first match); -1 if none.
+    int Column(const char *name) const;
+
+private:
+    sqlite3 *fDb;
+    sqlite3_stmt *fStmt = nullptr;
+    QByteArray fSql;
+};
 } // namespace AerokickSql
 
 class TAerokickDBManager;
@@ -87,6 +123,14 @@ public:
     static const char *const cCreateErgebnisse;
     // Each penalty shot's goals beside the results, which hold them added to their set.
     static const char *const cCreateStrafStoss;
+    // A year's matches are found by the range of their date, and the team lists read the teams
+    // by name, both without a pass over every row.
+    static const char *const cCreateMatchDatumIndex;
+    static const char *const cCreateTeamNameIndex;
+
+    // True while an old file gets its indexes, on a thread of its own before the file is opened
+    // (opened later only): Open() waits for it.
+    bool Preparing() const { return fPreparing.load(); }
 
     // A statement prepared once for the connection's life (stores run often and are short);
     // its bound values are the caller's to set before each exec.
@@ -100,6 +144,8 @@ public:
 
 private:
     void CreateTables();
+    // The indexes a file made before them lacks; one that cannot be made leaves the file as it is.
+    static void CreateIndexes(sqlite3 *db);
     static QString GetDatabaseFile();
     static void CheckFileTypes(const QString &dbFile);
     void Failed(int nativeCode, const QString &message);
@@ -113,4 +159,6 @@ private:
     TOpenFailure fOpenFailure = TOpenFailure::None;
     QString fOpenFailurePath;
     QHash<QString, std::shared_ptr<QSqlQuery>> fStatements;
+    std::atomic<bool> fPreparing{false};
+    std::thread fPreparation;
 };

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cmath>
+
 namespace AerokickExport {
 
 namespace {
@@ -33,9 +35,20 @@ QString Field(const QString &text)
 std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year)
 {
     std::vector<TMatch *> out;
-    for (const auto &m : matches)
-        if (m->Fertig() && AerokickTime::DaysToDate(m->Datum()).year() == year)
+    const QDate first(year, 1, 1), after(year + 1, 1, 1);
+    if (!first.isValid() || !after.isValid()) {
+        for (const auto &m : matches)
+            if (m->Fertig() && AerokickTime::DaysToDate(m->Datum()).year() == year)
+                out.push_back(m.get());
+        return out;
+    }
+    // The year as a range of day numbers: no date made for each of a big year's matches.
+    const double from = AerokickTime::DateToDays(first), to = AerokickTime::DateToDays(after);
+    for (const auto &m : matches) {
+        const double day = std::trunc(m->Datum());
+        if (m->Fertig() && day >= from && day < to)
             out.push_back(m.get());
+    }
     return out;
 }
 

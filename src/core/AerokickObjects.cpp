@@ -120,26 +120,12 @@ TMatch::TMatch() : TMatch(FromRow{})
     fUhrzeit = AerokickTime::TimeToFraction(now.time());
 }
 
-TMatch::TMatch(FromRow)
-{
-    fErgebnisse = std::make_unique<TListOfErgebnisse>();
-    fErgebnisse->Add(std::make_unique<TErgebnis>());
-    fErgebnisse->Add(std::make_unique<TErgebnis>());
-}
-
-TMatch::~TMatch()
-{
-    fErgebnisse.reset();
-    fTeam1.reset();
-    fTeam2.reset();
-}
-
 TMatch::TGoals TMatch::Goals() const
 {
     TGoals goals{};
     for (int t = 0; t < 2; ++t)
         for (int set = 1; set <= 4; ++set)
-            goals[size_t(t)][size_t(set - 1)] = *fErgebnisse->Items(t)->RundePtr(set);
+            goals[size_t(t)][size_t(set - 1)] = *fErgebnisse.Items(t)->RundePtr(set);
     return goals;
 }
 
@@ -147,26 +133,25 @@ void TMatch::SetGoals(const TGoals &goals)
 {
     for (int t = 0; t < 2; ++t)
         for (int set = 1; set <= 4; ++set)
-            *fErgebnisse->Items(t)->RundePtr(set) = goals[size_t(t)][size_t(set - 1)];
+            *fErgebnisse.Items(t)->RundePtr(set) = goals[size_t(t)][size_t(set - 1)];
 }
 
 TTeam *TMatch::GetTeam(int idx)
 {
-    if (idx == 1) {
-        if (!fTeam1) {
-            fTeam1 = std::make_unique<TTeam>();
-            fTeam1->SetTeamFarbe(cColorRed);
-        }
-        return fTeam1.get();
+    if (idx != 1 && idx != 2)
+        return nullptr;
+    TTeam &team = fTeams[idx - 1];
+    if (!HasTeam(idx)) {
+        fTeamSet |= quint8(1u << (idx - 1));
+        team.SetTeamFarbe(idx == 1 ? cColorRed : cColorBlue);
     }
-    if (idx == 2) {
-        if (!fTeam2) {
-            fTeam2 = std::make_unique<TTeam>();
-            fTeam2->SetTeamFarbe(cColorBlue);
-        }
-        return fTeam2.get();
-    }
-    return nullptr;
+    return &team;
+}
+
+void TMatch::ResetTeam(int idx)
+{
+    fTeams[idx - 1] = TTeam();
+    fTeamSet &= quint8(~(1u << (idx - 1)));
 }
 
 TDateTime TMatch::GetAsDateTime() const
@@ -176,7 +161,7 @@ TDateTime TMatch::GetAsDateTime() const
 
 void TMatch::IncTore(int index)
 {
-    if (int *p = fErgebnisse->Items(index)->RundePtr(fAktRunde))
+    if (int *p = fErgebnisse.Items(index)->RundePtr(fAktRunde))
         *p = CheckedAdd(*p, 1);
 }
 
@@ -198,7 +183,7 @@ void TMatch::incRunde(bool isGoldenRound)
 void TMatch::ResetToreFromRound()
 {
     for (int i = 0; i < 2; ++i)
-        if (int *p = fErgebnisse->Items(i)->RundePtr(fAktRunde))
+        if (int *p = fErgebnisse.Items(i)->RundePtr(fAktRunde))
             *p = 0;
 }
 
@@ -215,12 +200,9 @@ void TMatch::AssignValues(const QVariant *c)
     fDatum = std::trunc(AerokickTime::ParseDateText(ReadText(c[1])));
     const TDateTime t = AerokickTime::ParseTimeText(ReadText(c[2]));
     fUhrzeit = t - std::trunc(t);
-    if (!fTeam1)
-        fTeam1 = std::make_unique<TTeam>();
-    if (!fTeam2)
-        fTeam2 = std::make_unique<TTeam>();
-    fTeam1->fId = ReadInt64(c[3]);
-    fTeam2->fId = ReadInt64(c[4]);
+    fTeamSet = 3;
+    fTeams[0].fId = ReadInt64(c[3]);
+    fTeams[1].fId = ReadInt64(c[4]);
     fFertig = ReadBool(c[5]);
 }
 
@@ -233,7 +215,7 @@ void TMatch::AssignErgebnis(int Index, const QSqlRecord &ds)
 
 void TMatch::AssignErgebnisValues(int Index, const QVariant *c)
 {
-    TErgebnis *e = fErgebnisse->Items(Index);
+    TErgebnis *e = fErgebnisse.Items(Index);
     e->fId = ReadInt64(c[0]);
     e->fMatchId = fId;
     e->fTeamId = ReadInt64(c[1]);

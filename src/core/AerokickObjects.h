@@ -51,6 +51,7 @@ public:
     void Delete(int i)
     {
         Items(i);
+        ++fRemovals;
         fItems.erase(fItems.begin() + i);
     }
     int IndexOf(const T *item) const
@@ -60,18 +61,25 @@ public:
                 return i;
         return -1;
     }
-    void Clear() { fItems.clear(); }
+    void Clear()
+    {
+        ++fRemovals;
+        fItems.clear();
+    }
     auto begin() const { return fItems.begin(); }
     auto end() const { return fItems.end(); }
+    // Counts the removals: a pointer into the list taken before is good while it is unchanged.
+    quint64 Removals() const { return fRemovals; }
 
 protected:
     std::vector<std::unique_ptr<T>> fItems;
+    quint64 fRemovals = 0;
 };
 
+// Held by value in every match: a name is shared with the team it was read from, not copied.
 class TTeam {
 public:
     TTeam() = default;
-    virtual ~TTeam() = default;
 
     qint64 Id() const { return fId; }
     QString TeamName() const { return fTeamName; }
@@ -119,7 +127,21 @@ private:
     int fRunde1, fRunde2, fRunde3, fRunde4;
 };
 
-class TListOfErgebnisse : public TObjectList<TErgebnis> {};
+// A match's two results, team 1's first, held in the match itself.
+class TListOfErgebnisse {
+public:
+    int Count() const { return 2; }
+    TErgebnis *Items(int i) const
+    {
+        if (i < 0 || i >= Count())
+            throw EArgumentOutOfRange(i);
+        return const_cast<TErgebnis *>(&fItems[size_t(i)]);
+    }
+    TErgebnis *operator[](int i) const { return Items(i); }
+
+private:
+    std::array<TErgebnis, 2> fItems;
+};
 
 // A penalty shot as it was played: its set (1 to 4) and the goals of team 1 and team 2 in it,
 // which the set's result also holds.
@@ -133,13 +155,13 @@ struct TStrafStoss {
 // "Set 3: 0:1, Set 4: 1:0"; empty without one.
 QString StrafStossText(const std::vector<TStrafStoss> &shots);
 
+// A year holds hundreds of thousands of matches: everything a match has lives in one allocation.
 class TMatch {
 public:
     TMatch();
     // A match read from the file: no need to ask the clock for a date the row overwrites.
     struct FromRow {};
-    explicit TMatch(FromRow);
-    virtual ~TMatch();
+    explicit TMatch(FromRow) {}
 
     qint64 Id() const { return fId; }
     TDateTime Datum() const { return fDatum; }
@@ -147,8 +169,8 @@ public:
     TTeam *GetTeam(int idx);
     TTeam *Team1() { return GetTeam(1); }
     TTeam *Team2() { return GetTeam(2); }
-    bool HasTeam(int idx) const { return (idx == 1 ? fTeam1 : fTeam2) != nullptr; }
-    TListOfErgebnisse &Ergebnisse() { return *fErgebnisse; }
+    bool HasTeam(int idx) const { return (idx == 1 || idx == 2) && (fTeamSet & (1u << (idx - 1))) != 0; }
+    TListOfErgebnisse &Ergebnisse() { return fErgebnisse; }
     // Goals by team (team 1 first) and set 1 to 4.
     using TGoals = std::array<std::array<int, 4>, 2>;
     TGoals Goals() const;
@@ -174,15 +196,18 @@ public:
 private:
     friend class TSoccerManager;
     void IncTore(int index);
+    // Team idx as never set: GetTeam gives it back with its side's colour.
+    void ResetTeam(int idx);
     qint64 fId = -1;
     TDateTime fDatum = 0;
     TDateTime fUhrzeit = 0;
-    std::unique_ptr<TTeam> fTeam1;
-    std::unique_ptr<TTeam> fTeam2;
-    std::unique_ptr<TListOfErgebnisse> fErgebnisse;
+    TTeam fTeams[2];
+    TListOfErgebnisse fErgebnisse;
     std::vector<TStrafStoss> fStrafStoesse;
     int fAktRunde = 1;
     bool fFertig = false;
+    // Bit 0 team 1, bit 1 team 2: set once the team was asked for or read.
+    quint8 fTeamSet = 0;
 };
 
 class TListOfTeams : public TObjectList<TTeam> {
@@ -192,6 +217,7 @@ public:
 
 class TListOfMatch : public TObjectList<TMatch> {
 public:
+    friend class TSoccerManager; // a year's load merges its matches in
     TMatch *GetMatchById(qint64 MatchId) const;
     void SortByDateTime();
 };
@@ -288,10 +314,10 @@ public:
     void DeleteTeam(qint64 aTeamId);
     void LoadMatches(int Year);
 
-    // A year's load in steps, so a window stays responsive between them. It holds no pointer into
+    // A year's load in steps, so a window stays responsive between them. It relies on nothing of
     // the lists between steps: teams may be deleted and matches stored or added meanwhile. The new
-    // matches join the list when the load ends (also by an error, as LoadMatches); destroyed
-    // before that, it adds none. It must not outlive the manager.
+    // matches join the list, in its order, when the load ends; ended by an error or destroyed
+    // before, it adds none (the list is sorted all the same). It must not outlive the manager.
     class TYearLoad {
     public:
         TYearLoad(TSoccerManager &soccer, int Year);
