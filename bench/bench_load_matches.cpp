@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,62 +28,86 @@
 #include <map>
 #include <sqlite3.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
 using namespace benchyear;
 
-// LoadMatches and the raw scan in turns, so both see the same machine; reports both medians,
-// their ratio and the time per match.
+qint64 ScalarCount(TSoccerManager &s, const QString &sql)
+{
+    QSqlQuery q(s.Connextion());
+    return q.exec(sql) && q.next() ? q.value(0).toLongLong() : -1;
+}
+
+// One load of the year with a fresh manager (empty team cache and match list), in microseconds.
+double LoadMicros(benchmark::State &state, int matches)
+{
+    auto s = std::make_unique<TSoccerManager>();
+    if (!s->HasConnection())
+        state.SkipWithError("no connection");
+    const auto t0 = std::chrono::steady_clock::now();
+    s->LoadMatches(cYear);
+    const double us = MicrosSince(t0);
+    if (s->Matches().Count() != matches)
+        state.SkipWithError("wrong number of matches loaded");
+    return us;
+}
+
+// LoadMatches and the plain scan of the same rows in turns, so both see the same machine; reports
+// both medians, their ratio and the time per match.
 void BM_LoadMatches(benchmark::State &state)
 {
     const int matches = static_cast<int>(state.range(0));
     CwdScope cwd(DatabaseFolder(matches));
     const QString file = QDir(DatabaseFolder(matches)).filePath(cDatabaseName);
-    std::vector<double> loads, raws;
+    std::vector<double> loads, plains;
     for (auto _ : state) {
-        double us = 0;
-        {
-            auto s = std::make_unique<TSoccerManager>(); // a fresh manager: empty team cache and match list
-            if (!s->HasConnection())
-                state.SkipWithError("no connection");
-            const auto t0 = std::chrono::steady_clock::now();
-            s->LoadMatches(cYear);
-            us = MicrosSince(t0);
-            if (s->Matches().Count() != matches)
-                state.SkipWithError("wrong number of matches loaded");
-        }
+        CwdScope inFolder(DatabaseFolder(matches));
+        const double us = LoadMicros(state, matches);
         state.SetIterationTime(us / 1e6);
         loads.push_back(us);
-        raws.push_back(RawScanMicros(file));
+        plains.push_back(PlainScanMicros(file));
     }
     state.counters["load_median_ms"] = Median(loads) / 1000;
-    state.counters["raw_scan_median_ms"] = Median(raws) / 1000;
-    state.counters["ratio"] = Median(loads) / Median(raws);
+    state.counters["plain_scan_median_ms"] = Median(plains) / 1000;
+    state.counters["ratio"] = Median(loads) / Median(plains);
     state.counters["us_per_match"] = Median(loads) / matches;
 }
 BENCHMARK(BM_LoadMatches)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Heap bytes the loaded matches keep (the list, the matches, their teams and results), against
-// the bytes their rows take in the file: integers as 8 bytes, text as its length.
-double RawBytesPerMatch(const QString &file, int matches)
+// The time per match at 1,000, 10,000 and 100,000 matches, loaded in turns: the ratio is the
+// slowest median per match over the fastest.
+void BM_LoadTimePerMatch(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        std::abort();
-    qint64 bytes = 0;
-    for (const char *sql : {"SELECT * FROM Match", "SELECT * FROM MatchErgebnisse"}) {
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-            std::abort();
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                bytes += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : 8;
-        sqlite3_finalize(st);
+    const int sizes[] = {1000, 10000, 100000};
+    std::map<int, std::vector<double>> perMatch;
+    for (int n : sizes)
+        DatabaseFolder(n);
+    for (auto _ : state) {
+        double all = 0;
+        for (int n : sizes) {
+            CwdScope cwd(DatabaseFolder(n));
+            // The small years more often, so each size gets about as many samples of its own time.
+            const int repeat = 100000 / n > 20 ? 20 : 100000 / n;
+            for (int r = 0; r < repeat; ++r) {
+                const double us = LoadMicros(state, n);
+                perMatch[n].push_back(us / n);
+                all += us;
+            }
+        }
+        state.SetIterationTime(all / 1e6);
     }
-    sqlite3_close(db);
-    return static_cast<double>(bytes) / matches;
+    double lo = 1e300, hi = 0;
+    for (int n : sizes) {
+        const double m = Median(perMatch[n]);
+        state.counters["us_per_match_" + std::to_string(n)] = m;
+        lo = std::min(lo, m);
+        hi = std::max(hi, m);
+    }
+    state.counters["ratio"] = hi / lo;
 }
+BENCHMARK(BM_LoadTimePerMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // What an export of a loaded year costs after the load: picking the finished matches and
 // writing them as CSV text.
@@ -112,6 +137,28 @@ void BM_ExportLoadedYear(benchmark::State &state)
 }
 BENCHMARK(BM_ExportLoadedYear)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The bytes the year's rows hold as values: integers as 8 bytes, text as its length.
+double RawBytesPerMatch(const QString &file, int matches)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        std::abort();
+    qint64 bytes = 0;
+    for (const char *sql : {"SELECT * FROM Match", "SELECT * FROM MatchErgebnisse"}) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+            std::abort();
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                bytes += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : 8;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return static_cast<double>(bytes) / matches;
+}
+
+// Heap bytes the loaded matches keep (the list, the matches, their teams and results, and what
+// the connection keeps of the load), beside the file's own bytes per match.
 void BM_LoadMatchesMemory(benchmark::State &state)
 {
     const int matches = static_cast<int>(state.range(0));
@@ -128,12 +175,54 @@ void BM_LoadMatchesMemory(benchmark::State &state)
             state.SkipWithError("wrong number of matches loaded");
         perMatch = static_cast<double>(after - before) / matches;
     }
-    const double raw = RawBytesPerMatch(file, matches);
+    // The file's own bytes per match: its pages, indexes included, over its matches.
+    const double fileBytes = static_cast<double>(QFileInfo(file).size()) / matches;
     state.counters["bytes_per_match"] = perMatch;
-    state.counters["raw_bytes_per_match"] = raw;
-    state.counters["ratio"] = perMatch / raw;
+    state.counters["raw_bytes_per_match"] = RawBytesPerMatch(file, matches);
+    state.counters["file_bytes_per_match"] = fileBytes;
+    state.counters["ratio"] = perMatch / fileBytes;
 }
 BENCHMARK(BM_LoadMatchesMemory)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A file made before the indexes, as big as a year of 500,000 matches: how long SQLite takes to
+// index it on the thread that a manager opened later starts (while the window is made), beside
+// the plain scan of its rows. Over the 50 ms a step may take, hence the thread.
+void BM_IndexOldFile(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    const QString source = QDir(DatabaseFolder(matches)).filePath(cDatabaseName);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(cDatabaseName);
+    std::vector<double> builds, plains;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(file);
+        if (!QFile::copy(source, file))
+            std::abort();
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "DROP INDEX MatchDatum; DROP INDEX TeamsTeamName", nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        sqlite3_close(db);
+        state.ResumeTiming();
+        CwdScope cwd(dir.path());
+        const auto t0 = std::chrono::steady_clock::now();
+        TSoccerManager s(TSoccerManager::TOpen::Later);
+        while (s.DBManager().Preparing())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double us = MicrosSince(t0);
+        s.OpenDatabase();
+        if (ScalarCount(s, "SELECT count(*) FROM sqlite_master WHERE name IN ('MatchDatum', 'TeamsTeamName')") != 2)
+            state.SkipWithError("indexes missing");
+        state.SetIterationTime(us / 1e6);
+        builds.push_back(us);
+        plains.push_back(PlainScanMicros(source));
+    }
+    state.counters["index_ms"] = Median(builds) / 1000;
+    state.counters["plain_scan_ms"] = Median(plains) / 1000;
+    state.counters["ratio"] = Median(builds) / Median(plains);
+}
+BENCHMARK(BM_IndexOldFile)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A working copy of the 10,000-match database, so the stores do not land in an empty file.
 class StoreFolder {

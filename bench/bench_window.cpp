@@ -27,6 +27,10 @@
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -189,7 +193,7 @@ void ReportBlocks(benchmark::State &state, const std::vector<double> &longest, c
 {
     state.counters["longest_block_ms"] = benchyear::Median(longest);
     state.counters["total_ms"] = benchyear::Median(totals);
-    state.counters["raw_scan_ms"] = benchyear::Median(raws);
+    state.counters["plain_scan_ms"] = benchyear::Median(raws);
     state.counters["ratio"] = benchyear::Median(longest) / benchyear::Median(raws);
 }
 
@@ -214,7 +218,7 @@ void BM_TorArchivLongestBlock(benchmark::State &state)
         longest.push_back(worst);
         totals.push_back(total);
         d.reset();
-        raws.push_back(benchyear::RawScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
+        raws.push_back(benchyear::PlainScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
     }
     ReportBlocks(state, longest, totals, raws);
 }
@@ -256,11 +260,107 @@ void BM_ExportLongestBlock(benchmark::State &state)
         longest.push_back(worst);
         d.reset();
         QFile::remove(out.filePath("jahr.csv"));
-        raws.push_back(benchyear::RawScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
+        raws.push_back(benchyear::PlainScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
     }
     ReportBlocks(state, longest, totals, raws);
 }
 BENCHMARK(BM_ExportLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A thread of its own posts a call stamped with the time of posting to the window's thread every
+// 2 ms; how long such a call waited until it ran is how long the window's thread was held.
+class Watchdog {
+public:
+    Watchdog() : fState(std::make_shared<State>()), fThread([state = fState] { Post(state); }) {}
+    ~Watchdog()
+    {
+        fState->stop = true;
+        fThread.join();
+        QCoreApplication::processEvents();
+    }
+    // The longest wait since the last Reset, in ms.
+    double LongestMs() const { return fState->longest; }
+    void Reset() { fState->longest = 0; }
+
+private:
+    struct State {
+        std::atomic<bool> stop{false};
+        double longest = 0; // the window's thread alone
+    };
+    static void Post(const std::shared_ptr<State> &state)
+    {
+        while (!state->stop) {
+            const auto stamp = std::chrono::steady_clock::now();
+            QMetaObject::invokeMethod(
+                qApp,
+                [state, stamp] {
+                    const double waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stamp).count();
+                    state->longest = std::max(state->longest, waited);
+                },
+                Qt::QueuedConnection);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::shared_ptr<State> fState;
+    std::thread fThread;
+};
+
+// Runs the window's loop until done() holds.
+template <typename Done>
+void RunUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The limit for any one piece of work on the window's thread: the anchor of the watchdog benchmarks.
+constexpr double cStepLimitMs = 50;
+
+// A big year opened in the archive as the program does it (steps of 40 ms): the longest wait of
+// the watchdog's calls from the click until the tree is shown, against the 50 ms limit; the
+// whole load and the plain scan of the same rows beside it.
+void BM_ArchivWatchdog(benchmark::State &state)
+{
+    const int matches = static_cast<int>(state.range(0));
+    const QString folder = benchyear::DatabaseFolder(matches);
+    CwdScope cwd(folder);
+    std::vector<double> longest, totals, plains;
+    for (auto _ : state) {
+        auto d = MakeWindow();
+        d->SetArchivStepMs(40); // as the program does
+        d->spinYear->setValue(benchyear::cYear);
+        QElapsedTimer all;
+        {
+            Watchdog dog;
+            RunUntil([&, t0 = QElapsedTimer()]() mutable {
+                if (!t0.isValid())
+                    t0.start();
+                return t0.elapsed() > 20; // the watchdog runs before the click
+            });
+            dog.Reset();
+            all.start();
+            d->mnuTorArchivClick();
+            RunUntil([&] { return d->btRefreshArchiv->isEnabled(); });
+            totals.push_back(all.nsecsElapsed() / 1e6);
+            RunUntil([&, t0 = QElapsedTimer()]() mutable {
+                if (!t0.isValid())
+                    t0.start();
+                return t0.elapsed() > 10; // a call posted during the last step has run
+            });
+            longest.push_back(dog.LongestMs());
+        }
+        if (MatchNodes(*d->TreeView1) != matches)
+            state.SkipWithError("tree incomplete");
+        state.SetIterationTime(longest.back() / 1e3);
+        d.reset();
+        plains.push_back(benchyear::PlainScanMicros(QDir(folder).filePath(cDatabaseName)) / 1e3);
+    }
+    state.counters["longest_wait_ms"] = benchyear::Median(longest);
+    state.counters["total_ms"] = benchyear::Median(totals);
+    state.counters["plain_scan_ms"] = benchyear::Median(plains);
+    state.counters["limit_ms"] = cStepLimitMs;
+    state.counters["ratio"] = benchyear::Median(longest) / cStepLimitMs;
+}
+BENCHMARK(BM_ArchivWatchdog)->Arg(500000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Stored teams, named so that their order by name differs from their IDs.
 const QString &TeamsFolder(int teams)
@@ -376,6 +476,54 @@ void BM_TeamLists(benchmark::State &state)
                                         benchyear::Median(popup), benchyear::Median(choose), benchyear::Median(store)}) / raw;
 }
 BENCHMARK(BM_TeamLists)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A big team list as the operator meets it, watched as above: the Teams page opened with its
+// list, the list unfolded, a team far down chosen and a new team stored (the lists are filled
+// again). The start itself, with its first reading of the list, is the start-up's benchmark.
+void BM_TeamListWatchdog(benchmark::State &state)
+{
+    const int teams = static_cast<int>(state.range(0));
+    const QString folder = TeamsFolder(teams);
+    CwdScope cwd(folder);
+    std::vector<double> page, popup, choose, store, longest;
+    int n = 0;
+    for (auto _ : state) {
+        auto d = MakeWindow();
+        Watchdog dog;
+        const auto settle = [] {
+            RunUntil([t0 = QElapsedTimer()]() mutable {
+                if (!t0.isValid())
+                    t0.start();
+                return t0.elapsed() > 20;
+            });
+        };
+        const auto watch = [&](std::vector<double> &into, const std::function<void()> &action) {
+            settle();
+            dog.Reset();
+            action();
+            settle();
+            into.push_back(dog.LongestMs());
+        };
+        watch(page, [&] { d->mnuTeamsAnlegen->trigger(); });
+        watch(popup, [&] { d->cbAuswahlTeam1->showPopup(); });
+        d->cbAuswahlTeam1->hidePopup();
+        watch(choose, [&] { d->cbAuswahlTeam1->setCurrentIndex(d->cbAuswahlTeam1->findData(qint64(teams / 2))); });
+        d->edTeamName2->setText(QString("Neu %1").arg(++n));
+        watch(store, [&] { d->imAppendTeam2->click(); });
+        if (d->cbAuswahlTeam1->currentText() != QString("Team %1").arg((teams / 2 * 7919) % teams, 6, 10, QChar('0')))
+            state.SkipWithError("team not kept");
+        longest.push_back(std::max({page.back(), popup.back(), choose.back(), store.back()}));
+        state.SetIterationTime(longest.back() / 1e3);
+    }
+    state.counters["page_ms"] = benchyear::Median(page);
+    state.counters["popup_ms"] = benchyear::Median(popup);
+    state.counters["choose_ms"] = benchyear::Median(choose);
+    state.counters["store_ms"] = benchyear::Median(store);
+    state.counters["longest_wait_ms"] = benchyear::Median(longest);
+    state.counters["limit_ms"] = cStepLimitMs;
+    state.counters["ratio"] = benchyear::Median(longest) / cStepLimitMs;
+}
+BENCHMARK(BM_TeamListWatchdog)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

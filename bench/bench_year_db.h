@@ -1,4 +1,4 @@
-// A year of finished matches in a database of its own, and the raw SQLite scan of it that the
+// A year of finished matches in a database of its own, and the plain SQLite scan of it that the
 // year's load is measured against; shared by the core's and the window's benchmarks.
 #pragma once
 
@@ -36,8 +36,8 @@ inline void Must(bool ok, const QSqlQuery &q, const char *what)
     }
 }
 
-// Writes the program's schema, 200 teams and `matches` finished matches of cYear (two result rows
-// each) in one transaction through a connection of its own.
+// Writes the program's schema with its indexes, 200 teams and `matches` finished matches of cYear
+// (two result rows each) in one transaction through a connection of its own.
 inline void BuildDatabase(const QString &path, int matches)
 {
     const QString name = QString("bench-build-%1").arg(matches);
@@ -48,7 +48,8 @@ inline void BuildDatabase(const QString &path, int matches)
             std::abort();
         QSqlQuery q(db);
         for (const char *s : {TAerokickDBManager::cCreateTeams, TAerokickDBManager::cCreateMatch,
-                              TAerokickDBManager::cCreateErgebnisse, "PRAGMA synchronous = OFF", "BEGIN"})
+                              TAerokickDBManager::cCreateErgebnisse, TAerokickDBManager::cCreateMatchDatumIndex,
+                              TAerokickDBManager::cCreateTeamNameIndex, "PRAGMA synchronous = OFF", "BEGIN"})
             Must(q.exec(s), q, s);
         QSqlQuery team(db);
         Must(team.prepare("INSERT INTO Teams (ID, TeamName, TeamFarbe) VALUES (?, ?, ?)"), team, "prepare team");
@@ -117,27 +118,22 @@ inline double MicrosSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The anchor: the same three statements on the same file with the same settings through
-// SQLite's C interface, every column of every row read in its stored type.
-inline double RawScanMicros(const QString &file)
+// The anchor: every row of the year's matches and of their results read through SQLite's C
+// interface from the same file, every column in its stored type; no join, no sort. The file
+// holds that year only, so a scan of both tables is exactly the year. Opening the file and
+// reading its schema are outside the time, as they are for the load (its manager is open); the
+// connection is opened as Qt opens the program's, without SQLite's mutex.
+inline double PlainScanMicros(const QString &file)
 {
-    const auto t0 = std::chrono::steady_clock::now();
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         std::abort();
-    const QByteArray year = QByteArray::number(cYear);
-    const QByteArray filter = "strftime('%Y', Datum) = '" + year + "'";
-    const QByteArray statements[] = {
-        "PRAGMA cache_size = 10000", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA synchronous = FULL",
-        "PRAGMA journal_mode = DELETE",
-        "SELECT * FROM Teams WHERE ID IN (SELECT Team1ID FROM Match WHERE " + filter +
-            " UNION SELECT Team2ID FROM Match WHERE " + filter + ") ORDER BY ID",
-        "SELECT * FROM MatchErgebnisse WHERE MatchID IN (SELECT ID FROM Match WHERE " + filter + ") ORDER BY ID",
-        "SELECT * FROM Match WHERE " + filter};
+    const auto t0 = std::chrono::steady_clock::now();
     qint64 sink = 0;
-    for (const QByteArray &sql : statements) {
+    for (const char *sql : {"SELECT * FROM Match", "SELECT * FROM MatchErgebnisse"}) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
             std::abort();
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -154,9 +150,10 @@ inline double RawScanMicros(const QString &file)
             std::abort();
         sqlite3_finalize(st);
     }
+    const double us = MicrosSince(t0);
     sqlite3_close(db);
     benchmark::DoNotOptimize(sink);
-    return MicrosSince(t0);
+    return us;
 }
 
 } // namespace benchyear
