@@ -222,20 +222,10 @@ void TAerokickMainDlg::ResizeControls()
 {
     if (!lbTeam1Tore)
         return;
-    struct {
-        QLabel *label;
-        QString sample;
-    } const order[] = {
-        {lbTeam1Tore, "00"},
-        {lbTeam2Tore, "00"},
-        {lbTimer, " 03:59 "},
-        {lbRundeTxt, lbRundeTxt->text()},
-        {lbRunde, lbRunde->text()},
-    };
-    for (const auto &o : order)
-        SetFontSize(o.label, CalcFontSize(o.label, o.sample, o.label->font()));
-    // Goals and clock by their drawn ink: the digits fill their boxes at every window size.
-    // A 4K window needs more than the usual largest font size.
+    // The set box by its line; goals and clock by their drawn ink, so the digits fill their boxes
+    // at every window size (a 4K window needs more than the usual largest font size).
+    for (QLabel *l : {lbRundeTxt, lbRunde})
+        SetFontSize(l, CalcFontSize(l, l->text(), l->font()));
     const QString digits = QStringLiteral("0123456789");
     constexpr float largest = TAudienceWindow::cLargestFont;
     for (QLabel *l : {lbTeam1Tore, lbTeam2Tore})

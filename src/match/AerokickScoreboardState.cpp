@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QString Tr(const char *source) { return QCoreApplication::translate("TScoreboardState", source); }
@@ -74,13 +77,23 @@ QString TScoreboardState::SetText() const
     return QString::number(set);
 }
 
+namespace {
+
+// The sets as the result texts give them: the winner's first (team 1's without a winner).
+std::pair<int, int> SetsWinnerFirst(const TMatchResult &result)
+{
+    const int w = std::max(0, result.WinnerIndex());
+    return {result.setsWon[size_t(w)], result.setsWon[size_t(1 - w)]};
+}
+
+} // namespace
+
 QString TScoreboardState::ResultText(const TMatchResult &result, const std::array<QString, 2> &teamName)
 {
     const int w = result.WinnerIndex();
     if (w < 0)
         return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Unentschieden"));
-    // The winner's sets first.
-    const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
+    const auto [own, other] = SetsWinnerFirst(result);
     if (result.decided == TMatchResult::TDecided::GoldenGoal)
         return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sieger: %1 durch Goldenes Tor – Sets %2:%3"))
             .arg(teamName[size_t(w)])
@@ -97,8 +110,7 @@ QString TScoreboardState::ResultHeading(const TMatchResult &result)
 
 QString TScoreboardState::ResultDetail(const TMatchResult &result)
 {
-    const int w = std::max(0, result.WinnerIndex());
-    const int own = result.setsWon[size_t(w)], other = result.setsWon[size_t(1 - w)];
+    const auto [own, other] = SetsWinnerFirst(result);
     if (result.decided == TMatchResult::TDecided::GoldenGoal)
         return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "durch Goldenes Tor – Sets %1:%2")).arg(own).arg(other);
     return Tr(QT_TRANSLATE_NOOP("TScoreboardState", "Sets %1:%2")).arg(own).arg(other);
