@@ -1,6 +1,8 @@
 // Opens or creates the database file, applies the connection settings and the schema.
 #include "AerokickDB.h"
+#include "AerokickTournamentStore.h"
 #include "AerokickErrors.h"
+#include "AerokickObjects.h"
 
 #include <QCoreApplication>
 #include <QAtomicInt>
@@ -30,6 +32,8 @@ const char *const TAerokickDBManager::cCreateStrafStoss =
 
 const char *const TAerokickDBManager::cCreateMatchDatumIndex =
     R"(CREATE INDEX IF NOT EXISTS MatchDatum ON Match (Datum))";
+const char *const TAerokickDBManager::cCreateErgebnisMatchIndex =
+    R"(CREATE INDEX IF NOT EXISTS MatchErgebnisseMatchID ON MatchErgebnisse (MatchID))";
 const char *const TAerokickDBManager::cCreateTeamNameIndex =
     R"(CREATE INDEX IF NOT EXISTS TeamsTeamName ON Teams (TeamName))";
 
@@ -335,7 +339,8 @@ TAerokickDBManager::TAerokickDBManager(bool openNow)
 void TAerokickDBManager::CreateIndexes(sqlite3 *db)
 {
     const std::pair<const char *, const char *> indexes[] = {{"MatchDatum", cCreateMatchDatumIndex},
-                                                             {"TeamsTeamName", cCreateTeamNameIndex}};
+                                                             {"TeamsTeamName", cCreateTeamNameIndex},
+                                                             {"MatchErgebnisseMatchID", cCreateErgebnisMatchIndex}};
     for (const auto &[name, sql] : indexes) {
         // Looked up first: a file that has them is not written to.
         sqlite3_stmt *st = nullptr;
@@ -538,5 +543,49 @@ void TAerokickDBManager::CreateTables()
     AerokickSql::Exec(db, "CREATE TABLE AerokickWriteProbe (x)");
     rollbackOnError.dismiss();
     AerokickSql::Exec(db, "ROLLBACK");
+    AerokickTournamentStore::CreateTables(db);
     fHasConnection = true;
 }
+
+namespace AerokickSql {
+
+// A column the table lacks (-1) is an invalid QVariant.
+QVariant QtValue(sqlite3_stmt *st, int c)
+{
+    if (c < 0)
+        return QVariant();
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(st, c)), sqlite3_column_bytes16(st, c) / 2));
+    }
+}
+
+bool IsInteger(sqlite3_stmt *st, int c) { return c >= 0 && sqlite3_column_type(st, c) == SQLITE_INTEGER; }
+
+qint64 Int64At(sqlite3_stmt *st, int c)
+{
+    return IsInteger(st, c) ? sqlite3_column_int64(st, c) : AerokickRow::ReadInt64(QtValue(st, c));
+}
+
+int Int32At(sqlite3_stmt *st, int c)
+{
+    if (!IsInteger(st, c))
+        return AerokickRow::ReadInt32(QtValue(st, c));
+    const qint64 v = sqlite3_column_int64(st, c);
+    return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? 0 : int(v);
+}
+
+bool BoolAt(sqlite3_stmt *st, int c)
+{
+    return IsInteger(st, c) ? sqlite3_column_int64(st, c) != 0 : AerokickRow::ReadBool(QtValue(st, c));
+}
+
+} // namespace AerokickSql

@@ -36,6 +36,14 @@ sqlite3 *Handle(const QSqlDatabase &db, const QString &what);
 // SQLite's message and the code rc of a failed call on db, worded as Raise words Qt's errors.
 [[noreturn]] void RaiseSqlite(sqlite3 *db, int rc, const QString &what);
 
+// A column of a row read through the handle: integers at once, anything else read leniently
+// as the rows of another program are (AerokickRow).
+QVariant QtValue(sqlite3_stmt *st, int c);
+bool IsInteger(sqlite3_stmt *st, int c);
+qint64 Int64At(sqlite3_stmt *st, int c);
+int Int32At(sqlite3_stmt *st, int c);
+bool BoolAt(sqlite3_stmt *st, int c);
+
 // A statement on a handle, finalized with it; every failure is raised as above.
 class TStatement {
 public:
@@ -127,6 +135,8 @@ public:
     // by name, both without a pass over every row.
     static const char *const cCreateMatchDatumIndex;
     static const char *const cCreateTeamNameIndex;
+    // A tournament's table reads the results of its linked matches by match.
+    static const char *const cCreateErgebnisMatchIndex;
 
     // True while an old file gets its indexes, on a thread of its own before the file is opened
     // (opened later only): Open() waits for it.

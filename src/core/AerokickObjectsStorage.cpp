@@ -223,45 +223,11 @@ using AerokickSql::TStatement;
 
 // ---- values as the program reads them
 
-// A column's value as Qt's SQLite driver hands it out; a column the table lacks (-1) is an
-// invalid QVariant. For stored forms that the readers below do not take at once.
-QVariant QtValue(sqlite3_stmt *st, int c)
-{
-    if (c < 0)
-        return QVariant();
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    default:
-        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(st, c)), sqlite3_column_bytes16(st, c) / 2));
-    }
-}
-
-bool IsInteger(sqlite3_stmt *st, int c) { return c >= 0 && sqlite3_column_type(st, c) == SQLITE_INTEGER; }
-
-qint64 Int64At(sqlite3_stmt *st, int c)
-{
-    return IsInteger(st, c) ? sqlite3_column_int64(st, c) : AerokickRow::ReadInt64(QtValue(st, c));
-}
-
-int Int32At(sqlite3_stmt *st, int c)
-{
-    if (!IsInteger(st, c))
-        return AerokickRow::ReadInt32(QtValue(st, c));
-    const qint64 v = sqlite3_column_int64(st, c);
-    return v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max() ? 0 : int(v);
-}
-
-bool BoolAt(sqlite3_stmt *st, int c)
-{
-    return IsInteger(st, c) ? sqlite3_column_int64(st, c) != 0 : AerokickRow::ReadBool(QtValue(st, c));
-}
+using AerokickSql::BoolAt;
+using AerokickSql::Int32At;
+using AerokickSql::Int64At;
+using AerokickSql::IsInteger;
+using AerokickSql::QtValue;
 
 // The value's text when it is text of exactly n bytes, else nullptr.
 const unsigned char *TextOfSize(sqlite3_stmt *st, int c, int n)
