@@ -705,6 +705,7 @@ void TMatchController::CorrectMatch(TMatch *match, const TMatch::TGoals &goals)
     // A phase under way on it would put its own goals back over the correction.
     if (match == fSoccer->AktMatch() && SetUnderWay())
         throw std::runtime_error(AerokickTexts::cNoCorrectionUnderWay.Text().toStdString());
+    ++fCorrections;
     auto batch = Batch();
     const TMatch::TGoals before = match->Goals();
     StoreGoals(match, goals);

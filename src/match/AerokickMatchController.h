@@ -79,6 +79,8 @@ public:
     // the next set starts. A refused store leaves the match in memory and on the board as the file
     // has it, and is raised.
     void CorrectMatch(TMatch *match, const TMatch::TGoals &goals);
+    // Counts the corrections made, so that a view of stored results knows to read them again.
+    quint64 Corrections() const { return fCorrections; }
     // The scoreboard shows team n's current name and colour.
     void ShowTeam(int n);
 
@@ -217,4 +219,5 @@ private:
     int fKeptRunde = 0;
     bool fKeptPause = false;
     bool fKeepFailed = false;
+    quint64 fCorrections = 0;
 };

@@ -1,0 +1,224 @@
+// A tournament evening on the controllers with fake ticks and scripted answers: "Nächstes Spiel"
+// and the match keys only, from the group to the final; the fixtures, the table and the file agree.
+#include "core_test_support.h"
+#include "fake_seams.h"
+
+#include "AerokickDB.h"
+#include "AerokickMatchController.h"
+#include "AerokickTournamentController.h"
+#include "AerokickTournamentPlan.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class TournamentEvening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ticks = std::make_shared<wintest::FakeTicks>();
+        dialogs = std::make_shared<wintest::ScriptedDialogs>();
+        match = std::make_unique<TMatchController>(std::make_unique<TSoccerManager>(), ticks,
+                                                   std::make_shared<wintest::FakeSound>());
+        match->SetDialogs(dialogs);
+        match->SetSetLength(10000);
+        tournament = std::make_unique<TTournamentController>(*match);
+        tournament->SetDialogs(dialogs);
+        for (const char *name : {"Adler", "Bären", "Cobras", "Dachse", "Elche"}) {
+            TTeam t;
+            t.SetTeamName(QString::fromUtf8(name));
+            match->Soccer().SaveTeam(&t, true);
+            ids.push_back(t.Id());
+        }
+    }
+    void TearDown() override
+    {
+        tournament.reset();
+        match.reset();
+    }
+
+    // Five teams in one group, the best four to the semi-finals, then the final.
+    void MakeEvening(bool thirdPlace = false)
+    {
+        TPlanOptions o;
+        o.groups = {ids};
+        o.qualifiersPerGroup = 4;
+        o.thirdPlace = thirdPlace;
+        TTournament t;
+        t.name = "Abend";
+        t.date = QDate(2026, 12, 18);
+        t.groups = {"A"};
+        for (qint64 id : ids)
+            t.teams.push_back({id, 0});
+        t.fixtures = MakePlan(o);
+        tournament->Create(t);
+    }
+
+    int Index(qint64 team) const { return int(std::find(ids.begin(), ids.end(), team) - ids.begin()); }
+
+    // One set with the keys: start, its signal, the goals of side 1 and side 2, to its end by time.
+    void PlaySet(int goals1, int goals2)
+    {
+        ASSERT_EQ(match->Command(TMatchCommand::Start), TMatchController::TResult::Done);
+        for (int i = 0; i < 40 && match->SetUnderWay(); ++i) {
+            if (match->ClockActive() && match->MatchKeysAct() && (goals1 > 0 || goals2 > 0)) {
+                match->Command(goals1 > 0 ? TMatchCommand::Goal1 : TMatchCommand::Goal2);
+                (goals1 > 0 ? goals1 : goals2) -= 1;
+                continue;
+            }
+            ticks->now += 1000;
+            match->TimerCountDownTimer();
+        }
+        ASSERT_FALSE(match->SetUnderWay());
+        QCoreApplication::processEvents();
+    }
+
+    // The current fixture played: the team listed first in `ids` wins 2:1 in sets, or the sets
+    // stay level (1:1 and a drawn set) when `level`.
+    void PlayFixture(bool level = false)
+    {
+        const int i = tournament->CurrentFixture();
+        ASSERT_GE(i, 0);
+        const auto team = tournament->State().teams[size_t(i)];
+        const bool firstWins = Index(team[0]) < Index(team[1]);
+        auto set = [&](bool firstSide, int goals) { firstSide ? PlaySet(goals, 0) : PlaySet(0, goals); };
+        set(firstWins, 2);
+        set(!firstWins, 1);
+        if (level)
+            PlaySet(1, 1);
+        else
+            set(firstWins, 3);
+    }
+
+    std::shared_ptr<wintest::FakeTicks> ticks;
+    std::shared_ptr<wintest::ScriptedDialogs> dialogs;
+    std::unique_ptr<TMatchController> match;
+    std::unique_ptr<TTournamentController> tournament;
+    std::vector<qint64> ids;
+    coretest::TempCwd cwd;
+};
+
+} // namespace
+
+TEST_F(TournamentEvening, GroupThenSemiFinalsAndFinalWithNextMatchOnly)
+{
+    MakeEvening();
+    const TTournament &t = tournament->Tournament();
+    ASSERT_EQ(t.fixtures.size(), 13u); // 10 group fixtures, two semi-finals, the final
+    for (int played = 0; played < 10; ++played) {
+        ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started) << played;
+        const auto team = tournament->State().teams[size_t(tournament->CurrentFixture())];
+        EXPECT_EQ(match->Soccer().Team1()->Id(), team[0]);
+        EXPECT_EQ(match->Soccer().Team2()->Id(), team[1]);
+        PlayFixture();
+        EXPECT_EQ(tournament->State().states[size_t(tournament->CurrentFixture())], TFixtureState::Finished);
+    }
+    // The group as literal table: the earlier team in the list beat every later one 2:1.
+    const auto &table = tournament->State().tables[0];
+    ASSERT_EQ(table.size(), 5u);
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(table[size_t(r)].team, ids[size_t(r)]);
+        EXPECT_EQ(table[size_t(r)].rank, r + 1);
+        EXPECT_EQ(table[size_t(r)].points, 2 * (4 - r));
+        EXPECT_EQ(table[size_t(r)].setsFor - table[size_t(r)].setsAgainst, (4 - r) * 1 - r * 1);
+    }
+
+    // Semi-final 1st against 4th: level in sets; the program asks for the golden goal.
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    const int semi = tournament->CurrentFixture();
+    EXPECT_EQ(t.fixtures[size_t(semi)].stage, TStage::SemiFinal);
+    const auto semiTeams = tournament->State().teams[size_t(semi)];
+    dialogs->answers.push_back(true);
+    PlayFixture(true);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dialogs->questions.empty());
+    EXPECT_TRUE(dialogs->questions.back().contains("Goldene Tor")) << dialogs->questions.back().toStdString();
+    EXPECT_EQ(tournament->State().states[size_t(semi)], TFixtureState::Running);
+    // The golden goal for the team placed better decides the semi-final.
+    ASSERT_TRUE(match->SetUnderWay());
+    for (int i = 0; i < 8 && !match->MatchKeysAct(); ++i) {
+        ticks->now += 1000;
+        match->TimerCountDownTimer();
+    }
+    match->Command(Index(semiTeams[0]) < Index(semiTeams[1]) ? TMatchCommand::Goal1 : TMatchCommand::Goal2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tournament->State().states[size_t(semi)], TFixtureState::Finished);
+    EXPECT_EQ(tournament->State().results[size_t(semi)]->team[size_t(tournament->State().results[size_t(semi)]->winner)],
+              ids[0]);
+
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    PlayFixture();
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    const int final = tournament->CurrentFixture();
+    EXPECT_EQ(t.fixtures[size_t(final)].stage, TStage::Final);
+    auto finalists = tournament->State().teams[size_t(final)];
+    std::sort(finalists.begin(), finalists.end());
+    EXPECT_EQ(finalists, (std::array<qint64, 2>{ids[0], ids[1]}));
+    PlayFixture();
+    EXPECT_EQ(tournament->NextMatch(), TTournamentController::TNext::NoneLeft);
+
+    // The file says the same: every fixture finished and linked to a finished match.
+    const QSqlDatabase db = match->Soccer().Connextion();
+    EXPECT_EQ(coretest::ScalarOf(db, "SELECT count(*) FROM TurnierSpiel s JOIN Match m ON m.ID = s.MatchID "
+                                     "WHERE s.Status = 2 AND m.Fertig").toInt(),
+              13);
+}
+
+TEST_F(TournamentEvening, AMatchLeftForOtherTeamsLeavesItsFixtureOpen)
+{
+    MakeEvening();
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    const int first = tournament->CurrentFixture();
+    PlaySet(1, 0);
+    EXPECT_EQ(tournament->State().states[size_t(first)], TFixtureState::Running);
+    EXPECT_GE(tournament->Tournament().fixtures[size_t(first)].matchId, 0);
+    // A match with a set played is left only when the operator says so.
+    dialogs->answers.push_back(false);
+    EXPECT_EQ(tournament->NextMatch(), TTournamentController::TNext::Declined);
+    EXPECT_EQ(tournament->CurrentFixture(), first);
+    EXPECT_TRUE(dialogs->questions.back().contains("nicht beendet")) << dialogs->questions.back().toStdString();
+    // During a set the next match waits.
+    ASSERT_EQ(match->Command(TMatchCommand::Start), TMatchController::TResult::Done);
+    EXPECT_EQ(tournament->NextMatch(), TTournamentController::TNext::SetUnderWay);
+    match->Command(TMatchCommand::Abort);
+    // Another team put on the board ends the match (asked) and frees the fixture.
+    TTeam other;
+    other.SetTeamName("Gast");
+    match->Soccer().SaveTeam(&other, true);
+    dialogs->answers.push_back(true);
+    ASSERT_TRUE(match->AssignTeam(1, other, TMatchController::TTeamStore::None, true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tournament->CurrentFixture(), -1);
+    EXPECT_EQ(tournament->Tournament().fixtures[size_t(first)].state, TFixtureState::Open);
+    EXPECT_EQ(tournament->Tournament().fixtures[size_t(first)].matchId, -1);
+    EXPECT_EQ(tournament->State().next, first);
+    // Opened again (a restart), the tournament reads the same from the file.
+    const qint64 id = tournament->Tournament().id;
+    tournament->Open(id);
+    EXPECT_EQ(tournament->State().next, first);
+}
+
+TEST_F(TournamentEvening, ACorrectionInTheArchiveChangesTheTableAtOnce)
+{
+    MakeEvening();
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    PlayFixture();
+    const int first = tournament->CurrentFixture();
+    const auto before = tournament->State().tables[0];
+    const auto result = *tournament->State().results[size_t(first)];
+    const qint64 winner = result.team[size_t(result.winner)];
+    // The loser is given every set.
+    TMatch *m = match->Soccer().AktMatch();
+    TMatch::TGoals goals{};
+    const int loserSide = m->Team1()->Id() == winner ? 1 : 0;
+    goals[size_t(loserSide)] = {1, 1, 1, 0};
+    match->CorrectMatch(m, goals);
+    const auto after = tournament->State().tables[0];
+    EXPECT_NE(after, before);
+    const auto &r = *tournament->State().results[size_t(first)];
+    EXPECT_NE(r.team[size_t(r.winner)], winner);
+    // Undone, the table is as before.
+    match->Command(TMatchCommand::Undo);
+    EXPECT_EQ(tournament->State().tables[0], before);
+}
