@@ -110,8 +110,13 @@ TEST_F(CoreDb, AbsentFileIsCreatedWithItsTables)
     ASSERT_TRUE(QFileInfo::exists(cwd.Db()));
     RawDb raw(cwd.Db());
     ASSERT_TRUE(raw.IsOpen());
-    const Rows schema = Schema(raw);
-    ASSERT_EQ(schema.size(), 7u);
+    // The tournament's tables are checked with their own store.
+    Rows schema;
+    for (const auto &row : Schema(raw))
+        if (!row[2].toString().startsWith("Turnier"))
+            schema.push_back(row);
+    EXPECT_EQ(raw.Scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 'Turnier%'").toInt(), 4);
+    ASSERT_EQ(schema.size(), 8u);
     const std::vector<std::tuple<QString, QString, QString>> want = {
         {"table", "Teams", Stored(SchemaCreateTeams())},
         {"table", "sqlite_sequence", "CREATE TABLE sqlite_sequence(name,seq)"},
@@ -121,7 +126,8 @@ TEST_F(CoreDb, AbsentFileIsCreatedWithItsTables)
                                 "\"Runde\" Integer, \"Tore1\" Integer default 0, \"Tore2\" Integer default 0)"},
         // A new file has the indexes from the start.
         {"index", "MatchDatum", "CREATE INDEX MatchDatum ON Match (Datum)"},
-        {"index", "TeamsTeamName", "CREATE INDEX TeamsTeamName ON Teams (TeamName)"}};
+        {"index", "TeamsTeamName", "CREATE INDEX TeamsTeamName ON Teams (TeamName)"},
+        {"index", "MatchErgebnisseMatchID", "CREATE INDEX MatchErgebnisseMatchID ON MatchErgebnisse (MatchID)"}};
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(schema[i][0].toString(), std::get<0>(want[i]));
         EXPECT_EQ(schema[i][1].toString(), std::get<1>(want[i]));
@@ -202,8 +208,11 @@ TEST_F(CoreDb, OldFileGetsItsIndexesWhenOpened)
             }
         }
         RawDb raw(cwd.Db());
-        const QString indexes = raw.Query("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name)")[0][0].toString();
-        EXPECT_EQ(indexes, c.indexed ? "MatchDatum,TeamsTeamName" : "");
+        const QString indexes = raw.Query("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' "
+                                          "AND tbl_name NOT LIKE 'Turnier%' ORDER BY name)")[0][0]
+                                    .toString();
+        // The results' table made new beside tables of another layout gets its index.
+        EXPECT_EQ(indexes, c.indexed ? "MatchDatum,MatchErgebnisseMatchID,TeamsTeamName" : "MatchErgebnisseMatchID");
         EXPECT_EQ(raw.Scalar("PRAGMA integrity_check").toString(), "ok");
         if (!c.indexed) {
             QStringList schemaAfter;
@@ -254,7 +263,7 @@ TEST_F(CoreDb, EmptyFileOpensAsEmptyDatabase)
         EXPECT_FALSE(db.DatabaseCorrupt());
     }
     RawDb raw(cwd.Db());
-    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
+    EXPECT_EQ(raw.Scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'").toInt(), 9);
 }
 
 TEST_F(CoreDb, ValidHeaderGarbageBodyIsCorrupt)
