@@ -6,7 +6,7 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANGUAGE=de LC_ALL=
 fail=0
 help=$(run --help 2>&1); rc=$?
 [ $rc -eq 0 ] || { echo "--help: status $rc: $help"; fail=1; }
-for want in --live-port --audience-screen --export-csv --version; do
+for want in --live-port --audience-screen --export-csv --tournament-pdf --standings-csv --version; do
   grep -q -- "$want" <<<"$help" || { echo "--help does not name $want:"; echo "$help"; fail=1; }
 done
 version=$(run --version 2>&1); rc=$?

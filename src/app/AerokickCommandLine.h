@@ -7,8 +7,10 @@
 
 class QCommandLineParser;
 
-// "--export-csv YEAR FILE": writes the year's finished matches and returns the exit status;
-// nothing when the arguments ask for the window.
+// "--export-csv YEAR FILE": writes the year's finished matches; "--tournament-pdf ID FILE" and
+// "--standings-csv ID FILE": a tournament's sheet and its tables. Returns the exit status (0; 3 no
+// database or it cannot be opened; 4 the file cannot be written; 64 wrong arguments or an ID that
+// names no tournament); nothing when the arguments ask for the window.
 std::optional<int> RunCommandLineExport(int argc, char **argv);
 
 // The window's options, added to the parser.

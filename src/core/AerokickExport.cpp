@@ -11,9 +11,7 @@
 
 namespace AerokickExport {
 
-namespace {
-
-QString Field(const QString &text)
+QString CsvField(const QString &text)
 {
     QString t = text;
     // Gnumeric guesses the separator from the first line after the head that begins with a quote,
@@ -29,8 +27,6 @@ QString Field(const QString &text)
         return QLatin1Char('"') + t.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     return t;
 }
-
-} // namespace
 
 std::vector<TMatch *> FinishedMatchesOfYear(const TListOfMatch &matches, int year)
 {
@@ -69,31 +65,40 @@ TMatchRow MatchRow(TMatch &m)
     return r;
 }
 
-QByteArray CsvHead()
+QByteArray CsvHeadOf(const QStringList &names)
 {
-    const QStringList names = QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
-                                                "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
-                                                "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
-                                                "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße")
-                                  .split(QLatin1Char(';'));
     // Gnumeric takes "," for the separator unless it finds a quoted field, and then a character
     // beside that field's quotes: the names after the first are quoted, so that character is ";".
-    QString head = names.first();
+    QString head = names.value(0);
     for (qsizetype i = 1; i < names.size(); ++i)
         head += QStringLiteral(";\"") + names[i] + QLatin1Char('"');
     return QByteArray("\xEF\xBB\xBF") + (head + QStringLiteral("\r\n")).toUtf8();
 }
 
+QByteArray CsvRecord(const QStringList &fields)
+{
+    return (fields.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QByteArray CsvHead()
+{
+    return CsvHeadOf(QString::fromUtf8("Datum;Uhrzeit;Team 1;Team 2;"
+                                       "Team 1 Set 1;Team 1 Set 2;Team 1 Set 3;Team 1 Set 4;"
+                                       "Team 2 Set 1;Team 2 Set 2;Team 2 Set 3;Team 2 Set 4;"
+                                       "Sätze Team 1;Sätze Team 2;Sieger;Strafstöße")
+                         .split(QLatin1Char(';')));
+}
+
 QByteArray CsvLine(const TMatchRow &r)
 {
     QStringList f;
-    f << r.date << r.time << Field(r.team[0]) << Field(r.team[1]);
+    f << r.date << r.time << CsvField(r.team[0]) << CsvField(r.team[1]);
     for (const auto &teamSets : r.sets)
         for (int goals : teamSets)
             f << QString::number(goals);
-    f << QString::number(r.result.setsWon[0]) << QString::number(r.result.setsWon[1]) << Field(r.winner)
-      << Field(StrafStossText(r.shots));
-    return (f.join(QLatin1Char(';')) + QStringLiteral("\r\n")).toUtf8();
+    f << QString::number(r.result.setsWon[0]) << QString::number(r.result.setsWon[1]) << CsvField(r.winner)
+      << CsvField(StrafStossText(r.shots));
+    return CsvRecord(f);
 }
 
 QByteArray MatchesCsv(const std::vector<TMatch *> &matches)

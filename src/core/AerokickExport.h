@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <array>
 #include <functional>
@@ -53,6 +54,13 @@ QByteArray MatchesCsv(const std::vector<TMatch *> &matches);
 // The file's byte order mark and head line, and the line of one match, each with its line end.
 QByteArray CsvHead();
 QByteArray CsvLine(const TMatchRow &r);
+
+// The rules of every CSV file the program writes, for the tournament's table too: a text field
+// quoted where it must be and written as text where a spreadsheet would evaluate it; the byte
+// order mark and a head of the given names; fields joined by ";" with the line end, as UTF-8.
+QString CsvField(const QString &text);
+QByteArray CsvHeadOf(const QStringList &names);
+QByteArray CsvRecord(const QStringList &fields);
 
 // A year's finished matches loaded and made into text a line a match, in steps: a big year
 // never holds the window for long. Step until it returns true; a failure is raised as
