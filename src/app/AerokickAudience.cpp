@@ -2,6 +2,8 @@
 #include "AerokickAudience.h"
 
 #include "AerokickTeamLogo.h"
+#include "AerokickTournamentController.h"
+#include "AerokickTournamentPlan.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,7 +12,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWindow>
+
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -82,6 +88,27 @@ TAudienceWindow::TAudienceWindow(TMatchController &match, QWidget *operatorWindo
     CircleSieger->setObjectName("CircleSieger");
     lbEndeSieger = MakeBoardLabel(this, "lbEndeSieger", QString(), 32, true, cWhite);
     lbEndeSets = MakeBoardLabel(this, "lbEndeSets", QString(), 32, true, cStatusColor);
+
+    wZwischen = new QWidget(this);
+    wZwischen->setObjectName("wZwischen");
+    wZwischen->setAutoFillBackground(true);
+    QPalette surface = wZwischen->palette();
+    surface.setColor(QPalette::Window, ToQColor(cBackground));
+    wZwischen->setPalette(surface);
+    wZwischen->hide();
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    lbTabelleTitel = MakeBoardLabel(wZwischen, "lbTabelleTitel", tr("Tabelle"), 32, true, cStatusColor, left);
+    lbNaechsteSpiele = MakeBoardLabel(wZwischen, "lbNaechsteSpiele", tr("Nächste Spiele"), 32, true, cStatusColor, left);
+    lbTurnierName = MakeBoardLabel(wZwischen, "lbTurnierName", QString(), 32, true, cWhite);
+    lbTabelleSeite = MakeBoardLabel(wZwischen, "lbTabelleSeite", QString(), 32, false, cWhite,
+                                    Qt::AlignRight | Qt::AlignVCenter);
+    lbKeineSpiele = MakeBoardLabel(wZwischen, "lbKeineSpiele", tr("Alle Spiele sind gespielt."), 32, true, cWhite);
+    fProbe = MakeBoardLabel(wZwischen, "lbTabelleMass", QString(), 32, true, cWhite);
+    fProbe->hide();
+    fTurn = new QTimer(this);
+    fTurn->setObjectName("tmZwischen");
+    fTurn->setSingleShot(true);
+    connect(fTurn, &QTimer::timeout, this, &TAudienceWindow::RotationTurn);
 
     connect(&fMatch, &TMatchController::StateChanged, this, &TAudienceWindow::RenderState);
     connect(qGuiApp, &QGuiApplication::screenAdded, this, &TAudienceWindow::ScreenAdded);
@@ -321,13 +348,18 @@ bool TAudienceWindow::EndShown() const { return fMatch.State().mode == TScoreboa
 void TAudienceWindow::LayoutControls()
 {
     fLaidEnd = EndShown();
+    fLaidBetween = Shown();
+    const bool board = fLaidBetween == TBetween::Board;
     for (QWidget *w : std::initializer_list<QWidget *>{CircleTeam[0], CircleTeam[1], lbNameTeam[0], lbNameTeam[1],
                                                        rectTeam[0], rectTeam[1], rectRunde, rectTimer})
-        w->setVisible(!fLaidEnd);
+        w->setVisible(board && !fLaidEnd);
     for (TImageBox *logo : imgLogoTeam)
-        logo->setVisible(!fLaidEnd && !logo->Pixmap().isNull());
+        logo->setVisible(board && !fLaidEnd && !logo->Pixmap().isNull());
     for (QWidget *w : std::initializer_list<QWidget *>{lbEndeTitel, CircleSieger, lbEndeSieger, lbEndeSets})
-        w->setVisible(fLaidEnd);
+        w->setVisible(board && fLaidEnd);
+    wZwischen->setVisible(!board);
+    if (!board)
+        return LayoutBetween();
     if (fLaidEnd)
         LayoutMatchEnd();
     else
@@ -501,7 +533,7 @@ void TAudienceWindow::RenderState()
     lbSatzKopf[TScoreboardState::cGoldenGoalCell]->setVisible(s.GoldenGoalShown());
     if (namesChanged)
         FitOverviewNames();
-    if (logosChanged && !fLaidEnd)
+    if (logosChanged && !fLaidEnd && fLaidBetween == TBetween::Board)
         LayoutBoard();
     lbTimer->setText(s.ClockText());
     if (const QString set = s.SetText(); lbRunde->text() != set) {
@@ -516,9 +548,505 @@ void TAudienceWindow::RenderState()
         lbStatus->setText(status);
         FitStatus();
     }
+    // A set that starts takes the window back to the board; the end screen's time counts from its coming.
+    if (fMatch.SetUnderWay())
+        fBetween = TBetween::Board;
+    if (EndShown() != fEndSeen) {
+        fEndSeen = EndShown();
+        fEndFor.start();
+    }
     // The end-of-match screen comes and goes with the match's end, and follows corrections to it.
-    if (EndShown() != fLaidEnd || (fLaidEnd && (lbEndeSets->text() != TScoreboardState::ResultDetail(s.result) ||
-                                               lbEndeTitel->text() != TScoreboardState::ResultHeading(s.result) ||
-                                               namesChanged)))
+    if (EndShown() != fLaidEnd || Shown() != fLaidBetween ||
+        (fLaidEnd && (lbEndeSets->text() != TScoreboardState::ResultDetail(s.result) ||
+                      lbEndeTitel->text() != TScoreboardState::ResultHeading(s.result) || namesChanged)))
         LayoutControls();
+    ScheduleTurn(false);
+}
+
+// ---- between matches: the tournament's tables and next fixtures ----
+
+namespace {
+
+enum { cColRank, cColTeam, cColPlayed, cColWon, cColDrawn, cColLost, cColSets, cColGoals, cColPoints };
+const char *const cColumnNames[] = {"Platz", "Team", "Sp", "S", "U", "N", "Saetze", "Tore", "Pkt"};
+// The widest text of each column's numbers; the team takes what the others leave.
+const char *const cColumnSamples[] = {"00.", "", "00", "00", "00", "00", "00:00", "000:000", "000"};
+// Of a line's height, the text's; the rest keeps the lines apart.
+constexpr double cTextShare = 0.8;
+// A line no higher than this share of the window: a small table stays a table, not a poster.
+constexpr double cLargestLine = 0.09;
+// Every other row on a lighter band, so a row reads across the screen.
+constexpr TAlphaColorW cBand = 0xFF17326E;
+const QColor cHeadColor(176, 196, 222);
+
+using TSpot = std::pair<int, int>; // group, row (-1: its head)
+
+// The groups' lines in columns of perColumn lines. A group that would be split where it fits a
+// column whole starts a new one; a longer one goes on in the next column under its head again.
+std::vector<std::vector<TSpot>> PackColumns(const std::vector<int> &sizes, int perColumn)
+{
+    perColumn = std::max(perColumn, 2);
+    std::vector<std::vector<TSpot>> columns(1);
+    for (int g = 0; g < int(sizes.size()); ++g) {
+        const int n = sizes[size_t(g)];
+        const int room = perColumn - int(columns.back().size());
+        if (!columns.back().empty() && 1 + n > room && (1 + n <= perColumn || room < 2))
+            columns.emplace_back();
+        for (int row = 0;;) {
+            columns.back().push_back({g, -1});
+            while (row < n && int(columns.back().size()) < perColumn)
+                columns.back().push_back({g, row++});
+            if (row >= n)
+                break;
+            columns.emplace_back();
+        }
+    }
+    return columns;
+}
+
+QLabel *Cell(QWidget *parent, const QString &name, Qt::Alignment align)
+{
+    return MakeBoardLabel(parent, name, QString(), 16, true, cWhite, align);
+}
+
+void SetColor(QLabel *l, const QColor &c)
+{
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, c);
+    l->setPalette(pal);
+}
+
+// The text at the label's font, cut with "…" where it is wider than the label.
+void SetCut(QLabel *l, const QString &text)
+{
+    l->setText(QFontMetricsF(l->font()).elidedText(text, Qt::ElideRight, 0.98 * l->width()));
+}
+
+} // namespace
+
+void TAudienceWindow::SetTournament(TTournamentController *tournament)
+{
+    if (fTournament)
+        disconnect(fTournament, nullptr, this, nullptr);
+    fTournament = tournament;
+    if (tournament)
+        connect(tournament, &TTournamentController::Changed, this, &TAudienceWindow::TournamentChanged);
+    TournamentChanged();
+}
+
+bool TAudienceWindow::HasTournament() const { return fTournament && fTournament->HasTournament(); }
+
+void TAudienceWindow::TournamentChanged()
+{
+    if (Shown() != TBetween::Board || fLaidBetween != TBetween::Board)
+        LayoutControls();
+    ScheduleTurn(false);
+}
+
+bool TAudienceWindow::BetweenMatches() const
+{
+    const auto mode = fMatch.State().mode;
+    return !fMatch.SetUnderWay() && (mode == TScoreboardState::TMode::MatchOver || mode == TScoreboardState::TMode::Ready);
+}
+
+TAudienceWindow::TBetween TAudienceWindow::Shown() const
+{
+    if (fBetween == TBetween::Board || !HasTournament() || fMatch.SetUnderWay())
+        return TBetween::Board;
+    return fBetween;
+}
+
+void TAudienceWindow::ShowBetween(TBetween view)
+{
+    fBetween = fMatch.SetUnderWay() ? TBetween::Board : view;
+    fPage = 0;
+    LayoutControls();
+    ScheduleTurn(true);
+}
+
+void TAudienceWindow::SetRotation(bool on, int secondsEach)
+{
+    fRotating = on;
+    fSecondsEach = std::clamp(secondsEach, 1, 3600);
+    ScheduleTurn(true);
+}
+
+void TAudienceWindow::ScheduleTurn(bool restart)
+{
+    int ms = 0;
+    const int each = fSecondsEach * 1000;
+    const bool rotate = fRotating && HasTournament() && BetweenMatches();
+    switch (Shown()) {
+    case TBetween::Standings:
+        ms = StandingsPages() > 1 || rotate ? each : 0;
+        break;
+    case TBetween::NextFixtures:
+        ms = rotate ? each : 0;
+        break;
+    case TBetween::Board:
+        if (rotate)
+            ms = EndShown() ? std::max<int>(1, cEndScreenSeconds * 1000 - int(fEndFor.elapsed())) : each;
+        break;
+    }
+    if (ms == 0)
+        fTurn->stop();
+    else if (restart || !fTurn->isActive())
+        fTurn->start(ms);
+}
+
+void TAudienceWindow::RotationTurn()
+{
+    const bool rotate = fRotating && HasTournament() && BetweenMatches();
+    switch (Shown()) {
+    case TBetween::Standings:
+        if (fPage + 1 < StandingsPages()) {
+            ++fPage;
+        } else {
+            fPage = 0;
+            if (rotate)
+                fBetween = TBetween::NextFixtures;
+        }
+        LayoutControls();
+        break;
+    case TBetween::NextFixtures:
+    case TBetween::Board:
+        if (rotate) {
+            fBetween = TBetween::Standings;
+            fPage = 0;
+            LayoutControls();
+        }
+        break;
+    }
+    ScheduleTurn(true);
+}
+
+void TAudienceWindow::LayoutTitle(QLabel *title)
+{
+    const double W = width(), H = height(), m = 0.015 * H;
+    const double h = 0.09 * H;
+    lbTabelleTitel->setVisible(title == lbTabelleTitel);
+    lbNaechsteSpiele->setVisible(title == lbNaechsteSpiele);
+    title->setGeometry(Box(m, m, 0.36 * W, h));
+    Fit(title, title->text(), cTallLetters);
+    // The tournament's name beside it, a little smaller, cut where it is too long.
+    const double pageW = lbTabelleSeite->text().isEmpty() ? 0 : 0.2 * W;
+    const double titleW = QFontMetricsF(title->font()).horizontalAdvance(title->text());
+    const double nameX = m + titleW + 2 * m;
+    lbTurnierName->setGeometry(Box(nameX, m, W - nameX - m - pageW, h));
+    const QString name = fTournament->Tournament().name;
+    SetFontSize(lbTurnierName, std::min(FontSizeOf(title) * 0.8f, FitInkFontSize(lbTurnierName, QStringLiteral("Äg"), cTallLetters,
+                                                                                  lbTurnierName->font(), cLargestFont)),
+                cLargestFont);
+    SetCut(lbTurnierName, name);
+    lbTabelleSeite->setVisible(pageW > 0);
+    lbTabelleSeite->setGeometry(Box(W - m - pageW, m + 0.2 * h, pageW, 0.6 * h));
+    Fit(lbTabelleSeite, lbTabelleSeite->text(), cTallLetters);
+}
+
+void TAudienceWindow::LayoutBetween()
+{
+    wZwischen->setGeometry(rect());
+    wZwischen->raise();
+    const double W = width(), H = height(), m = 0.015 * H;
+    const QRectF area(m, 0.09 * H + 3 * m, W - 2 * m, H - 0.09 * H - 4 * m);
+    if (fLaidBetween == TBetween::Standings)
+        LayoutStandings(area);
+    else
+        LayoutNextFixtures(area);
+}
+
+float TAudienceWindow::LineFontSize(double line) const
+{
+    fProbe->resize(std::max(1, qRound(20 * line)), std::max(1, qRound(cTextShare * line)));
+    return FitInkFontSize(fProbe, QStringLiteral("Äg"), cTallLetters + cDigits, fProbe->font(), cLargestFont);
+}
+
+QString TAudienceWindow::ColumnHead(int column)
+{
+    switch (column) {
+    case cColPlayed: return tr("Sp", "Spiele");
+    case cColWon: return tr("S", "Siege");
+    case cColDrawn: return tr("U", "Unentschieden");
+    case cColLost: return tr("N", "Niederlagen");
+    case cColSets: return tr("Sätze");
+    case cColGoals: return tr("Tore");
+    case cColPoints: return tr("Pkt", "Punkte");
+    default: return {};
+    }
+}
+
+std::array<double, TAudienceWindow::cTableColumns> TAudienceWindow::ColumnWidths(const QFont &font, bool shortSet) const
+{
+    const QFontMetricsF fm(font);
+    std::array<double, cTableColumns> w{};
+    for (int c = 0; c < cTableColumns; ++c) {
+        if (c == cColTeam || (shortSet && c >= cColWon && c <= cColLost))
+            continue;
+        w[size_t(c)] = std::max(fm.horizontalAdvance(QLatin1String(cColumnSamples[c])), fm.horizontalAdvance(ColumnHead(c))) +
+                       0.5 * font.pixelSize();
+    }
+    return w;
+}
+
+TAudienceWindow::TTablePlan TAudienceWindow::PlanTable(const QRectF &area, const std::vector<int> &sizes,
+                                                       const QStringList &names) const
+{
+    const double H = height();
+    const double gap = 0.03 * width();
+    const double lineMin = cTableTypeFloor * H / (0.96 * cTextShare);
+    const int most = std::max(2, int(std::floor(area.height() / lineMin)));
+    // At a reference line: the numbers' room and the longest name's, both growing with the line. A
+    // name gets room for about twenty letters at most (the type shrinks for them), for ten at least.
+    constexpr double cReference = 100;
+    const QFont reference = FontWithSize(fProbe->font(), LineFontSize(cReference), cLargestFont);
+    const QFontMetricsF fm(reference);
+    double longest = 0;
+    for (const QString &name : names)
+        longest = std::max(longest, fm.horizontalAdvance(name));
+    const double nameRoom = std::clamp(longest, fm.horizontalAdvance(QStringLiteral("Kickfreunde")),
+                                       fm.horizontalAdvance(QStringLiteral("Kickfreunde Oberdorf")));
+    std::optional<TTablePlan> best;
+    size_t bestPages = 0;
+    bool bestCramped = false;
+    for (int columns = 1; columns <= 3; ++columns)
+        for (bool shortSet : {false, true}) {
+            const auto widths = ColumnWidths(reference, shortSet);
+            const double numbers = std::accumulate(widths.begin(), widths.end(), 0.0);
+            const double columnW = (area.width() - (columns - 1) * gap) / columns;
+            const double widest = cReference * columnW / (numbers + nameRoom);
+            // Names that keep too few letters at the type's floor: only where no other way has more.
+            const bool cramped = widest < lineMin;
+            const auto pagesAt = [&](int perColumn) {
+                return (PackColumns(sizes, perColumn).size() + size_t(columns) - 1) / size_t(columns);
+            };
+            // The fewest pages the type's floor allows, then the fewest lines a column needs for them.
+            const size_t pages = pagesAt(most);
+            int perColumn = most;
+            while (perColumn > 2 && pagesAt(perColumn - 1) == pages)
+                --perColumn;
+            TTablePlan plan;
+            plan.columns = columns;
+            plan.shortSet = shortSet;
+            plan.line = std::min({area.height() / perColumn, cLargestLine * H, cramped ? lineMin : widest});
+            const auto packed = PackColumns(sizes, perColumn);
+            for (size_t c = 0; c < packed.size(); c += size_t(columns)) {
+                std::vector<TTableColumn> page;
+                for (size_t k = c; k < std::min(packed.size(), c + size_t(columns)); ++k) {
+                    TTableColumn column;
+                    for (const auto &[g, row] : packed[k])
+                        column.push_back({g, row});
+                    page.push_back(std::move(column));
+                }
+                plan.pages.push_back(std::move(page));
+            }
+            // Room for the names first, then fewer pages, then larger type; fewer columns and all
+            // of them where it is about even.
+            if (!best || std::pair(cramped, pages) < std::pair(bestCramped, bestPages) ||
+                (cramped == bestCramped && pages == bestPages && plan.line > 1.02 * best->line)) {
+                best = std::move(plan);
+                bestPages = pages;
+                bestCramped = cramped;
+            }
+        }
+    return *best;
+}
+
+TAudienceWindow::TTableLine &TAudienceWindow::TableLine(size_t i)
+{
+    while (fTableLines.size() <= i) {
+        const QByteArray n = "lbTabelle" + QByteArray::number(fTableLines.size() + 1);
+        TTableLine line;
+        line.band = MakeBox(wZwischen, "rectTabelle" + QByteArray::number(fTableLines.size() + 1), cBand);
+        for (int c = 0; c < cTableColumns; ++c)
+            line.cells[size_t(c)] = Cell(wZwischen, n + cColumnNames[c],
+                                         c == cColTeam ? Qt::AlignLeft | Qt::AlignVCenter
+                                         : c == cColRank ? Qt::AlignRight | Qt::AlignVCenter
+                                                         : Qt::AlignCenter);
+        fTableLines.push_back(line);
+    }
+    return fTableLines[i];
+}
+
+void TAudienceWindow::LayoutStandings(const QRectF &area)
+{
+    const TTournament &t = fTournament->Tournament();
+    const TTournamentState &s = fTournament->State();
+    std::vector<int> sizes;
+    QStringList names;
+    for (const auto &table : s.tables) {
+        sizes.push_back(int(table.size()));
+        for (const TStandingRow &r : table)
+            names << fTournament->TeamName(r.team);
+    }
+    fTable = PlanTable(area, sizes, names);
+    fPage = std::clamp(fPage, 0, std::max(0, StandingsPages() - 1));
+    lbTabelleSeite->setText(StandingsPages() > 1 ? tr("Seite %1 von %2").arg(fPage + 1).arg(StandingsPages()) : QString());
+    LayoutTitle(lbTabelleTitel);
+    lbKeineSpiele->hide();
+    for (const TNextLine &l : fNextLines)
+        for (QLabel *w : {l.info, l.team1, l.versus, l.team2})
+            w->hide();
+
+    const double line = fTable.line, gap = 0.03 * width();
+    const QFont font = FontWithSize(fProbe->font(), LineFontSize(line), cLargestFont);
+    const double columnW = (area.width() - (fTable.columns - 1) * gap) / fTable.columns;
+    auto widths = ColumnWidths(font, fTable.shortSet);
+    widths[cColTeam] = std::max(0.0, columnW - std::accumulate(widths.begin(), widths.end(), 0.0));
+    size_t used = 0;
+    const auto &page = fTable.pages.empty() ? std::vector<TTableColumn>() : fTable.pages[size_t(fPage)];
+    for (size_t col = 0; col < page.size(); ++col) {
+        const double x0 = area.x() + double(col) * (columnW + gap);
+        for (size_t k = 0; k < page[col].size(); ++k) {
+            const TTableSpot spot = page[col][k];
+            TTableLine &l = TableLine(used++);
+            const double y = area.y() + double(k) * line;
+            const bool head = spot.row < 0;
+            l.band->setGeometry(Box(x0, y, columnW, line));
+            l.band->setVisible(!head && spot.row % 2 == 1);
+            const TStandingRow *r = head ? nullptr : &s.tables[size_t(spot.group)][size_t(spot.row)];
+            double x = x0;
+            for (int c = 0; c < cTableColumns; ++c) {
+                QLabel *cell = l.cells[size_t(c)];
+                const double w = widths[size_t(c)];
+                cell->setVisible(w > 0 && !(head && c == cColRank));
+                SetFontSize(cell, float(font.pixelSize()), cLargestFont);
+                if (head && c == cColTeam) {
+                    // The group's name over its rank and team columns.
+                    cell->setGeometry(Box(x0, y + (1 - cTextShare) / 2 * line, widths[cColRank] + w, cTextShare * line));
+                    SetColor(cell, cStatusColor);
+                    SetCut(cell, tr("Gruppe %1").arg(t.groups[size_t(spot.group)]));
+                } else {
+                    // The team a little apart from its rank; edges rounded once, so neighbours never overlap.
+                    const double indent = c == cColTeam ? 0.25 * font.pixelSize() : 0;
+                    const QRect box = Box(x + indent, y + (1 - cTextShare) / 2 * line, 0, cTextShare * line);
+                    cell->setGeometry(box.adjusted(0, 0, qRound(x + w) - box.left(), 0));
+                    SetColor(cell, head ? cHeadColor : c == cColPoints ? cStatusColor : cWhite);
+                    QString text;
+                    if (head)
+                        text = ColumnHead(c);
+                    else if (c == cColRank)
+                        text = QStringLiteral("%1.").arg(r->rank);
+                    else if (c == cColTeam)
+                        text = fTournament->TeamName(r->team);
+                    else if (c == cColSets)
+                        text = QStringLiteral("%1:%2").arg(r->setsFor).arg(r->setsAgainst);
+                    else if (c == cColGoals)
+                        text = QStringLiteral("%1:%2").arg(r->goalsFor).arg(r->goalsAgainst);
+                    else
+                        text = QString::number(c == cColPlayed  ? r->played
+                                               : c == cColWon   ? r->won
+                                               : c == cColDrawn ? r->drawn
+                                               : c == cColLost  ? r->lost
+                                                                : r->points);
+                    if (c == cColTeam)
+                        SetCut(cell, text);
+                    else
+                        cell->setText(text);
+                }
+                x += w;
+            }
+        }
+    }
+    for (size_t i = used; i < fTableLines.size(); ++i) {
+        fTableLines[i].band->hide();
+        for (QLabel *c : fTableLines[i].cells)
+            c->hide();
+    }
+}
+
+TAudienceWindow::TNextLine &TAudienceWindow::NextLine(size_t i)
+{
+    while (fNextLines.size() <= i) {
+        const QByteArray n = "lbNaechstes" + QByteArray::number(fNextLines.size() + 1);
+        TNextLine l;
+        l.info = MakeBoardLabel(wZwischen, n + "Info", QString(), 16, false, cStatusColor);
+        l.team1 = Cell(wZwischen, n + "Team1", Qt::AlignRight | Qt::AlignVCenter);
+        l.versus = Cell(wZwischen, n + "Gegen", Qt::AlignCenter);
+        l.team2 = Cell(wZwischen, n + "Team2", Qt::AlignLeft | Qt::AlignVCenter);
+        fNextLines.push_back(l);
+    }
+    return fNextLines[i];
+}
+
+void TAudienceWindow::LayoutNextFixtures(const QRectF &area)
+{
+    const TTournament &t = fTournament->Tournament();
+    const TTournamentState &s = fTournament->State();
+    lbTabelleSeite->clear();
+    LayoutTitle(lbNaechsteSpiele);
+    for (const TTableLine &l : fTableLines) {
+        l.band->hide();
+        for (QLabel *c : l.cells)
+            c->hide();
+    }
+    // The fixture under way first, then the open ones in the plan's order.
+    std::vector<int> coming;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < t.fixtures.size(); ++i)
+            if (i < s.states.size() && s.states[i] == (pass == 0 ? TFixtureState::Running : TFixtureState::Open))
+                coming.push_back(int(i));
+    // A fixture takes a line of facts and a line of teams; the facts are a bit smaller.
+    constexpr double cBlock = 1.75, cMost = 6;
+    const double lineMin = cTableTypeFloor * height() / (0.96 * cTextShare);
+    const size_t shown = std::min({coming.size(), size_t(cMost), size_t(std::max(1.0, std::floor(area.height() / (cBlock * lineMin))))});
+    const double line = std::min(0.12 * height(), area.height() / (cBlock * double(std::max<size_t>(shown, 3))));
+    lbKeineSpiele->setVisible(coming.empty());
+    if (coming.empty()) {
+        lbKeineSpiele->setGeometry(Box(area.x(), area.y() + area.height() / 3, area.width(), 0.1 * height()));
+        Fit(lbKeineSpiele, lbKeineSpiele->text(), cTallLetters);
+    }
+    const auto teamText = [&](int i, int side) {
+        const qint64 team = s.teams[size_t(i)][size_t(side)];
+        const TFixture &f = t.fixtures[size_t(i)];
+        return team >= 0 ? fTournament->TeamName(team) : SourceText(f.source[size_t(side)], int(t.groups.size()));
+    };
+    // One size for every pair: as large as the line allows, smaller for long names down to three
+    // quarters (still above the facts' line and the type's floor), and only then cut.
+    QFont font = FontWithSize(fProbe->font(), LineFontSize(line), cLargestFont);
+    const QFont small = FontWithSize(fProbe->font(), LineFontSize(0.65 * line), cLargestFont);
+    const float floorSize = std::min(float(font.pixelSize()), std::max(0.75f * float(font.pixelSize()), LineFontSize(lineMin)));
+    const double versusW = QFontMetricsF(font).horizontalAdvance(QStringLiteral(" – ")) * 1.3;
+    const double half = (area.width() - versusW) / 2;
+    double widest = 0;
+    for (size_t k = 0; k < shown; ++k)
+        for (int side = 0; side < 2; ++side)
+            widest = std::max(widest, QFontMetricsF(font).horizontalAdvance(teamText(coming[k], side)));
+    if (widest > 0.98 * half)
+        font = FontWithSize(font, std::max(floorSize, float(std::floor(font.pixelSize() * 0.98 * half / widest))), cLargestFont);
+    for (size_t k = 0; k < fNextLines.size() || k < shown; ++k) {
+        if (k >= shown) {
+            for (QLabel *w : {fNextLines[k].info, fNextLines[k].team1, fNextLines[k].versus, fNextLines[k].team2})
+                w->hide();
+            continue;
+        }
+        TNextLine &l = NextLine(k);
+        const int i = coming[k];
+        const TFixture &f = t.fixtures[size_t(i)];
+        const double y = area.y() + double(k) * cBlock * line;
+        QStringList facts;
+        if (s.states[size_t(i)] == TFixtureState::Running)
+            facts << tr("Jetzt");
+        facts << tr("Spiel %1").arg(f.number) << t.start.addSecs(qint64(f.startMinute) * 60).toString(QStringLiteral("hh:mm"));
+        if (t.fields > 1)
+            facts << tr("Feld %1").arg(f.field);
+        facts << (f.stage == TStage::Group ? tr("Gruppe %1").arg(t.groups[size_t(f.group)]) : StageText(f.stage));
+        SetFontSize(l.info, float(small.pixelSize()), cLargestFont);
+        l.info->setGeometry(Box(area.x(), y, area.width(), 0.65 * cTextShare * line));
+        SetCut(l.info, facts.join(QStringLiteral(" · ")));
+        const double teamY = y + 0.75 * line;
+        for (QLabel *w : {l.team1, l.versus, l.team2})
+            SetFontSize(w, float(font.pixelSize()), cLargestFont);
+        l.team1->setGeometry(Box(area.x(), teamY, half, cTextShare * line));
+        l.versus->setGeometry(Box(area.x() + half, teamY, versusW, cTextShare * line));
+        l.team2->setGeometry(Box(area.x() + half + versusW, teamY, half, cTextShare * line));
+        l.versus->setText(QStringLiteral("–"));
+        // A team not known yet by where it comes from, a little dimmer.
+        for (int side = 0; side < 2; ++side) {
+            QLabel *label = side == 0 ? l.team1 : l.team2;
+            SetColor(label, s.teams[size_t(i)][size_t(side)] >= 0 ? cWhite : cHeadColor);
+            SetCut(label, teamText(i, side));
+        }
+        for (QLabel *w : {l.info, l.team1, l.versus, l.team2})
+            w->show();
+    }
 }

@@ -7,6 +7,7 @@
 #include "AerokickLiveJson.h"
 #include "AerokickMatchController.h"
 #include "AerokickObjects.h"
+#include "AerokickTournamentController.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -87,6 +88,9 @@ bool TLiveFeed::Start(const TLiveOptions &options)
             QMetaObject::invokeMethod(this, [this, run, client, year, csv] { YearWanted(run, client, year, csv); },
                                       Qt::QueuedConnection);
         };
+        ask.tournament = [this](quint64 run) {
+            QMetaObject::invokeMethod(this, [this, run] { TournamentWanted(run); }, Qt::QueuedConnection);
+        };
         fServer = new TLiveServer(std::move(ask));
         fServer->moveToThread(&fThread);
         fThread.start();
@@ -125,15 +129,30 @@ void TLiveFeed::Stop()
     emit RunningChanged();
 }
 
-QString TLiveFeed::OverlayUrl() const
+void TLiveFeed::SetTournament(TTournamentController *tournament)
 {
-    QString url = QStringLiteral("http://%1:%2/overlay")
+    if (fTournament)
+        disconnect(fTournament, nullptr, this, nullptr);
+    fTournament = tournament;
+    fTournamentJson.reset();
+    if (tournament)
+        connect(tournament, &TTournamentController::Changed, this, [this] { fTournamentJson.reset(); });
+}
+
+QString TLiveFeed::PageUrl(const QString &path) const
+{
+    QString url = QStringLiteral("http://%1:%2%3")
                       .arg(fOptions.shared ? LanAddress() : QStringLiteral("127.0.0.1"))
-                      .arg(Port());
+                      .arg(Port())
+                      .arg(path);
     if (fOptions.shared)
         url += QStringLiteral("?token=") + fOptions.token;
     return url;
 }
+
+QString TLiveFeed::OverlayUrl() const { return PageUrl(QStringLiteral("/overlay")); }
+
+QString TLiveFeed::StandingsUrl() const { return PageUrl(QStringLiteral("/overlay/standings")); }
 
 QString TLiveFeed::StatusText() const
 {
@@ -166,6 +185,25 @@ void TLiveFeed::StateWanted(quint64 run)
     // Changes not yet handed over go first, so that a stream opened now does not get them again.
     Flush();
     ToServer([s = fServer, run, now = Snapshot()] { s->TakeState(run, now); });
+}
+
+QByteArray TLiveFeed::TournamentJson() const
+{
+    if (!fTournament || !fTournament->HasTournament())
+        return {};
+    if (!fTournamentJson) {
+        const TTournamentController *t = fTournament;
+        fTournamentJson = AerokickLive::TournamentJson(t->Tournament(), t->State(), t->CurrentFixture(),
+                                                       [t](qint64 team) { return t->TeamName(team); });
+    }
+    return *fTournamentJson;
+}
+
+void TLiveFeed::TournamentWanted(quint64 run)
+{
+    if (!fRunning || run != fRun)
+        return;
+    ToServer([s = fServer, run, json = TournamentJson()] { s->TakeTournament(run, json); });
 }
 
 void TLiveFeed::YearWanted(quint64 run, TLiveYearClient client, int year, bool csv)

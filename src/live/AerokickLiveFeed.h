@@ -1,7 +1,7 @@
 // The live feed: a small read-only HTTP/1.1 server inside the program that serves the scoreboard
-// state, its changes as Server-Sent Events, a year's finished matches and an overlay page. This
-// side lives in the window's thread and reads the controller and the database; the sockets are
-// served by a TLiveServer in a thread of its own.
+// state, its changes as Server-Sent Events, a year's finished matches, the tournament and two
+// overlay pages. This side lives in the window's thread and reads the controllers and the
+// database; the sockets are served by a TLiveServer in a thread of its own.
 #pragma once
 
 #include "AerokickLiveJson.h"
@@ -10,13 +10,16 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
 class TMatchController;
+class TTournamentController;
 class TSoccerManager;
 
 class TLiveFeed : public QObject {
@@ -27,6 +30,8 @@ public:
     TLiveFeed(TMatchController &match, TSoccerManager &soccer, QObject *parent = nullptr);
     ~TLiveFeed() override;
 
+    // The tournament /api/tournament and /overlay/standings show; nullptr for none.
+    void SetTournament(TTournamentController *tournament);
     // From the next start on.
     void SetLimits(const TLiveLimits &limits) { fLimits = limits; }
     // Listens with these options (a running feed is stopped first); false with ErrorText() when
@@ -39,6 +44,8 @@ public:
     QString ErrorText() const { return fError; }
     // The overlay's address to open in a browser (with the token of a shared feed).
     QString OverlayUrl() const;
+    // The standings page's address, in the same way.
+    QString StandingsUrl() const;
     // The status line of the settings page.
     QString StatusText() const;
 
@@ -48,6 +55,8 @@ public:
     quint64 Seq() const { return fSeq; }
     // The state as /api/state serves it now.
     QByteArray StateJson() const;
+    // The tournament as /api/tournament serves it now; empty while none is open.
+    QByteArray TournamentJson() const;
 
 signals:
     void RunningChanged();
@@ -58,6 +67,8 @@ protected:
 private:
     // On the feed's thread, asked by the server.
     void StateWanted(quint64 run);
+    void TournamentWanted(quint64 run);
+    QString PageUrl(const QString &path) const;
     void YearWanted(quint64 run, TLiveYearClient client, int year, bool csv);
     void YearSteps();
     // What the program has changed in its file so far: a year made at the same one is that year
@@ -76,6 +87,9 @@ private:
 
     TMatchController &fMatch;
     TSoccerManager &fSoccer;
+    QPointer<TTournamentController> fTournament;
+    // Made at the first request after a change, shared by every request until the next one.
+    mutable std::optional<QByteArray> fTournamentJson;
     QThread fThread;
     TLiveServer *fServer = nullptr; // lives in fThread, made at the first start
     bool fRunning = false;

@@ -1,6 +1,9 @@
 // JSON of the live feed, built with Qt's JSON classes.
 #include "AerokickLiveJson.h"
 
+#include "AerokickTournamentPlan.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,6 +69,44 @@ QString StatusCode(const TScoreboardState &s)
 QJsonValue WinnerIndex(const TMatchResult &r) { return r.WinnerIndex() < 0 ? QJsonValue() : QJsonValue(r.WinnerIndex()); }
 
 QJsonArray Pair(const std::array<int, 2> &v) { return {v[0], v[1]}; }
+
+QString StageKey(TStage stage)
+{
+    switch (stage) {
+    case TStage::RoundOf32: return QStringLiteral("roundOf32");
+    case TStage::RoundOf16: return QStringLiteral("roundOf16");
+    case TStage::QuarterFinal: return QStringLiteral("quarterFinal");
+    case TStage::SemiFinal: return QStringLiteral("semiFinal");
+    case TStage::ThirdPlace: return QStringLiteral("thirdPlace");
+    case TStage::Final: return QStringLiteral("final");
+    case TStage::Group: break;
+    }
+    return QStringLiteral("group");
+}
+
+QString TieBreakKey(TTieBreak t)
+{
+    switch (t) {
+    case TTieBreak::GoalDifference: return QStringLiteral("goalDifference");
+    case TTieBreak::DirectComparison: return QStringLiteral("directComparison");
+    case TTieBreak::GoalsScored: return QStringLiteral("goalsScored");
+    case TTieBreak::SetDifference: break;
+    }
+    return QStringLiteral("setDifference");
+}
+
+// ASCII keys of the operator's words "offen", "läuft", "beendet".
+QString FixtureStateKey(TFixtureState s)
+{
+    return s == TFixtureState::Finished ? QStringLiteral("beendet")
+           : s == TFixtureState::Running ? QStringLiteral("laeuft")
+                                         : QStringLiteral("offen");
+}
+
+QJsonValue FixtureNumber(const TTournament &t, int index)
+{
+    return index >= 0 && index < int(t.fixtures.size()) ? QJsonValue(t.fixtures[size_t(index)].number) : QJsonValue();
+}
 
 } // namespace
 
@@ -164,6 +205,94 @@ QByteArray MatchesJsonFromObjects(int year, QByteArray objects)
     // Keys in the order a QJsonObject writes them.
     return "{\"matches\":[" + objects + "],\"version\":" + QByteArray::number(cFeedVersion) + ",\"year\":" +
            QByteArray::number(year) + '}';
+}
+
+QByteArray TournamentJson(const TTournament &t, const TTournamentState &s, int current,
+                          const std::function<QString(qint64)> &teamName)
+{
+    const int groupCount = int(t.groups.size());
+    const auto groupName = [&](int g) { return g >= 0 && g < groupCount ? t.groups[size_t(g)] : GroupName(g); };
+    QJsonArray tieBreaks;
+    for (TTieBreak b : t.tieBreaks)
+        tieBreaks.append(TieBreakKey(b));
+    QJsonArray groups;
+    for (int g = 0; g < groupCount; ++g) {
+        QJsonArray table;
+        if (size_t(g) < s.tables.size())
+            for (const TStandingRow &r : s.tables[size_t(g)])
+                table.append(QJsonObject{{"rank", r.rank},
+                                         {"shared", r.shared},
+                                         {"teamId", r.team},
+                                         {"teamName", teamName(r.team)},
+                                         {"played", r.played},
+                                         {"won", r.won},
+                                         {"drawn", r.drawn},
+                                         {"lost", r.lost},
+                                         {"setsFor", r.setsFor},
+                                         {"setsAgainst", r.setsAgainst},
+                                         {"goalsFor", r.goalsFor},
+                                         {"goalsAgainst", r.goalsAgainst},
+                                         {"points", r.points}});
+        groups.append(QJsonObject{{"name", groupName(g)},
+                                  {"complete", size_t(g) < s.groupComplete.size() && s.groupComplete[size_t(g)]},
+                                  {"table", table}});
+    }
+    QJsonArray fixtures;
+    for (size_t i = 0; i < t.fixtures.size(); ++i) {
+        const TFixture &f = t.fixtures[i];
+        const std::array<qint64, 2> ids = i < s.teams.size() ? s.teams[i] : f.team;
+        QJsonArray teams;
+        for (size_t side = 0; side < 2; ++side)
+            teams.append(QJsonObject{{"id", ids[side]},
+                                     {"name", ids[side] >= 0 ? teamName(ids[side]) : QString()},
+                                     {"source", SourceText(f.source[side], groupCount)}});
+        QJsonValue result;
+        if (i < s.results.size() && s.results[i]) {
+            const TFixtureResult &r = *s.results[i];
+            result = QJsonObject{{"sets", Pair(r.sets)},
+                                 {"goals", Pair(r.goals)},
+                                 {"winner", r.winner < 0 ? QJsonValue() : QJsonValue(r.winner)}};
+        }
+        const bool group = f.stage == TStage::Group;
+        fixtures.append(QJsonObject{
+            {"number", f.number},
+            {"group", group ? QJsonValue(groupName(f.group)) : QJsonValue()},
+            {"stage", StageKey(f.stage)},
+            {"stageText", group ? QCoreApplication::translate("TLiveFeed", "Gruppe %1").arg(groupName(f.group))
+                                : StageText(f.stage)},
+            {"round", f.round},
+            {"field", f.field},
+            {"start", t.start.addSecs(qint64(f.startMinute) * 60).toString(QStringLiteral("hh:mm"))},
+            {"teams", teams},
+            {"state", FixtureStateKey(i < s.states.size() ? s.states[i] : f.state)},
+            {"result", result},
+            {"forfeit", f.forfeit}});
+    }
+    QJsonArray notes;
+    for (const QString &line : TournamentNotes(t, s, teamName).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        notes.append(line);
+    const QJsonObject o{{"version", cFeedVersion},
+                        {"id", t.id},
+                        {"name", t.name},
+                        {"date", t.date.toString(Qt::ISODate)},
+                        {"start", t.start.toString(QStringLiteral("hh:mm"))},
+                        {"fields", t.fields},
+                        {"points", QJsonObject{{"win", t.points.win}, {"draw", t.points.draw}, {"loss", t.points.loss}}},
+                        {"tieBreaks", tieBreaks},
+                        {"groups", groups},
+                        {"fixtures", fixtures},
+                        {"next", FixtureNumber(t, s.next)},
+                        {"current", FixtureNumber(t, current)},
+                        {"notes", notes}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+QByteArray NoTournamentJson()
+{
+    const QJsonObject o{{"version", cFeedVersion},
+                        {"error", "noTournament"},
+                        {"errorText", QCoreApplication::translate("TLiveFeed", "Es ist kein Turnier geöffnet.")}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 } // namespace AerokickLive

@@ -1,10 +1,14 @@
-// The live feed's JSON: the scoreboard state with its clock, and a year's finished matches.
+// The live feed's JSON: the scoreboard state with its clock, a year's finished matches and the
+// tournament.
 #pragma once
 
 #include "AerokickExport.h"
 #include "AerokickScoreboardState.h"
+#include "AerokickTournamentState.h"
 
 #include <QByteArray>
+
+#include <functional>
 
 namespace AerokickLive {
 
@@ -25,6 +29,12 @@ QByteArray StateJson(const TScoreboardState &state, const TClock &clock, quint64
 // MatchJson ends in ",", the last one's is dropped.
 QByteArray MatchJson(const AerokickExport::TMatchRow &r);
 QByteArray MatchesJsonFromObjects(int year, QByteArray objects);
+// The tournament as /api/tournament serves it: its plan, results, tables and notes.
+// current: index of the fixture the match is played for, -1 for none.
+QByteArray TournamentJson(const TTournament &t, const TTournamentState &s, int current,
+                          const std::function<QString(qint64)> &teamName);
+// /api/tournament while no tournament is open.
+QByteArray NoTournamentJson();
 // "#rrggbb" of a colour the scoreboard paints.
 QString ColorName(TAlphaColor c);
 

@@ -87,17 +87,16 @@ bool SplitHost(const QByteArray &host, QString &name, int &port)
 QByteArray Text(const char *source) { return QCoreApplication::translate("TLiveFeed", source).toUtf8() + '\n'; }
 const QByteArray cPlain = "text/plain; charset=utf-8";
 const QByteArray cJson = "application/json";
+const QByteArray cHtml = "text/html; charset=utf-8";
 // All a client is told that finds no slot; written as its connection is closed.
 const QByteArray cNoRoom = "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 5\r\nContent-Length: 0\r\n"
                            "Connection: close\r\n\r\n";
 
-QByteArray Overlay()
+// A page of the resources.
+QByteArray Page(const char *path)
 {
-    static const QByteArray page = [] {
-        QFile f(QStringLiteral(":/live/overlay.html"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    return page;
+    QFile f(QString::fromLatin1(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray EventFrame(const QByteArray &json, quint64 seq)
@@ -105,17 +104,28 @@ QByteArray EventFrame(const QByteArray &json, quint64 seq)
     return "id: " + QByteArray::number(seq) + "\nevent: state\ndata: " + json + "\n\n";
 }
 
-// The overlay page with the state it starts from, its texts in the interface's language.
-QByteArray OverlayPage(const QByteArray &stateJson, const QString &language)
+// An overlay page with the data it starts from (null for none), its texts in the interface's language.
+QByteArray OverlayPage(QByteArray page, const QByteArray &json, const QString &language)
 {
-    QByteArray page = Overlay();
-    // Before the state, so that a team name can never be taken for the language's place.
+    // Before the data, so that a team name can never be taken for the language's place.
     if (language == QLatin1String("en"))
         page.replace("/*LANGUAGE*/\"de\"", "\"en\"");
-    // The state goes into a script: "<" escaped, so that no team name can end the script.
-    QByteArray state = stateJson;
-    state.replace('<', "\\u003c");
-    return page.replace("/*STATE*/null", state);
+    // The data goes into a script: "<" escaped, so that no team name can end the script.
+    QByteArray data = json.isEmpty() ? QByteArray("null") : json;
+    data.replace('<', "\\u003c");
+    return page.replace("/*STATE*/null", data);
+}
+
+QByteArray ScoreboardPage()
+{
+    static const QByteArray page = Page(":/live/overlay.html");
+    return page;
+}
+
+QByteArray StandingsPage()
+{
+    static const QByteArray page = Page(":/live/standings.html");
+    return page;
 }
 
 // The same time for a wrong token of any length and content.
@@ -264,8 +274,8 @@ void TLiveServer::Close()
     fUntrustedCount = 0;
     fHeld.clear();
     fHeldBytes = 0;
-    fStateWaiters.clear();
-    fStateAsked = 0;
+    fStateWait = {};
+    fTournamentWait = {};
     fConnections = 0;
     fStreams = 0;
     fStreamsWanted = 0;
@@ -531,17 +541,23 @@ void TLiveServer::Handle(TClient *c, const QByteArray &head)
     SetTrusted(c);
 
     if (path == "/api/state")
-        return WaitForState(c, TWant::State, headOnly);
+        return WaitFor(c, TWant::State, headOnly);
     if (path == "/api/events") {
         if (headOnly)
             return Answer(c, 200, "text/event-stream", {}, {}, true);
-        return WaitForState(c, TWant::Stream, false);
+        return WaitFor(c, TWant::Stream, false);
     }
     if (path == "/api/matches")
         return AskYear(c, query, headOnly);
+    if (path == "/api/tournament")
+        return WaitFor(c, TWant::Tournament, headOnly);
     if (path == "/overlay" || path == "/")
-        return WaitForState(c, TWant::Overlay, headOnly);
-    Answer(c, 404, cPlain, Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.")),
+        return WaitFor(c, TWant::Overlay, headOnly);
+    if (path == "/overlay/standings")
+        return WaitFor(c, TWant::Standings, headOnly);
+    Answer(c, 404, cPlain,
+           Text(QT_TRANSLATE_NOOP("TLiveFeed", "Unbekannte Adresse. Es gibt /overlay, /overlay/standings, /api/state, "
+                                               "/api/events, /api/tournament und /api/matches?year=JJJJ.")),
            {}, headOnly);
 }
 
@@ -597,7 +613,7 @@ bool TLiveServer::Authorized(const QByteArray &query, const QHash<QByteArray, QB
     return SameSecret(headers.value("x-aerokick-token"), token);
 }
 
-void TLiveServer::WaitForState(TClient *c, TWant want, bool headOnly)
+void TLiveServer::WaitFor(TClient *c, TWant want, bool headOnly)
 {
     c->waiting = true;
     c->want = want;
@@ -607,26 +623,33 @@ void TLiveServer::WaitForState(TClient *c, TWant want, bool headOnly)
     // Counted from now: a change meanwhile is not skipped for want of streams.
     if (want == TWant::Stream)
         ++fStreamsWanted;
-    fStateWaiters.push_back(c->id);
-    if (fStateAsked == 0) {
-        fStateAsked = fStateWaiters.size();
-        fQuestions.state(fRun);
+    const bool tournament = want == TWant::Tournament || want == TWant::Standings;
+    TWaiting &w = tournament ? fTournamentWait : fStateWait;
+    w.clients.push_back(c->id);
+    if (w.asked == 0) {
+        w.asked = w.clients.size();
+        (tournament ? fQuestions.tournament : fQuestions.state)(fRun);
     }
+}
+
+std::vector<quint64> TLiveServer::Answered(TWaiting &w, const std::function<void(quint64)> &ask)
+{
+    const std::vector<quint64> answered(w.clients.begin(), w.clients.begin() + qsizetype(w.asked));
+    w.clients.erase(w.clients.begin(), w.clients.begin() + qsizetype(w.asked));
+    w.asked = 0;
+    if (!w.clients.empty()) {
+        w.asked = w.clients.size();
+        ask(fRun);
+    }
+    return answered;
 }
 
 void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
 {
-    if (run != fRun || fStateAsked == 0)
+    if (run != fRun || fStateWait.asked == 0)
         return;
-    const std::vector<quint64> answered(fStateWaiters.begin(), fStateWaiters.begin() + qsizetype(fStateAsked));
-    fStateWaiters.erase(fStateWaiters.begin(), fStateWaiters.begin() + qsizetype(fStateAsked));
-    fStateAsked = 0;
-    if (!fStateWaiters.empty()) {
-        fStateAsked = fStateWaiters.size();
-        fQuestions.state(fRun);
-    }
     QByteArray json, frame;
-    for (quint64 id : answered) {
+    for (quint64 id : Answered(fStateWait, fQuestions.state)) {
         TClient *c = Find(id);
         if (!c || c->answered)
             continue; // gone or dropped meanwhile
@@ -638,15 +661,38 @@ void TLiveServer::TakeState(quint64 run, const TLiveSnapshot &now)
             Answer(c, 200, cJson, json, {}, c->headOnly);
             break;
         case TWant::Overlay:
-            Answer(c, 200, "text/html; charset=utf-8", OverlayPage(json, fOptions.language), {}, c->headOnly);
+            Answer(c, 200, cHtml, OverlayPage(ScoreboardPage(), json, fOptions.language), {}, c->headOnly);
             break;
         case TWant::Stream:
             if (frame.isEmpty())
                 frame = EventFrame(json, now.seq);
             OpenStream(c, frame, now.seq);
             break;
-        case TWant::Nothing:
+        default:
             break;
+        }
+    }
+}
+
+void TLiveServer::TakeTournament(quint64 run, const QByteArray &json)
+{
+    if (run != fRun || fTournamentWait.asked == 0)
+        return;
+    QByteArray page;
+    for (quint64 id : Answered(fTournamentWait, fQuestions.tournament)) {
+        TClient *c = Find(id);
+        if (!c || c->answered)
+            continue;
+        c->waiting = false;
+        if (c->want == TWant::Standings) {
+            // The page waits for a tournament to be opened; it asks again by itself.
+            if (page.isEmpty())
+                page = OverlayPage(StandingsPage(), json, fOptions.language);
+            Answer(c, 200, cHtml, page, {}, c->headOnly);
+        } else if (json.isEmpty()) {
+            Answer(c, 404, cJson, AerokickLive::NoTournamentJson(), {}, c->headOnly);
+        } else {
+            Answer(c, 200, cJson, json, {}, c->headOnly);
         }
     }
 }

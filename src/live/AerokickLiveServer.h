@@ -1,6 +1,6 @@
 // The live feed's network side: the sockets, their requests and answers. It runs in a thread of
-// its own, so that the window's event loop watches none of the clients; the state and a year's
-// matches it asks of the feed, which alone reads the controller and the database.
+// its own, so that the window's event loop watches none of the clients; the state, the tournament
+// and a year's matches it asks of the feed, which alone reads the controllers and the database.
 #pragma once
 
 #include <QElapsedTimer>
@@ -78,11 +78,12 @@ class TLiveServer : public QObject {
 
 public:
     // Called on the server's thread; each hands the question over to the feed's thread, which
-    // answers with TakeState or the year's answers. A question carries the number of the listening it came
-    // from: one asked before a restart is not answered to the clients after it.
+    // answers with TakeState, TakeTournament or the year's answers. A question carries the number of the
+    // listening it came from: one asked before a restart is not answered to the clients after it.
     struct TQuestions {
         std::function<void(quint64 run)> state;
         std::function<void(quint64 run, TLiveYearClient client, int year, bool csv)> year;
+        std::function<void(quint64 run)> tournament;
     };
     struct TListen {
         bool ok = false;
@@ -99,6 +100,8 @@ public:
     void Close();
     // The state now: answers all that waited for it when it was asked for.
     void TakeState(quint64 run, const TLiveSnapshot &now);
+    // The tournament's JSON now, empty while none is open: answers all that waited for it.
+    void TakeTournament(quint64 run, const QByteArray &json);
     // Changes in order: to every open stream that has not had them.
     void TakeEvents(const std::vector<TLiveSnapshot> &changes);
     // A year's matches made, as CSV or JSON; a failure to make them; too many years under way.
@@ -114,7 +117,14 @@ public:
     int StreamsWanted() const { return fStreamsWanted.load(); }
 
 private:
-    enum class TWant { Nothing, State, Overlay, Stream };
+    enum class TWant { Nothing, State, Overlay, Stream, Tournament, Standings };
+    // Clients waiting for an answer of the feed's thread; the first `asked` of them were there when
+    // it was asked for, the others wait for the next one, so that none is answered with data older
+    // than its request.
+    struct TWaiting {
+        std::vector<quint64> clients;
+        size_t asked = 0;
+    };
     // A connection on a socket of its own (POSIX, non-blocking): unlike QTcpSocket, the end of
     // what the client sends does not end what it is sent, and an answer is written from the text
     // it shares with other clients as the socket takes it, without a copy in a buffer of its own.
@@ -159,7 +169,10 @@ private:
     void Handle(TClient *c, const QByteArray &head);
     void Answer(TClient *c, int status, const QByteArray &type, const QByteArray &body,
                 const QByteArray &extraHeaders = {}, bool headOnly = false);
-    void WaitForState(TClient *c, TWant want, bool headOnly);
+    // The client waits for the state (State, Overlay, Stream) or the tournament (Tournament, Standings).
+    void WaitFor(TClient *c, TWant want, bool headOnly);
+    // The clients the answer that came is for; asks again for those that came after the question.
+    std::vector<quint64> Answered(TWaiting &w, const std::function<void(quint64)> &ask);
     void OpenStream(TClient *c, const QByteArray &frame, quint64 seq);
     void Send(TClient *c, const QByteArray &data);
     void Queue(TClient *c, const QByteArray &piece);
@@ -198,11 +211,7 @@ private:
     };
     QHash<const char *, THeld> fHeld;
     qint64 fHeldBytes = 0;
-    // Clients waiting for the state; the first fStateAsked of them were there when it was asked
-    // for, the others wait for the next one, so that none is answered with a state older than its
-    // request.
-    std::vector<quint64> fStateWaiters;
-    size_t fStateAsked = 0;
+    TWaiting fStateWait, fTournamentWait;
     std::atomic<int> fConnections{0};
     std::atomic<int> fStreams{0};
     std::atomic<int> fStreamsWanted{0};
