@@ -74,7 +74,7 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
     for (QAction *a : D().menuBar()->actions())
         top << a->text();
     // Each with the letter Alt opens it; the visible text is the same.
-    EXPECT_EQ(top, QStringList({"&Einstellung", "&Teams", "&Match", "&Ansicht", "&Hilfe", "&Info"}));
+    EXPECT_EQ(top, QStringList({"&Einstellung", "&Teams", "&Match", "T&urnier", "&Ansicht", "&Hilfe", "&Info"}));
     QStringList sub;
     for (QAction *a : D().mnuMatch->actions())
         sub << a->text() + "|" + a->objectName();
@@ -109,6 +109,7 @@ TEST_F(ShellTest, PageSwitchesFromMenuAndButtons)
         {"Info", &TAerokickMainDlg::mnuInfo, &TAerokickMainDlg::tabInfo, &TAerokickMainDlg::btInfoZurueck},
         {"Tor Archiv", &TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur, &TAerokickMainDlg::CornerButton2},
         {"Tor Übersicht", &TAerokickMainDlg::mnuToruebersicht, &TAerokickMainDlg::tabTorkorrektur, &TAerokickMainDlg::CornerButton2},
+        {"Turnier", &TAerokickMainDlg::mnuTurnierSeite, &TAerokickMainDlg::tabTurnier, &TAerokickMainDlg::btTurnierZurueck},
     };
     AssignTeams(); // "zurück" on the Teams page needs two different teams
     for (const Case &c : cases) {

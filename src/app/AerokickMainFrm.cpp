@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -101,11 +102,17 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     tabInfo = addPage("tabInfo", QT_TR_NOOP("Info"));
     tabEinstellung = addPage("tabEinstellung", QT_TR_NOOP("tabEinstellung"));
     tabTorkorrektur = addPage("tabTorkorrektur", QT_TR_NOOP("tabTorkorrektur"));
+    tabTurnier = addPage("tabTurnier", QT_TR_NOOP("Turnier"));
 
     TimerCountDown = fMatch->Timer();
     fMatch->SetDialogs(fServices.dialogs);
     connect(fMatch, &TMatchController::StateChanged, this, &TAerokickMainDlg::RenderState);
     connect(fMatch, &TMatchController::Failed, this, [this](const QString &text) { Dialogs().ShowMessage(text); });
+    fTournament = std::make_unique<TTournamentController>(*fMatch);
+    fTournament->SetDialogs(fServices.dialogs);
+    connect(fTournament.get(), &TTournamentController::Failed, this,
+            [this](const QString &text) { Dialogs().ShowMessage(text); });
+    connect(fTournament.get(), &TTournamentController::Changed, this, [this] { RunGuarded([this] { RenderTournament(); }); });
 
     // Main menu, in order; every item always enabled; shortcuts only for the two views. The "&"
     // underlines the letter that opens an item with Alt.
@@ -150,6 +157,20 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
             [this, named](const QString &t) { mnuWiederholen->setText(named(AerokickTexts::cRedo, t)); });
     connect(undo, &QUndoStack::canUndoChanged, mnuRueckgaengig, &QAction::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, mnuWiederholen, &QAction::setEnabled);
+    mnuTurnier = bar->addMenu(tr("T&urnier"));
+    mnuTurnier->setObjectName("mnuTurnier");
+    mnuTurnierSeite = item(mnuTurnier, "mnuTurnierSeite", QT_TR_NOOP("Turnier&seite"), &TAerokickMainDlg::mnuTurnierSeiteClick);
+    mnuNaechstesSpiel = item(mnuTurnier, "mnuNaechstesSpiel", QT_TR_NOOP("&Nächstes Spiel"),
+                             &TAerokickMainDlg::mnuNaechstesSpielClick);
+    mnuNaechstesSpiel->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::NaechstesSpiel));
+    // From any page and from the audience window: the next match is called between sets, wherever
+    // the operator is.
+    mnuNaechstesSpiel->setShortcutContext(Qt::ApplicationShortcut);
+    mnuNaechstesSpiel->setAutoRepeat(false);
+    mnuTurnier->addSeparator();
+    mnuNeuesTurnier = item(mnuTurnier, "mnuNeuesTurnier", QT_TR_NOOP("Neues &Turnier…"), &TAerokickMainDlg::mnuNeuesTurnierClick);
+    mnuTurnierOeffnen = item(mnuTurnier, "mnuTurnierOeffnen", QT_TR_NOOP("Turnier ö&ffnen…"),
+                             &TAerokickMainDlg::mnuTurnierOeffnenClick);
     mnuAnsicht = bar->addMenu(tr("&Ansicht"));
     mnuAnsicht->setObjectName("mnuAnsicht");
     mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", QT_TR_NOOP("&Zuschauer-Anzeige"),
@@ -230,6 +251,7 @@ void TAerokickMainDlg::PrepareStart()
     CreateTeamsPage();
     CreateInfoPages();
     CreateArchivPage();
+    CreateTournamentPage();
     MakeKeyboardReady();
     NameControls();
     lbAppVersion->setText(GetAppVersion());
@@ -256,6 +278,9 @@ void TAerokickMainDlg::PrepareStart()
     }
     InitMatchDetails(nullptr);
     spinYear->setValue(AerokickTime::Now().date().year());
+    if (fSoccer->HasConnection())
+        ReopenLastTournament();
+    RenderTournament();
 }
 
 namespace {
@@ -314,6 +339,14 @@ void TAerokickMainDlg::FormDestroy()
     fTreeDict.reset();
     fAudience.reset();
     disconnect(fMatch, nullptr, this, nullptr);
+    // It listens to the match: it goes first, and the page's views stop reading it.
+    if (fTournament)
+        disconnect(fTournament.get(), nullptr, this, nullptr);
+    if (tvSpielplan)
+        tvSpielplan->setModel(nullptr);
+    for (QTableView *v : tvTabellen)
+        v->setModel(nullptr);
+    fTournament.reset();
     fSoccer = nullptr;
     fOwnMatch.reset();
 }

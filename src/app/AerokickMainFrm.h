@@ -7,6 +7,7 @@
 #include "AerokickServices.h"
 #include "AerokickSettings.h"
 #include "AerokickTeamQuery.h"
+#include "AerokickTournamentController.h"
 #include "AerokickWidgets.h"
 
 #include <QHash>
@@ -30,6 +31,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTableView;
+class TFixtureTableModel;
+class TStandingsTableModel;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -53,6 +57,7 @@ public:
 
     TSoccerManager &Soccer() { return *fSoccer; }
     TMatchController &Match() { return *fMatch; }
+    TTournamentController &Tournament() { return *fTournament; }
     IDialogService &Dialogs() { return *fServices.dialogs; }
     // Opens the audience window: on the chosen screen (index into the screen list), or on one that
     // is not this window's.
@@ -195,6 +200,21 @@ public:
     QComboBox *cbSprache = nullptr;
     QLabel *lbSpracheHinweis = nullptr;
 
+    // ---- tournament ----
+    QMenu *mnuTurnier = nullptr;
+    QAction *mnuTurnierSeite = nullptr, *mnuNaechstesSpiel = nullptr, *mnuNeuesTurnier = nullptr,
+            *mnuTurnierOeffnen = nullptr;
+    QWidget *tabTurnier = nullptr;
+    QLabel *lbTurnierName = nullptr, *lbTurnierHinweise = nullptr;
+    // What the last edit on the page did, said quietly.
+    QLabel *lbTurnierStatus = nullptr;
+    QTableView *tvSpielplan = nullptr;
+    // One per group, in group order: tvTabelleA, tvTabelleB, …
+    std::vector<QTableView *> tvTabellen;
+    QPushButton *btNaechstesSpiel = nullptr, *btKampflos = nullptr, *btKampflosZurueck = nullptr,
+                *btTeamZurueckziehen = nullptr, *btSeitenTauschen = nullptr, *btVerschieben = nullptr,
+                *btTurnierZurueck = nullptr;
+
     // ---- operations ----
     // Scoreboard: fitting
     float CalcFontSize(QWidget *aControl, const QString &text, const QFont &font) const;
@@ -272,6 +292,15 @@ public slots:
     void btExportierenClick();
     // At start: a set kept in the file after a crash is offered to continue, or given up.
     void OfferRunningSet();
+    void mnuTurnierSeiteClick();
+    void mnuNaechstesSpielClick();
+    void mnuNeuesTurnierClick();
+    void mnuTurnierOeffnenClick();
+    void btKampflosClick();
+    void btKampflosZurueckClick();
+    void btTeamZurueckziehenClick();
+    void btSeitenTauschenClick();
+    void btVerschiebenClick();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -296,6 +325,16 @@ private:
     void CreateTeamsPage();
     void CreateArchivPage();
     void CreateInfoPages();
+    void CreateTournamentPage();
+    // The page shows the tournament controller's state: the one place its widgets are written.
+    void RenderTournament();
+    // The group tables follow the tournament's groups: one view each, in Tab order.
+    void MakeGroupTables(int groups);
+    // The tournament open at the last run, if it is still in the file.
+    void ReopenLastTournament();
+    // The fixture chosen in the plan (its index), or -1 with a message that one must be chosen.
+    int ChosenFixture();
+    void TournamentStatus(const QString &text);
     void CreateLiveSettings();
     void LiveSettingsChanged();
     void LiveNamesChanged();
@@ -408,6 +447,13 @@ private:
     std::unique_ptr<AerokickExport::TYearText> fExport;
     QString fExportFile;
     TSteppedJob *fExportSteps = nullptr;
+
+    std::unique_ptr<TTournamentController> fTournament;
+    TFixtureTableModel *fSpielplan = nullptr;
+    std::vector<TStandingsTableModel *> fTabellen;
+    QWidget *pnlTabellen = nullptr;
+    // The tournament the page showed last: another one starts at its next fixture.
+    qint64 fShownTournament = -1;
 
     // Last: it reads the controller, so it goes before it.
     // The program block's feed, or one of the window's own (tests).

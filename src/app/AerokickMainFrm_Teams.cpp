@@ -106,33 +106,6 @@ private:
     mutable QHash<TAlphaColor, QIcon> fSwatches;
 };
 
-// Puts the team groups one under the other while the page is too narrow for them side by side,
-// so a small window with a large font scrolls down rather than sideways.
-class TStackWhenNarrow : public QObject {
-public:
-    TStackWhenNarrow(QWidget *area, QBoxLayout *groups) : QObject(area), fGroups(groups) { area->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == QEvent::Resize) {
-            const QMargins m = fGroups->contentsMargins();
-            int needed = m.left() + m.right();
-            for (int i = 0; i < fGroups->count(); ++i)
-                if (QWidget *w = fGroups->itemAt(i)->widget())
-                    needed += w->minimumSizeHint().width() + fGroups->spacing();
-            const auto direction = static_cast<QWidget *>(watched)->width() < needed ? QBoxLayout::TopToBottom
-                                                                                      : QBoxLayout::LeftToRight;
-            if (fGroups->direction() != direction)
-                fGroups->setDirection(direction);
-        }
-        return false;
-    }
-
-private:
-    QBoxLayout *fGroups;
-};
-
 const char *const kSaveNote = "aerokickSaveNote";
 
 // A team group reads well up to this width; a wider window centres the two groups.

@@ -150,6 +150,7 @@ const std::vector<TReservedKeys> &ReservedKeys()
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Wiederholen"),
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Nächstes Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern"), {QKeySequence(Qt::Key_Tab)}},
     };
@@ -203,6 +204,9 @@ void TAerokickSettings::Load()
     fFullScreen = ReadBool(s, "Fenster/Vollbild", false);
     const QString lang = s.value("Sprache").toString();
     fLanguage = lang == "de" || lang == "en" ? lang : QString();
+    bool idOk = false;
+    const qint64 last = s.value("Turnier/Zuletzt").toString().toLongLong(&idOk);
+    fLastTournament = idOk && last >= 0 ? last : -1;
     fLiveFeed = ReadBool(s, "Live/An", false);
     fLivePort = ReadInt(s, "Live/Port", 1024, 65535, 8765);
     fLiveShared = ReadBool(s, "Live/Freigegeben", false);
@@ -311,6 +315,12 @@ void TAerokickSettings::SetLanguage(const QString &lang)
 {
     fLanguage = lang == "de" || lang == "en" ? lang : QString();
     Put("Sprache", fLanguage);
+}
+
+void TAerokickSettings::SetLastTournament(qint64 id)
+{
+    fLastTournament = id < 0 ? -1 : id;
+    Put("Turnier/Zuletzt", fLastTournament);
 }
 
 QString TAerokickSettings::LiveToken()

@@ -44,7 +44,7 @@ public:
     std::optional<TAerokickAction> ActionOf(QKeyCombination pressed) const;
     // The menu items with keys of their own: the menu takes its keys from here, and no action may
     // take one of them.
-    enum class TMenuKey { ZuschauerAnzeige, Vollbild, TonAus, Rueckgaengig, Wiederholen };
+    enum class TMenuKey { ZuschauerAnzeige, Vollbild, TonAus, Rueckgaengig, Wiederholen, NaechstesSpiel };
     static QList<QKeySequence> MenuKeys(TMenuKey item);
     // The name of the menu item or the window's own use a key has, which no action may take.
     static QString ReservedBy(const QKeySequence &key);
@@ -66,6 +66,10 @@ public:
     // "" follows the system, or "de" / "en".
     QString Language() const { return fLanguage; }
     void SetLanguage(const QString &lang);
+
+    // The tournament open when the program last ran (-1: none); it opens again at start.
+    qint64 LastTournament() const { return fLastTournament; }
+    void SetLastTournament(qint64 id);
 
     bool LiveFeed() const { return fLiveFeed; }
     int LivePort() const { return fLivePort; }
@@ -101,6 +105,7 @@ private:
     QByteArray fWindowGeometry;
     bool fFullScreen = false;
     QString fLanguage;
+    qint64 fLastTournament = -1;
     bool fLiveFeed = false;
     int fLivePort = 8765;
     bool fLiveShared = false;

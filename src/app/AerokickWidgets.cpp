@@ -656,3 +656,26 @@ TScrollPage::TScrollPage(QWidget *parent) : QScrollArea(parent)
 }
 
 TScrollPage::~TScrollPage() { disconnect(fFocus); }
+
+// ---- TStackWhenNarrow ----
+
+TStackWhenNarrow::TStackWhenNarrow(QWidget *area, QBoxLayout *row) : QObject(area), fRow(row)
+{
+    area->installEventFilter(this);
+}
+
+bool TStackWhenNarrow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::Resize) {
+        const QMargins m = fRow->contentsMargins();
+        int needed = m.left() + m.right();
+        for (int i = 0; i < fRow->count(); ++i)
+            if (QWidget *w = fRow->itemAt(i)->widget())
+                needed += w->minimumSizeHint().width() + fRow->spacing();
+        const auto direction = static_cast<QWidget *>(watched)->width() < needed ? QBoxLayout::TopToBottom
+                                                                                  : QBoxLayout::LeftToRight;
+        if (fRow->direction() != direction)
+            fRow->setDirection(direction);
+    }
+    return false;
+}

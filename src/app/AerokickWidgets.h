@@ -1,6 +1,7 @@
 // Small widgets the screens are built from: aligned panels, shapes, grid panel, picture box, colour picker.
 #pragma once
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -236,4 +237,17 @@ public:
 
 private:
     QMetaObject::Connection fFocus;
+};
+
+// Puts a row's widgets one under the other while the area is too narrow for them side by side, so
+// a small window with a large font scrolls down rather than sideways.
+class TStackWhenNarrow : public QObject {
+public:
+    TStackWhenNarrow(QWidget *area, QBoxLayout *row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    QBoxLayout *fRow;
 };
