@@ -305,7 +305,7 @@ TEST_F(PageLayoutWindowTest, TabWalksTheSettingsAndShowsEachControlAtTheSmallest
     EXPECT_EQ(chain.join(' ').toStdString(),
               "rbZeit3Min rbZeit2Min rbZeit1Min rbZeit10Seconds cbLiveAnzeige spinLivePort cbLiveFreigeben edLiveNamen "
               "edTasteStartAbbruch edTasteTorTeam1 edTasteTorTeam2 edTastePauseWeiter edTasteRueckgaengig edTasteAbbruch "
-              "cbTonAus sbLautstaerke btTonTesten cbSprache CornerButton1");
+              "cbTonAus sbLautstaerke btTonTesten cbSprache cbZuschauerWechsel spinZuschauerSekunden CornerButton1");
 
     const auto walk = [this](int key, int steps) {
         QStringList walked;
@@ -328,7 +328,8 @@ TEST_F(PageLayoutWindowTest, TabWalksTheSettingsAndShowsEachControlAtTheSmallest
     D().cbLiveFreigeben->setChecked(true); // the names field takes part only while the feed is shared
     EXPECT_EQ(walk(Qt::Key_Tab, 2).join(' ').toStdString(), "edLiveNamen edTasteStartAbbruch");
     D().CornerButton1->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(walk(Qt::Key_Backtab, 5).join(' ').toStdString(), "cbSprache btTonTesten sbLautstaerke cbTonAus edTasteAbbruch");
+    EXPECT_EQ(walk(Qt::Key_Backtab, 7).join(' ').toStdString(),
+              "spinZuschauerSekunden cbZuschauerWechsel cbSprache btTonTesten sbLautstaerke cbTonAus edTasteAbbruch");
     EXPECT_TRUE(dialogs->messages.empty()) << "no key was taken by a key field";
     Shot("Einstellung_de_smallest_walked");
 

@@ -226,7 +226,7 @@ TEST_F(SettingsWindowTest, EveryMenuKeyIsReservedUnderItsItemsName)
                 EXPECT_TRUE(a->text().remove('&').startsWith(item)) << a->objectName().toStdString() << " " << item.toStdString();
         }
     }
-    EXPECT_EQ(keys, 8); // F2, F11, F8, the mute key, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+N
+    EXPECT_EQ(keys, 10); // F2, F11, F8, the mute key, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z, Ctrl+N, Ctrl+T, Ctrl+L
 }
 
 // A key an edit does not use itself (F5 in a name field) is still not the scoreboard's.

@@ -90,7 +90,9 @@ TEST_F(ShellTest, MenuItemsInOrderWithTheirTexts)
     for (QAction *a : D().mnuAnsicht->actions())
         view << a->text() + "|" + a->objectName() + "|" + a->shortcut().toString() + "|" + (a->isCheckable() ? "check" : "");
     EXPECT_EQ(view, QStringList({"&Zuschauer-Anzeige|mnuZuschauerAnzeige|F2|check", "&Vollbild|mnuVollbild|F11|check",
-                                 "|||", "&Ton aus|mnuTonAus|F8|check"}));
+                                 "|||", "&Ton aus|mnuTonAus|F8|check", "|||", "Ta&belle zeigen|mnuZuschauerTabelle|Ctrl+T|",
+                                 QString::fromUtf8("&Nächste Spiele zeigen|mnuZuschauerSpiele|Ctrl+L|"),
+                                 "Tabelle und Spiele im &Wechsel|mnuZuschauerWechsel||check"}));
 }
 
 // Every way to another page, and every way back.
@@ -157,7 +159,11 @@ TEST_F(ShellTest, VersionAndHelpTexts)
                            QString::fromUtf8("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen"),
                            QString::fromUtf8("F8 : Ton aus- und wieder einschalten"),
                            QString::fromUtf8("F2 : Zuschauer-Anzeige öffnen und schließen"),
-                           QString::fromUtf8("F11 : Vollbild ein- und ausschalten"), "",
+                           QString::fromUtf8("F11 : Vollbild ein- und ausschalten"),
+                           QString::fromUtf8("Strg+N : nächstes Spiel des Turniers laden"),
+                           QString::fromUtf8("Strg+T / Strg+L : Turniertabelle / nächste Spiele auf der "
+                                             "Zuschauer-Anzeige (noch einmal: zurück)"),
+                           "",
                            "p oder P in der Pause: die Runde geht mit einem neuen Startsignal weiter.",
                            QString::fromUtf8("Match > Goldenes Tor starten: nach drei Sätzen ein weiterer Satz; sein "
                                              "erstes Tor entscheidet das Match."),

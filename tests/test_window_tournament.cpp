@@ -3,6 +3,8 @@
 // the tournament opened again at the next start. The rules themselves are the controller's tests.
 #include "window_test_support.h"
 
+#include "AerokickAudience.h"
+
 #include "AerokickTournamentPage.h"
 
 #include <QDialog>
@@ -274,6 +276,34 @@ TEST_F(TournamentPageTest, NextMatchKeyPutsTheFixtureOnTheBoard)
     QTest::keyClick(&D(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(dialogs->messages.size(), 2u);
     EXPECT_EQ(dialogs->messages[1], "Alle Spiele des Turniers sind gespielt.");
+}
+
+// Ctrl+T and Ctrl+L put the tournament's tables or next fixtures on the audience window (opened for it),
+// the same key again the board; the rotation in the menu and on the settings page is one setting.
+TEST_F(TournamentPageTest, AudienceKeysShowTheTablesAndTheNextFixtures)
+{
+    Activate();
+    QTest::keyClick(&D(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0], QString::fromUtf8("Kein Turnier geöffnet."));
+    Create({"Adler", QString::fromUtf8("Bären"), "Falken"}, 1, 0);
+    QTest::keyClick(&D(), Qt::Key_T, Qt::ControlModifier);
+    TAudienceWindow *audience = TAerokickMainDlgTestAccess::Audience(D());
+    ASSERT_NE(audience, nullptr);
+    EXPECT_TRUE(audience->isVisible());
+    EXPECT_EQ(audience->Shown(), TAudienceWindow::TBetween::Standings);
+    QTest::keyClick(&D(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(audience->Shown(), TAudienceWindow::TBetween::NextFixtures);
+    QTest::keyClick(&D(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(audience->Shown(), TAudienceWindow::TBetween::Board);
+    D().mnuZuschauerWechsel->trigger();
+    EXPECT_TRUE(D().cbZuschauerWechsel->isChecked());
+    EXPECT_TRUE(D().Settings().AudienceRotation());
+    D().spinZuschauerSekunden->setValue(7);
+    EXPECT_EQ(D().Settings().AudienceRotationSeconds(), 7);
+    D().cbZuschauerWechsel->setChecked(false);
+    EXPECT_FALSE(D().mnuZuschauerWechsel->isChecked());
+    EXPECT_FALSE(D().Settings().AudienceRotation());
 }
 
 // "Kampflos werten…" on the chosen row: the second side wins in the plan's order of sides, the

@@ -184,8 +184,18 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuTonAus = item(mnuAnsicht, "mnuTonAus", QT_TR_NOOP("&Ton aus"), &TAerokickMainDlg::mnuTonAusClick);
     mnuTonAus->setCheckable(true);
     mnuTonAus->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::TonAus));
-    // F2, F11 and F8 act from the audience window too, should it ever become the active one.
-    for (QAction *a : {mnuZuschauerAnzeige, mnuVollbild, mnuTonAus})
+    mnuAnsicht->addSeparator();
+    mnuZuschauerTabelle = item(mnuAnsicht, "mnuZuschauerTabelle", QT_TR_NOOP("Ta&belle zeigen"),
+                               &TAerokickMainDlg::mnuZuschauerTabelleClick);
+    mnuZuschauerTabelle->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::ZuschauerTabelle));
+    mnuZuschauerSpiele = item(mnuAnsicht, "mnuZuschauerSpiele", QT_TR_NOOP("&Nächste Spiele zeigen"),
+                              &TAerokickMainDlg::mnuZuschauerSpieleClick);
+    mnuZuschauerSpiele->setShortcuts(TAerokickSettings::MenuKeys(TAerokickSettings::TMenuKey::ZuschauerSpiele));
+    mnuZuschauerWechsel = item(mnuAnsicht, "mnuZuschauerWechsel", QT_TR_NOOP("Tabelle und Spiele im &Wechsel"),
+                               &TAerokickMainDlg::mnuZuschauerWechselClick);
+    mnuZuschauerWechsel->setCheckable(true);
+    // F2, F11, F8 and the audience's views act from the audience window too, should it ever become the active one.
+    for (QAction *a : {mnuZuschauerAnzeige, mnuVollbild, mnuTonAus, mnuZuschauerTabelle, mnuZuschauerSpiele})
         a->setShortcutContext(Qt::ApplicationShortcut);
     mnuHilfe = item(bar, "mnuHilfe", QT_TR_NOOP("&Hilfe"), &TAerokickMainDlg::mnuHilfeClick);
     mnuInfo = item(bar, "mnuInfo", QT_TR_NOOP("&Info"), &TAerokickMainDlg::mnuInfoClick);
@@ -380,6 +390,8 @@ void TAerokickMainDlg::ShowAudience(int screen)
     fAudienceScreen = screen;
     if (!fAudience) {
         fAudience = std::make_unique<TAudienceWindow>(*fMatch, this);
+        fAudience->SetTournament(fTournament.get());
+        fAudience->SetRotation(Settings().AudienceRotation(), Settings().AudienceRotationSeconds());
         connect(fAudience.get(), &TAudienceWindow::Closed, this, [this] {
             mnuZuschauerAnzeige->setChecked(false);
             ShowMatchStatus();

@@ -192,6 +192,11 @@ public:
     TKeyField *edTaste[cAerokickActionCount] = {};
     QLabel *lbTaste[cAerokickActionCount] = {};
     QCheckBox *cbTonAus = nullptr;
+    // The audience window between a tournament's matches.
+    QGroupBox *gbZuschauerWechsel = nullptr;
+    QCheckBox *cbZuschauerWechsel = nullptr;
+    QSpinBox *spinZuschauerSekunden = nullptr;
+    QAction *mnuZuschauerTabelle = nullptr, *mnuZuschauerSpiele = nullptr, *mnuZuschauerWechsel = nullptr;
     QSlider *sbLautstaerke = nullptr;
     QLabel *lbLautstaerke = nullptr;
     QPushButton *btTonTesten = nullptr;
@@ -287,6 +292,12 @@ public slots:
     void mnuRueckgaengigClick();
     void mnuWiederholenClick();
     void mnuTonAusClick();
+    // The audience window between matches: the tournament's tables, its next fixtures, both in turns.
+    void mnuZuschauerTabelleClick();
+    void mnuZuschauerSpieleClick();
+    void mnuZuschauerWechselClick();
+    void ShowBetweenMatches(int view);
+    void ApplyAudienceRotation();
     void btTonTestenClick();
     void cbSpracheChange();
     void btExportierenClick();
@@ -336,6 +347,7 @@ private:
     int ChosenFixture();
     void TournamentStatus(const QString &text);
     void CreateLiveSettings();
+    void CreateRotationSettings();
     void LiveSettingsChanged();
     void LiveNamesChanged();
     // The feed's options as the settings have them, on this port.

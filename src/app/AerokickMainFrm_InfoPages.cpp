@@ -140,12 +140,13 @@ void TAerokickMainDlg::CreateInfoPages()
     rbZeit3Min->setChecked(true);
     CreateLiveSettings();
     CreateSettingsControls();
+    CreateRotationSettings();
 
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     for (QVBoxLayout *column : {left, right})
         column->setSpacing(15);
-    for (QWidget *g : {gbZeitEinstellung, gbTon, gbSprache})
+    for (QWidget *g : {gbZeitEinstellung, gbTon, gbSprache, gbZuschauerWechsel})
         left->addWidget(g);
     for (QWidget *g : {gbTasten, gbLiveAnzeige})
         right->addWidget(g);

@@ -20,6 +20,7 @@ void TAerokickMainDlg::CreateLiveSettings()
         fOwnLive = std::make_unique<TLiveFeed>(*fMatch, *fSoccer);
         fLive = fOwnLive.get();
     }
+    fLive->SetTournament(fTournament.get());
     gbLiveAnzeige = new QGroupBox(tr("Live-Anzeige:"), pnlEinstellung);
     gbLiveAnzeige->setObjectName("gbLiveAnzeige");
     auto *form = new QFormLayout(gbLiveAnzeige);

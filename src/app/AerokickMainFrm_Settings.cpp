@@ -196,7 +196,9 @@ void TAerokickMainDlg::ShowKeys()
     }
     lines << tr("Strg+Y oder Strg+Umschalt+Z : rückgängig Gemachtes wiederholen")
           << tr("F8 : Ton aus- und wieder einschalten") << tr("F2 : Zuschauer-Anzeige öffnen und schließen")
-          << tr("F11 : Vollbild ein- und ausschalten") << QString()
+          << tr("F11 : Vollbild ein- und ausschalten")
+          << tr("Strg+N : nächstes Spiel des Turniers laden")
+          << tr("Strg+T / Strg+L : Turniertabelle / nächste Spiele auf der Zuschauer-Anzeige (noch einmal: zurück)") << QString()
           << tr("%1 in der Pause: die Runde geht mit einem neuen Startsignal weiter.")
                  .arg(KeyText(Settings().Key(TAerokickAction::PauseWeiter)))
           << tr("Match > Goldenes Tor starten: nach drei Sätzen ein weiterer Satz; sein erstes Tor entscheidet das "

@@ -7,6 +7,9 @@
 #include "AerokickDateTime.h"
 #include "AerokickTournamentPage.h"
 #include "AerokickTournamentPlan.h"
+#include "AerokickAudience.h"
+#include "AerokickSettings.h"
+#include "AerokickWidgets.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -1130,3 +1134,65 @@ void TAerokickMainDlg::btTeamZurueckziehenClick()
     fTournament->Withdraw(team->currentData().toLongLong(), strike->isChecked());
     TournamentStatus(tr("%1 zurückgezogen.").arg(name));
 }
+
+// ---- the audience window between matches
+
+void TAerokickMainDlg::CreateRotationSettings()
+{
+    gbZuschauerWechsel = new QGroupBox(tr("Zuschauer-Anzeige zwischen den Spielen:"), pnlEinstellung);
+    gbZuschauerWechsel->setObjectName("gbZuschauerWechsel");
+    auto *form = new QFormLayout(gbZuschauerWechsel);
+    SettingsGroupLayout(form);
+    cbZuschauerWechsel = new QCheckBox(tr("Tabelle und nächste Spiele im Wechsel"), gbZuschauerWechsel);
+    cbZuschauerWechsel->setObjectName("cbZuschauerWechsel");
+    cbZuschauerWechsel->setChecked(Settings().AudienceRotation());
+    form->addRow(cbZuschauerWechsel);
+    auto *secondsLabel = new QLabel(tr("Sekunden je Ansicht:"), gbZuschauerWechsel);
+    secondsLabel->setObjectName("lbZuschauerSekunden");
+    spinZuschauerSekunden = new QSpinBox(gbZuschauerWechsel);
+    spinZuschauerSekunden->setObjectName("spinZuschauerSekunden");
+    spinZuschauerSekunden->setRange(3, 120);
+    spinZuschauerSekunden->setValue(Settings().AudienceRotationSeconds());
+    secondsLabel->setBuddy(spinZuschauerSekunden);
+    form->addRow(secondsLabel, spinZuschauerSekunden);
+    mnuZuschauerWechsel->setChecked(Settings().AudienceRotation());
+    connect(cbZuschauerWechsel, &QCheckBox::toggled, this, [this](bool on) {
+        mnuZuschauerWechsel->setChecked(on);
+        ApplyAudienceRotation();
+    });
+    connect(spinZuschauerSekunden, &QSpinBox::valueChanged, this, [this] { ApplyAudienceRotation(); });
+}
+
+void TAerokickMainDlg::ApplyAudienceRotation()
+{
+    const bool on = mnuZuschauerWechsel->isChecked();
+    const int seconds = spinZuschauerSekunden ? spinZuschauerSekunden->value() : Settings().AudienceRotationSeconds();
+    Settings().SetAudienceRotation(on, seconds);
+    if (fAudience)
+        fAudience->SetRotation(on, seconds);
+}
+
+void TAerokickMainDlg::mnuZuschauerWechselClick()
+{
+    FinishStart();
+    if (cbZuschauerWechsel && cbZuschauerWechsel->isChecked() != mnuZuschauerWechsel->isChecked())
+        cbZuschauerWechsel->setChecked(mnuZuschauerWechsel->isChecked());
+    else
+        ApplyAudienceRotation();
+}
+
+void TAerokickMainDlg::ShowBetweenMatches(int view)
+{
+    if (!fTournament->HasTournament()) {
+        Dialogs().ShowMessage(tr("Kein Turnier geöffnet."));
+        return;
+    }
+    if (!fAudience || !fAudience->isVisible())
+        ShowAudience(fAudienceScreen);
+    const auto wanted = TAudienceWindow::TBetween(view);
+    // The same key again brings the board back.
+    fAudience->ShowBetween(fAudience->Shown() == wanted ? TAudienceWindow::TBetween::Board : wanted);
+}
+
+void TAerokickMainDlg::mnuZuschauerTabelleClick() { ShowBetweenMatches(int(TAudienceWindow::TBetween::Standings)); }
+void TAerokickMainDlg::mnuZuschauerSpieleClick() { ShowBetweenMatches(int(TAudienceWindow::TBetween::NextFixtures)); }

@@ -151,6 +151,8 @@ const std::vector<TReservedKeys> &ReservedKeys()
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Wiederholen"),
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Nächstes Spiel"), {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Tabelle zeigen"), {QKeySequence(Qt::CTRL | Qt::Key_T)}},
+        {QT_TRANSLATE_NOOP("TAerokickSettings", "Nächste Spiele zeigen"), {QKeySequence(Qt::CTRL | Qt::Key_L)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Anwendung schließen"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
         {QT_TRANSLATE_NOOP("TAerokickSettings", "Wechsel zwischen den Feldern"), {QKeySequence(Qt::Key_Tab)}},
     };
@@ -207,6 +209,8 @@ void TAerokickSettings::Load()
     bool idOk = false;
     const qint64 last = s.value("Turnier/Zuletzt").toString().toLongLong(&idOk);
     fLastTournament = idOk && last >= 0 ? last : -1;
+    fAudienceRotation = ReadBool(s, "Zuschauer/Wechsel", false);
+    fAudienceRotationSeconds = ReadInt(s, "Zuschauer/WechselSekunden", 3, 120, 10);
     fLiveFeed = ReadBool(s, "Live/An", false);
     fLivePort = ReadInt(s, "Live/Port", 1024, 65535, 8765);
     fLiveShared = ReadBool(s, "Live/Freigegeben", false);
@@ -315,6 +319,14 @@ void TAerokickSettings::SetLanguage(const QString &lang)
 {
     fLanguage = lang == "de" || lang == "en" ? lang : QString();
     Put("Sprache", fLanguage);
+}
+
+void TAerokickSettings::SetAudienceRotation(bool on, int seconds)
+{
+    fAudienceRotation = on;
+    fAudienceRotationSeconds = std::clamp(seconds, 3, 120);
+    Put("Zuschauer/Wechsel", on);
+    Put("Zuschauer/WechselSekunden", fAudienceRotationSeconds);
 }
 
 void TAerokickSettings::SetLastTournament(qint64 id)

@@ -44,7 +44,8 @@ public:
     std::optional<TAerokickAction> ActionOf(QKeyCombination pressed) const;
     // The menu items with keys of their own: the menu takes its keys from here, and no action may
     // take one of them.
-    enum class TMenuKey { ZuschauerAnzeige, Vollbild, TonAus, Rueckgaengig, Wiederholen, NaechstesSpiel };
+    enum class TMenuKey { ZuschauerAnzeige, Vollbild, TonAus, Rueckgaengig, Wiederholen, NaechstesSpiel, ZuschauerTabelle,
+                          ZuschauerSpiele };
     static QList<QKeySequence> MenuKeys(TMenuKey item);
     // The name of the menu item or the window's own use a key has, which no action may take.
     static QString ReservedBy(const QKeySequence &key);
@@ -66,6 +67,12 @@ public:
     // "" follows the system, or "de" / "en".
     QString Language() const { return fLanguage; }
     void SetLanguage(const QString &lang);
+
+    // Between matches the audience window shows a tournament's tables and next fixtures in turns,
+    // each for this many seconds (3 to 120).
+    bool AudienceRotation() const { return fAudienceRotation; }
+    int AudienceRotationSeconds() const { return fAudienceRotationSeconds; }
+    void SetAudienceRotation(bool on, int seconds);
 
     // The tournament open when the program last ran (-1: none); it opens again at start.
     qint64 LastTournament() const { return fLastTournament; }
@@ -106,6 +113,8 @@ private:
     bool fFullScreen = false;
     QString fLanguage;
     qint64 fLastTournament = -1;
+    bool fAudienceRotation = false;
+    int fAudienceRotationSeconds = 10;
     bool fLiveFeed = false;
     int fLivePort = 8765;
     bool fLiveShared = false;
