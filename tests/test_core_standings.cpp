@@ -246,6 +246,8 @@ TEST(CoreStandings, NoteNamesEverySharedRank)
     EXPECT_EQ(StandingsNote(ComputeStandings({A, B, C, D}, cRing, {}, cSTDG), Name),
               QStringLiteral("Platz 1 geteilt: Adler, Bären, Cobras – nach allen Kriterien gleich"));
     EXPECT_EQ(StandingsNote(ComputeStandings({A, B, C, D}, cCircle, {}, cSTDG), Name), QString());
+    // Before the first match every team shares rank 1: no note for that.
+    EXPECT_EQ(StandingsNote(ComputeStandings({A, B, C, D}, {}, {}, cSTDG), Name), QString());
 
     // Two shared ranks, one line each, in rank order.
     std::vector<TStandingRow> rows(5);
@@ -255,6 +257,7 @@ TEST(CoreStandings, NoteNamesEverySharedRank)
         rows[i].team = team[i];
         rows[i].rank = rank[i];
         rows[i].shared = rank[i] != 3;
+        rows[i].played = 1;
     }
     EXPECT_EQ(StandingsNote(rows, Name), QStringLiteral("Platz 1 geteilt: Adler, Bären – nach allen Kriterien gleich\n"
                                                         "Platz 4 geteilt: Drachen, Eulen – nach allen Kriterien gleich"));

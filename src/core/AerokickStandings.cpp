@@ -247,11 +247,16 @@ std::vector<TStandingRow> ComputeStandings(const std::vector<qint64> &teams, con
 QString StandingsNote(const std::vector<TStandingRow> &rows, const std::function<QString(qint64)> &teamName)
 {
     std::map<int, QStringList> sharedRanks;
+    // Before their first match all teams share a rank: nothing to tell the desk then.
+    std::map<int, bool> played;
     for (const TStandingRow &r : rows)
-        if (r.shared)
+        if (r.shared) {
             sharedRanks[r.rank] << teamName(r.team);
+            played[r.rank] = played[r.rank] || r.played > 0;
+        }
     QStringList lines;
     for (const auto &[rank, names] : sharedRanks)
+        if (played[rank])
         lines << QCoreApplication::translate("TStandings", "Platz %1 geteilt: %2 – nach allen Kriterien gleich")
                      .arg(QString::number(rank), names.join(QStringLiteral(", ")));
     return lines.join(QLatin1Char('\n'));
