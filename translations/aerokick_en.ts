@@ -239,6 +239,14 @@ Schließen Sie das andere Programm und starten Sie die App dann neu.</source>
         <source>Die Datenbank %1 konnte nicht geöffnet werden: %2</source>
         <translation>The database %1 could not be opened: %2</translation>
     </message>
+    <message>
+        <source>Die Zeile in %1 wurde nicht gespeichert (sie fehlt oder ein Trigger hat sie verworfen)</source>
+        <translation>The row in %1 was not saved (it is missing or a trigger discarded it)</translation>
+    </message>
+    <message>
+        <source>Das Turnier %1 ist nicht in der Datenbank</source>
+        <translation>Tournament %1 is not in the database</translation>
+    </message>
 </context>
 <context>
     <name>AerokickErrorText</name>
@@ -946,6 +954,258 @@ Team 2: %3</translation>
         <source>Das Logo des oben gewählten Teams entfernen</source>
         <translation>Remove the logo of the team chosen above</translation>
     </message>
+    <message>
+        <source>Turnier</source>
+        <translation>Tournament</translation>
+    </message>
+    <message>
+        <source>T&amp;urnier</source>
+        <translation>T&amp;ournament</translation>
+    </message>
+    <message>
+        <source>Turnier&amp;seite</source>
+        <translation>Tournament &amp;page</translation>
+    </message>
+    <message>
+        <source>&amp;Nächstes Spiel</source>
+        <translation>&amp;Next match</translation>
+    </message>
+    <message>
+        <source>Neues &amp;Turnier…</source>
+        <translation>New &amp;tournament…</translation>
+    </message>
+    <message>
+        <source>Turnier ö&amp;ffnen…</source>
+        <translation>&amp;Open tournament…</translation>
+    </message>
+    <message>
+        <source>Ta&amp;belle zeigen</source>
+        <translation>Show s&amp;tandings</translation>
+    </message>
+    <message>
+        <source>&amp;Nächste Spiele zeigen</source>
+        <translation>Show &amp;next matches</translation>
+    </message>
+    <message>
+        <source>Tabelle und Spiele im &amp;Wechsel</source>
+        <translation>&amp;Rotate standings and matches</translation>
+    </message>
+    <message>
+        <source>Strg+N : nächstes Spiel des Turniers laden</source>
+        <translation>Ctrl+N : load the next match of the tournament</translation>
+    </message>
+    <message>
+        <source>Strg+T / Strg+L : Turniertabelle / nächste Spiele auf der Zuschauer-Anzeige (noch einmal: zurück)</source>
+        <translation>Ctrl+T / Ctrl+L : tournament standings / next matches on the audience display (again: back)</translation>
+    </message>
+    <message>
+        <source>&amp;Spielplan</source>
+        <translation>S&amp;chedule</translation>
+    </message>
+    <message>
+        <source>Nächstes Spiel</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>Seiten tauschen</source>
+        <translation>Swap sides</translation>
+    </message>
+    <message>
+        <source>Verschieben…</source>
+        <translation>Move…</translation>
+    </message>
+    <message>
+        <source>Kampflos werten…</source>
+        <translation>Award by forfeit…</translation>
+    </message>
+    <message>
+        <source>Kampflos zurücknehmen</source>
+        <translation>Undo forfeit</translation>
+    </message>
+    <message>
+        <source>Team zurückziehen…</source>
+        <translation>Withdraw team…</translation>
+    </message>
+    <message>
+        <source>Kein Turnier geöffnet</source>
+        <translation>No tournament open</translation>
+    </message>
+    <message>
+        <source>Gruppe %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Standings</translation>
+    </message>
+    <message>
+        <source>Tabelle Gruppe %1</source>
+        <translation>Standings group %1</translation>
+    </message>
+    <message>
+        <source>Turnier: %1, %2</source>
+        <translation>Tournament: %1, %2</translation>
+    </message>
+    <message>
+        <source>Bitte zuerst ein Spiel im Spielplan wählen.</source>
+        <translation>Please choose a match in the schedule first.</translation>
+    </message>
+    <message>
+        <source>Kein Turnier geöffnet.</source>
+        <translation>No tournament open.</translation>
+    </message>
+    <message>
+        <source>Es läuft noch ein Satz. Nächstes Spiel erst nach dem Satz.</source>
+        <translation>A set is still running. The next match only after the set.</translation>
+    </message>
+    <message>
+        <source>Kein Spiel ist bereit: die Teams der offenen Spiele stehen noch nicht fest.</source>
+        <translation>No match is ready: the teams of the open matches are not known yet.</translation>
+    </message>
+    <message>
+        <source>Nur das laufende Spiel ist noch offen.</source>
+        <translation>Only the running match is still open.</translation>
+    </message>
+    <message>
+        <source>Alle Spiele des Turniers sind gespielt.</source>
+        <translation>All matches of the tournament have been played.</translation>
+    </message>
+    <message>
+        <source>Für ein Turnier braucht es mindestens zwei gespeicherte Teams. Teams werden auf der Seite „Teams“ angelegt.</source>
+        <translation>A tournament needs at least two stored teams. Teams are created on the “Teams” page.</translation>
+    </message>
+    <message>
+        <source>Es ist noch kein Turnier gespeichert.</source>
+        <translation>No tournament has been saved yet.</translation>
+    </message>
+    <message>
+        <source>Turnier öffnen</source>
+        <translation>Open tournament</translation>
+    </message>
+    <message>
+        <source>&amp;Turniere, das neueste zuerst:</source>
+        <translation>&amp;Tournaments, newest first:</translation>
+    </message>
+    <message>
+        <source>Gespeicherte Turniere</source>
+        <translation>Stored tournaments</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Bei Spiel %1 stehen die Teams noch nicht fest.</source>
+        <translation>The teams of match %1 are not known yet.</translation>
+    </message>
+    <message>
+        <source>Kampflos werten</source>
+        <translation>Award by forfeit</translation>
+    </message>
+    <message>
+        <source>Spiel %1: %2 gegen %3</source>
+        <translation>Match %1: %2 against %3</translation>
+    </message>
+    <message>
+        <source>&amp;Sieger:</source>
+        <translation>&amp;Winner:</translation>
+    </message>
+    <message>
+        <source>Sätze des S&amp;iegers:</source>
+        <translation>Winner&apos;s &amp;sets:</translation>
+    </message>
+    <message>
+        <source>Sätze des &amp;Verlierers:</source>
+        <translation>&amp;Loser&apos;s sets:</translation>
+    </message>
+    <message>
+        <source>&amp;Tore des Siegers:</source>
+        <translation>Winner&apos;s &amp;goals:</translation>
+    </message>
+    <message>
+        <source>T&amp;ore des Verlierers:</source>
+        <translation>Loser&apos;s g&amp;oals:</translation>
+    </message>
+    <message>
+        <source>Spiel %1 lässt sich nicht mehr kampflos werten: es hat schon begonnen.</source>
+        <translation>Match %1 can no longer be awarded by forfeit: it has already begun.</translation>
+    </message>
+    <message>
+        <source>Spiel %1 kampflos gewertet: %2 gewinnt.</source>
+        <translation>Match %1 awarded by forfeit: %2 wins.</translation>
+    </message>
+    <message>
+        <source>Spiel %1 ist nicht kampflos gewertet.</source>
+        <translation>Match %1 is not awarded by forfeit.</translation>
+    </message>
+    <message>
+        <source>Kampflose Wertung von Spiel %1 zurückgenommen.</source>
+        <translation>Forfeit of match %1 taken back.</translation>
+    </message>
+    <message>
+        <source>Bei Spiel %1 lassen sich die Seiten nicht mehr tauschen: es hat begonnen oder ist gewertet.</source>
+        <translation>The sides of match %1 can no longer be swapped: it has begun or already has a result.</translation>
+    </message>
+    <message>
+        <source>Spiel %1: Seiten getauscht.</source>
+        <translation>Match %1: sides swapped.</translation>
+    </message>
+    <message>
+        <source>Spiel verschieben</source>
+        <translation>Move match</translation>
+    </message>
+    <message>
+        <source>&amp;Feld:</source>
+        <translation>&amp;Field:</translation>
+    </message>
+    <message>
+        <source>&amp;Beginn:</source>
+        <translation>&amp;Start:</translation>
+    </message>
+    <message>
+        <source>Spiel %1 lässt sich nicht dorthin verschieben: es hat begonnen oder ist gewertet, ein Team hätte zwei Spiele zur selben Zeit, oder ein K.-o.-Spiel käme vor die Spiele, von denen es abhängt.</source>
+        <translation>Match %1 cannot be moved there: it has begun or already has a result, a team would have two matches at the same time, or a knockout match would come before the matches it depends on.</translation>
+    </message>
+    <message>
+        <source>Spiel verschoben: jetzt Nr. %1 auf Feld %2 um %3 Uhr.</source>
+        <translation>Match moved: now no. %1 on field %2 at %3.</translation>
+    </message>
+    <message>
+        <source>Team zurückziehen</source>
+        <translation>Withdraw team</translation>
+    </message>
+    <message>
+        <source>&amp;Team:</source>
+        <translation>&amp;Team:</translation>
+    </message>
+    <message>
+        <source>gespielte Spiele &amp;werten</source>
+        <translation>&amp;count played matches</translation>
+    </message>
+    <message>
+        <source>gespielte Spiele &amp;streichen</source>
+        <translation>&amp;void played matches</translation>
+    </message>
+    <message>
+        <source>Die noch offenen Spiele des Teams werden kampflos für den Gegner gewertet.</source>
+        <translation>The team&apos;s open matches are awarded to the opponent by forfeit.</translation>
+    </message>
+    <message>
+        <source>%1 zurückgezogen.</source>
+        <translation>%1 withdrawn.</translation>
+    </message>
+    <message>
+        <source>Zuschauer-Anzeige zwischen den Spielen:</source>
+        <translation>Audience display between matches:</translation>
+    </message>
+    <message>
+        <source>Tabelle und nächste Spiele im Wechsel</source>
+        <translation>Rotate standings and next matches</translation>
+    </message>
+    <message>
+        <source>Sekunden je Ansicht:</source>
+        <translation>Seconds per view:</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -1021,12 +1281,168 @@ Team 2: %3</translation>
         <source>Abbruch</source>
         <translation>Abort</translation>
     </message>
+    <message>
+        <source>Nächstes Spiel</source>
+        <translation>Next match</translation>
+    </message>
+    <message>
+        <source>Tabelle zeigen</source>
+        <translation>Show standings</translation>
+    </message>
+    <message>
+        <source>Nächste Spiele zeigen</source>
+        <translation>Show next matches</translation>
+    </message>
 </context>
 <context>
     <name>TAudienceWindow</name>
     <message>
         <source>Zuschauer-Anzeige</source>
         <translation>Audience display</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Standings</translation>
+    </message>
+    <message>
+        <source>Nächste Spiele</source>
+        <translation>Next matches</translation>
+    </message>
+    <message>
+        <source>Alle Spiele sind gespielt.</source>
+        <translation>All matches have been played.</translation>
+    </message>
+    <message>
+        <source>Sp</source>
+        <comment>Spiele</comment>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <comment>Siege</comment>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <comment>Unentschieden</comment>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <comment>Niederlagen</comment>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Sätze</source>
+        <translation>Sets</translation>
+    </message>
+    <message>
+        <source>Tore</source>
+        <translation>Goals</translation>
+    </message>
+    <message>
+        <source>Pkt</source>
+        <comment>Punkte</comment>
+        <translation>Pts</translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>Gruppe %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Jetzt</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>Spiel %1</source>
+        <translation>Match %1</translation>
+    </message>
+    <message>
+        <source>Feld %1</source>
+        <translation>Field %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFixtureTableModel</name>
+    <message>
+        <source>%1 (zurückgezogen)</source>
+        <translation>%1 (withdrawn)</translation>
+    </message>
+    <message>
+        <source>Gruppe %1, Runde %2</source>
+        <translation>Group %1, round %2</translation>
+    </message>
+    <message>
+        <source>Runde %1</source>
+        <translation>Round %1</translation>
+    </message>
+    <message>
+        <source>kampflos %1</source>
+        <translation>forfeit %1</translation>
+    </message>
+    <message>
+        <source>kampflos %1, %2 Tore</source>
+        <translation>forfeit %1, %2 goals</translation>
+    </message>
+    <message>
+        <source>%1 Sätze, %2 Tore</source>
+        <translation>%1 sets, %2 goals</translation>
+    </message>
+    <message>
+        <source>unentschieden, Entscheidung fehlt</source>
+        <translation>draw, decision missing</translation>
+    </message>
+    <message>
+        <source>läuft</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>beendet</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>als Nächstes</source>
+        <translation>next</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Runde</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Beginn</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Team 1</source>
+        <translation>Team 1</translation>
+    </message>
+    <message>
+        <source>Team 2</source>
+        <translation>Team 2</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
     </message>
 </context>
 <context>
@@ -1076,10 +1492,6 @@ Team 2: %3</translation>
         <translation>The access token is missing or wrong.</translation>
     </message>
     <message>
-        <source>Unbekannte Adresse. Es gibt /overlay, /api/state, /api/events und /api/matches?year=JJJJ.</source>
-        <translation>Unknown address. There are /overlay, /api/state, /api/events and /api/matches?year=YYYY.</translation>
-    </message>
-    <message>
         <source>Bitte das Jahr angeben: /api/matches?year=JJJJ</source>
         <translation>Please give the year: /api/matches?year=YYYY</translation>
     </message>
@@ -1090,6 +1502,153 @@ Team 2: %3</translation>
     <message>
         <source>Diese Adresse gehört nicht zur Live-Anzeige.</source>
         <translation>This address does not belong to the live display.</translation>
+    </message>
+    <message>
+        <source>Gruppe %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Es ist kein Turnier geöffnet.</source>
+        <translation>No tournament is open.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Adresse. Es gibt /overlay, /overlay/standings, /api/state, /api/events, /api/tournament und /api/matches?year=JJJJ.</source>
+        <translation>Unknown address. There are /overlay, /overlay/standings, /api/state, /api/events, /api/tournament and /api/matches?year=YYYY.</translation>
+    </message>
+</context>
+<context>
+    <name>TNewTournamentDialog</name>
+    <message>
+        <source>Mit diesen Einstellungen lässt sich kein Plan erstellen: jede Gruppe braucht mindestens 2 Teams (gewählt sind %1 Teams für %2 Gruppen).</source>
+        <translation>No schedule can be made with these settings: every group needs at least 2 teams (%1 teams chosen for %2 groups).</translation>
+    </message>
+    <message>
+        <source>Mit diesen Einstellungen lässt sich kein Plan erstellen: jede Gruppe braucht mindestens 2 Teams und mindestens so viele, wie aus ihr weiterkommen; die K.-o.-Runde braucht 2, 4, 8, 16 oder 32 Teams (gewählt sind %1 Teams für %2 Gruppen und %3 Teams für die K.-o.-Runde).</source>
+        <translation>No schedule can be made with these settings: every group needs at least 2 teams and at least as many as go through from it; the knockout round needs 2, 4, 8, 16 or 32 teams (%1 teams chosen for %2 groups and %3 teams for the knockout round).</translation>
+    </message>
+    <message>
+        <source>Hoch</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>%1: nach oben</source>
+        <translation>%1: move up</translation>
+    </message>
+    <message>
+        <source>Runter</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>%1: nach unten</source>
+        <translation>%1: move down</translation>
+    </message>
+    <message>
+        <source>Satzdifferenz</source>
+        <translation>Set difference</translation>
+    </message>
+    <message>
+        <source>Tordifferenz</source>
+        <translation>Goal difference</translation>
+    </message>
+    <message>
+        <source>Direkter Vergleich</source>
+        <translation>Head-to-head</translation>
+    </message>
+    <message>
+        <source>Erzielte Tore</source>
+        <translation>Goals scored</translation>
+    </message>
+    <message>
+        <source>Neues Turnier</source>
+        <translation>New tournament</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>&amp;Datum:</source>
+        <translation>&amp;Date:</translation>
+    </message>
+    <message>
+        <source>Turnier %1</source>
+        <translation>Tournament %1</translation>
+    </message>
+    <message>
+        <source>&amp;Beginn:</source>
+        <translation>&amp;Start:</translation>
+    </message>
+    <message>
+        <source>Teams des Turniers: Leertaste wählt, die Reihenfolge setzt die Gruppen</source>
+        <translation>Teams of the tournament: Space selects, the order sets the groups</translation>
+    </message>
+    <message>
+        <source>&amp;Teams:</source>
+        <translation>&amp;Teams:</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>&amp;Gruppen:</source>
+        <translation>&amp;Groups:</translation>
+    </message>
+    <message>
+        <source>&amp;Felder:</source>
+        <translation>&amp;Fields:</translation>
+    </message>
+    <message>
+        <source>&amp;Spielminuten:</source>
+        <translation>&amp;Minutes per match:</translation>
+    </message>
+    <message>
+        <source>&amp;Pausenminuten:</source>
+        <translation>&amp;Break minutes:</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>beste %1 je Gruppe</source>
+        <translation>best %1 of each group</translation>
+    </message>
+    <message>
+        <source>&amp;K.-o.-Runde:</source>
+        <translation>&amp;Knockout round:</translation>
+    </message>
+    <message>
+        <source>zusätzlich beste Nä&amp;chstplatzierte:</source>
+        <translation>plus best &amp;runners-up:</translation>
+    </message>
+    <message>
+        <source>Spiel um Platz &amp;3</source>
+        <translation>Match for &amp;3rd place</translation>
+    </message>
+    <message>
+        <source>Punkte für S&amp;ieg:</source>
+        <translation>Points for &amp;win:</translation>
+    </message>
+    <message>
+        <source>Punkte für &amp;Unentschieden:</source>
+        <translation>Points for dr&amp;aw:</translation>
+    </message>
+    <message>
+        <source>Punkte für Niede&amp;rlage:</source>
+        <translation>Points for &amp;loss:</translation>
+    </message>
+    <message>
+        <source>Wertung bei Punktgleichheit, in dieser Reihenfolge</source>
+        <translation>Tie-breaks on equal points, in this order</translation>
+    </message>
+    <message>
+        <source>&amp;Wertung:</source>
+        <translation>T&amp;ie-breaks:</translation>
+    </message>
+    <message>
+        <source>Wertung</source>
+        <translation>Tie-break</translation>
     </message>
 </context>
 <context>
@@ -1243,6 +1802,328 @@ Team 2: %3</translation>
     </message>
 </context>
 <context>
+    <name>TStandings</name>
+    <message>
+        <source>Platz %1 geteilt: %2 – nach allen Kriterien gleich</source>
+        <translation>Place %1 shared: %2 – equal on all criteria</translation>
+    </message>
+</context>
+<context>
+    <name>TStandingsTableModel</name>
+    <message>
+        <source>Platz</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Sp.</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Spiele</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Siege</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>Unentschieden</source>
+        <translation>Draws</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Niederlagen</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Sätze</source>
+        <translation>Sets</translation>
+    </message>
+    <message>
+        <source>Tore</source>
+        <translation>Goals</translation>
+    </message>
+    <message>
+        <source>Diff.</source>
+        <translation>Diff.</translation>
+    </message>
+    <message>
+        <source>Tordifferenz</source>
+        <translation>Goal difference</translation>
+    </message>
+    <message>
+        <source>Pkt.</source>
+        <translation>Pts.</translation>
+    </message>
+    <message>
+        <source>Punkte</source>
+        <translation>Points</translation>
+    </message>
+</context>
+<context>
+    <name>TTournament</name>
+    <message>
+        <source>Gruppe %1: %2</source>
+        <translation>Group %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 zurückgezogen: gespielte Spiele gestrichen, restliche nicht gewertet</source>
+        <translation>%1 withdrawn: played matches voided, the rest not counted</translation>
+    </message>
+    <message>
+        <source>%1 zurückgezogen: gespielte Spiele gewertet, restliche kampflos verloren</source>
+        <translation>%1 withdrawn: played matches counted, the rest lost by forfeit</translation>
+    </message>
+    <message>
+        <source>%1. Platz in Gruppe %2 geteilt: das K.-o.-Spiel wartet auf die Entscheidung der Turnierleitung</source>
+        <translation>Place %1 in group %2 is shared: the knockout match waits for the organisers' decision</translation>
+    </message>
+</context>
+<context>
+    <name>TTournamentController</name>
+    <message>
+        <source>Das laufende Match ist nicht beendet. Trotzdem das nächste Spiel laden?</source>
+        <translation>The current match is not finished. Load the next match anyway?</translation>
+    </message>
+    <message>
+        <source>Das K.-o.-Spiel steht nach Sätzen unentschieden und braucht einen Sieger. Jetzt das Goldene Tor spielen?</source>
+        <translation>The knockout match is level in sets and needs a winner. Play the golden goal now?</translation>
+    </message>
+    <message>
+        <source>Das Goldene Tor brachte keinen Sieger. Jetzt einen Strafstoß spielen?</source>
+        <translation>The golden goal brought no winner. Play a penalty shot now?</translation>
+    </message>
+</context>
+<context>
+    <name>TTournamentPlan</name>
+    <message>
+        <source>%1. Platz</source>
+        <translation>Place %1</translation>
+    </message>
+    <message>
+        <source>%1. Gruppe %2</source>
+        <translation>Group %2, place %1</translation>
+    </message>
+    <message>
+        <source>%1. Platz, Nr. %2 der Besten</source>
+        <translation>Place %1, no. %2 of the best</translation>
+    </message>
+    <message>
+        <source>Sieger Spiel %1</source>
+        <translation>Winner match %1</translation>
+    </message>
+    <message>
+        <source>Verlierer Spiel %1</source>
+        <translation>Loser match %1</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Sechzehntelfinale</source>
+        <translation>Round of 32</translation>
+    </message>
+    <message>
+        <source>Achtelfinale</source>
+        <translation>Round of 16</translation>
+    </message>
+    <message>
+        <source>Viertelfinale</source>
+        <translation>Quarter-final</translation>
+    </message>
+    <message>
+        <source>Halbfinale</source>
+        <translation>Semi-final</translation>
+    </message>
+    <message>
+        <source>Spiel um Platz 3</source>
+        <translation>Third-place match</translation>
+    </message>
+    <message>
+        <source>Finale</source>
+        <translation>Final</translation>
+    </message>
+</context>
+<context>
+    <name>TTournamentSheets</name>
+    <message>
+        <source>Kein Turnier mit der Nummer %1 in der Datenbank.</source>
+        <translation>No tournament with the number %1 in the database.</translation>
+    </message>
+    <message>
+        <source>Turnier %1</source>
+        <translation>Tournament %1</translation>
+    </message>
+    <message>
+        <source>%1, Beginn %2 Uhr</source>
+        <translation>%1, start %2</translation>
+    </message>
+    <message>
+        <source>Gruppe %1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Standings</translation>
+    </message>
+    <message>
+        <source>Platz</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Sp.</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Sätze</source>
+        <translation>Sets</translation>
+    </message>
+    <message>
+        <source>Tore</source>
+        <translation>Goals</translation>
+    </message>
+    <message>
+        <source>Diff.</source>
+        <translation>Diff.</translation>
+    </message>
+    <message>
+        <source>Pkt.</source>
+        <translation>Pts.</translation>
+    </message>
+    <message>
+        <source>Gruppe %1, Runde %2</source>
+        <translation>Group %1, round %2</translation>
+    </message>
+    <message>
+        <source>Runde %1</source>
+        <translation>Round %1</translation>
+    </message>
+    <message>
+        <source>kampflos</source>
+        <translation>forfeit</translation>
+    </message>
+    <message>
+        <source>Entscheidung offen</source>
+        <translation>decision pending</translation>
+    </message>
+    <message>
+        <source>offen</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>läuft</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>beendet</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>Spielplan</source>
+        <translation>Schedule</translation>
+    </message>
+    <message>
+        <source>Nr</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Runde</source>
+        <translation>Round</translation>
+    </message>
+    <message>
+        <source>Feld</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Beginn</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Team 1</source>
+        <translation>Team 1</translation>
+    </message>
+    <message>
+        <source>Team 2</source>
+        <translation>Team 2</translation>
+    </message>
+    <message>
+        <source>Ergebnis</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Ergebnis: Sätze (Tore); GG: durch Goldenes Tor entschieden.</source>
+        <translation>Result: sets (goals); GG: decided by golden goal.</translation>
+    </message>
+    <message>
+        <source>Spielbericht</source>
+        <translation>Match report</translation>
+    </message>
+    <message>
+        <source>%1, %2 Uhr</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Turnier %1, Spiel %2, Feld %3</source>
+        <translation>Tournament %1, match %2, field %3</translation>
+    </message>
+    <message>
+        <source>Das Match ist noch nicht beendet.</source>
+        <translation>The match is not finished yet.</translation>
+    </message>
+    <message>
+        <source>Strafstöße: %1</source>
+        <translation>Penalty shots: %1</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Stand: %1</source>
+        <translation>As of: %1</translation>
+    </message>
+    <message>
+        <source>Seite %1 von %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Zuschauer-Anzeige beim Start auf Bildschirm N öffnen (ab 1).</source>
@@ -1259,6 +2140,18 @@ Team 2: %3</translation>
     <message>
         <source>--export-csv JAHR DATEI: die fertigen Matches eines Jahres als CSV-Datei schreiben, ohne Fenster.</source>
         <translation>--export-csv YEAR FILE: write the finished matches of a year as a CSV file, without a window.</translation>
+    </message>
+    <message>
+        <source>Aufruf: Kavro_Aerokick %1 TURNIER-ID DATEI</source>
+        <translation>Usage: Kavro_Aerokick %1 TOURNAMENT-ID FILE</translation>
+    </message>
+    <message>
+        <source>--tournament-pdf TURNIER-ID DATEI: Tabellen und Spielplan eines Turniers als PDF-Datei schreiben, ohne Fenster.</source>
+        <translation>--tournament-pdf TOURNAMENT-ID FILE: write the standings and schedule of a tournament as a PDF file, without a window.</translation>
+    </message>
+    <message>
+        <source>--standings-csv TURNIER-ID DATEI: die Tabellen eines Turniers als CSV-Datei schreiben, ohne Fenster.</source>
+        <translation>--standings-csv TOURNAMENT-ID FILE: write the standings of a tournament as a CSV file, without a window.</translation>
     </message>
 </context>
 </TS>

@@ -5,9 +5,6 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-namespace {
-QString Tr(const char *text) { return QCoreApplication::translate("TTournament", text); }
-} // namespace
 
 std::optional<TFixtureResult> FixtureResult(const TTournament &t, int i,
                                             const std::unordered_map<qint64, TLinkedMatch> &linked)
@@ -178,15 +175,19 @@ QString TournamentNotes(const TTournament &t, const TTournamentState &s, const s
     for (size_t g = 0; g < s.tables.size(); ++g) {
         const QString note = StandingsNote(s.tables[g], teamName);
         if (!note.isEmpty())
-            notes << (t.groups.size() > 1 ? Tr("Gruppe %1: %2").arg(t.groups[g], note) : note);
+            notes << (t.groups.size() > 1 ? QCoreApplication::translate("TTournament", "Gruppe %1: %2").arg(t.groups[g], note)
+                                          : note);
     }
     for (const TTournamentEntry &e : t.teams)
         if (e.withdrawn)
-            notes << (e.struck ? Tr("%1 zurückgezogen: gespielte Spiele gestrichen, restliche nicht gewertet")
-                               : Tr("%1 zurückgezogen: gespielte Spiele gewertet, restliche kampflos verloren"))
+            notes << (e.struck ? QCoreApplication::translate(
+                                     "TTournament", "%1 zurückgezogen: gespielte Spiele gestrichen, restliche nicht gewertet")
+                               : QCoreApplication::translate(
+                                     "TTournament", "%1 zurückgezogen: gespielte Spiele gewertet, restliche kampflos verloren"))
                          .arg(teamName(e.team));
     for (const auto &[g, rank] : s.undecidedPlaces)
-        notes << Tr("%1. Platz in Gruppe %2 geteilt: das K.-o.-Spiel wartet auf die Entscheidung der Turnierleitung")
+        notes << QCoreApplication::translate("TTournament", "%1. Platz in Gruppe %2 geteilt: das K.-o.-Spiel wartet auf die "
+                                                            "Entscheidung der Turnierleitung")
                      .arg(rank)
                      .arg(t.groups[size_t(g)]);
     notes.removeDuplicates();

@@ -12,9 +12,6 @@
 #include <QUndoStack>
 #include <QVariant>
 
-namespace {
-QString Tr(const char *text) { return QCoreApplication::translate("TTournamentController", text); }
-} // namespace
 
 TTournamentController::TTournamentController(TMatchController &match, QObject *parent) : QObject(parent), fMatch(match)
 {
@@ -100,7 +97,8 @@ TTournamentController::TNext TTournamentController::NextMatch()
     if (begun) {
         bool leave = false;
         if (fDialogs)
-            fDialogs->AskWarning(Tr("Das laufende Match ist nicht beendet. Trotzdem das nächste Spiel laden?"),
+            fDialogs->AskWarning(QCoreApplication::translate("TTournamentController", "Das laufende Match ist nicht beendet. "
+                                                                                      "Trotzdem das nächste Spiel laden?"),
                                  [&leave] { leave = true; });
         if (!leave)
             return TNext::Declined;
@@ -221,11 +219,13 @@ void TTournamentController::AskDecision()
     fAsking = true;
     auto done = qScopeGuard([this] { fAsking = false; });
     if (soccer.GetAktRunde() < 4)
-        fDialogs->AskWarning(Tr("Das K.-o.-Spiel steht nach Sätzen unentschieden und braucht einen Sieger. "
-                                "Jetzt das Goldene Tor spielen?"),
+        fDialogs->AskWarning(QCoreApplication::translate("TTournamentController",
+                                                         "Das K.-o.-Spiel steht nach Sätzen unentschieden und braucht einen "
+                                                         "Sieger. Jetzt das Goldene Tor spielen?"),
                              [this] { fMatch.StartGoldenGoal(); });
     else
-        fDialogs->AskWarning(Tr("Das Goldene Tor brachte keinen Sieger. Jetzt einen Strafstoß spielen?"),
+        fDialogs->AskWarning(QCoreApplication::translate("TTournamentController",
+                                                         "Das Goldene Tor brachte keinen Sieger. Jetzt einen Strafstoß spielen?"),
                              [this] { fMatch.StartPenalty(); });
 }
 
