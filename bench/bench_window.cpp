@@ -7,6 +7,10 @@
 #include "bench_support.h"
 #include "bench_year_db.h"
 
+#include "AerokickTournamentController.h"
+#include "AerokickTournamentPlan.h"
+#include "AerokickTournamentStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -524,6 +528,81 @@ void BM_TeamListWatchdog(benchmark::State &state)
     state.counters["ratio"] = benchyear::Median(longest) / cStepLimitMs;
 }
 BENCHMARK(BM_TeamListWatchdog)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 64-team round robin with every match played (2,016), in a file of its own; its ID.
+qint64 TournamentFolder(QTemporaryDir &dir)
+{
+    CwdScope cwd(dir.path());
+    TSoccerManager soccer;
+    QSqlQuery(soccer.Connextion()).exec("PRAGMA synchronous = OFF");
+    TTournament t;
+    std::vector<qint64> ids;
+    for (int i = 0; i < 64; ++i) {
+        TTeam team;
+        team.SetTeamName(QString("Team %1").arg(i));
+        soccer.SaveTeam(&team, true);
+        ids.push_back(team.Id());
+        t.teams.push_back({team.Id(), 0});
+    }
+    TPlanOptions o;
+    o.groups = {ids};
+    o.fields = 8;
+    t.name = "Bench";
+    t.date = QDate(2026, 12, 18);
+    t.groups = {"A"};
+    t.fixtures = MakePlan(o);
+    for (TFixture &f : t.fixtures) {
+        soccer.MakeNewMatch();
+        soccer.Team1()->AssignValues(f.team[0], QString(), {}, 0xFFFF0000);
+        soccer.Team2()->AssignValues(f.team[1], QString(), {}, 0xFF0000FF);
+        const int n = f.number;
+        soccer.AktMatch()->SetGoals({{{n % 3, (n / 3) % 4, (n / 7) % 2, 0}, {(n / 2) % 3, n % 4, (n / 5) % 3, 0}}});
+        soccer.CloseMatch();
+        f.matchId = soccer.AktMatch()->Id();
+    }
+    AerokickTournamentStore::Insert(soccer.DBManager(), t);
+    return t.id;
+}
+
+// The tournament opened and the Turnier page shown: the longest wait of the watchdog's calls
+// against the 50 ms limit.
+void BM_TurnierPageWatchdog(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const qint64 id = TournamentFolder(dir);
+    CwdScope cwd(dir.path());
+    std::vector<double> open, page, longest;
+    for (auto _ : state) {
+        auto d = MakeWindow();
+        Watchdog dog;
+        const auto settle = [] {
+            RunUntil([t0 = QElapsedTimer()]() mutable {
+                if (!t0.isValid())
+                    t0.start();
+                return t0.elapsed() > 20;
+            });
+        };
+        const auto watch = [&](std::vector<double> &into, const std::function<void()> &action) {
+            settle();
+            dog.Reset();
+            action();
+            settle();
+            into.push_back(dog.LongestMs());
+        };
+        watch(open, [&] { d->Tournament().Open(id); });
+        watch(page, [&] { d->mnuTurnierSeite->trigger(); });
+        if (d->Tournament().State().tables.empty() || d->Tournament().State().tables[0].size() != 64)
+            state.SkipWithError("tournament not shown");
+        longest.push_back(std::max(open.back(), page.back()));
+        state.SetIterationTime(longest.back() / 1e3);
+    }
+    state.counters["open_ms"] = benchyear::Median(open);
+    state.counters["page_ms"] = benchyear::Median(page);
+    state.counters["longest_wait_ms"] = benchyear::Median(longest);
+    state.counters["limit_ms"] = cStepLimitMs;
+    state.counters["ratio"] = benchyear::Median(longest) / cStepLimitMs;
+}
+BENCHMARK(BM_TurnierPageWatchdog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

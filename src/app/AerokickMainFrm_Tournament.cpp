@@ -580,6 +580,9 @@ void SetUpView(QTableView *v, const QString &name)
     v->verticalHeader()->hide();
     v->horizontalHeader()->setHighlightSections(false);
     v->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A plan of 2,016 fixtures is measured on its first rows, not on every one of them.
+    v->horizontalHeader()->setResizeContentsPrecision(100);
+    v->verticalHeader()->setResizeContentsPrecision(100);
 }
 
 qint64 CurrentId(const QTableView *v)
