@@ -2,8 +2,10 @@
 // pdftotext (tables, ranks and results in their order), the standings CSV byte for byte, the exit
 // statuses; and a match's report written directly.
 #include "core_test_support.h"
+#include "tournament_evening.h"
 
 #include "AerokickDB.h"
+#include "AerokickLiveJson.h"
 #include "AerokickObjects.h"
 #include "AerokickTournamentSheets.h"
 #include "AerokickTournamentState.h"
@@ -11,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -334,4 +339,58 @@ TEST(TournamentSheets, MatchReport)
     EXPECT_FALSE(WriteMatchPdf(cup.s->DBManager(), *matches.GetMatchById(cup.penalty), cup.cwd.File("fehlt/x.pdf"), &error));
     EXPECT_TRUE(error.contains("konnte nicht geschrieben werden")) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(cup.cwd.File("fehlt")));
+}
+
+// An evening played with "Nächstes Spiel" and the keys only: the file, the tables, the PDF's text
+// and /api/tournament say the same.
+class EveningSheets : public tournamenttest::TournamentEvening {};
+
+TEST_F(EveningSheets, FileTablesPdfAndFeedAgree)
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    PlayWholeEvening();
+    const TTournament &t = tournament->Tournament();
+    const TTournamentState &st = tournament->State();
+    ASSERT_EQ(st.next, -1);
+    for (size_t i = 0; i < t.fixtures.size(); ++i)
+        ASSERT_EQ(st.states[i], TFixtureState::Finished) << i;
+    // The file: every fixture linked to a finished match of its two teams.
+    EXPECT_EQ(ScalarOf(match->Soccer().Connextion(),
+                       "SELECT count(*) FROM TurnierSpiel s JOIN Match m ON m.ID = s.MatchID WHERE s.Status = 2 AND m.Fertig "
+                       "AND ((m.Team1ID = s.Team1ID AND m.Team2ID = s.Team2ID) OR (m.Team1ID = s.Team2ID AND m.Team2ID = s.Team1ID))")
+                  .toInt(),
+              13);
+    const auto &table = st.tables[0];
+    const auto name = [this](qint64 id) { return tournament->TeamName(id); };
+
+    // The feed: the same ranks, points and final.
+    const QJsonObject json = QJsonDocument::fromJson(AerokickLive::TournamentJson(t, st, tournament->CurrentFixture(), name)).object();
+    const QJsonArray rows = json["groups"].toArray()[0].toObject()["table"].toArray();
+    ASSERT_EQ(rows.size(), 5);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(rows[r].toObject()["teamId"].toInteger(), table[size_t(r)].team);
+        EXPECT_EQ(rows[r].toObject()["points"].toInt(), table[size_t(r)].points);
+    }
+    const QJsonObject final = json["fixtures"].toArray().last().toObject();
+    EXPECT_EQ(final["stage"].toString(), "final");
+    EXPECT_EQ(final["state"].toString(), "beendet");
+    const int winner = final["result"].toObject()["winner"].toInt();
+    EXPECT_EQ(final["teams"].toArray()[winner].toObject()["id"].toInteger(), ids[0]);
+
+    // The PDF: the table's lines in rank order, the final with both finalists.
+    const QString pdf = QDir(cwd.Path()).filePath("abend.pdf");
+    QString error;
+    ASSERT_TRUE(WriteTournamentPdf(match->Soccer().DBManager(), t.id, pdf, &error)) << error.toStdString();
+    const QString text = PdfText(pdf);
+    std::vector<QStringList> lines;
+    for (const TStandingRow &r : table)
+        lines.push_back({QString("%1.").arg(r.rank), name(r.team), QString::number(r.played), QString::number(r.won),
+                         QString::number(r.drawn), QString::number(r.lost), QString("%1:%2").arg(r.setsFor).arg(r.setsAgainst),
+                         QString("%1:%2").arg(r.goalsFor).arg(r.goalsAgainst),
+                         r.GoalDifference() > 0 ? QString("+%1").arg(r.GoalDifference()) : QString::number(r.GoalDifference()),
+                         QString::number(r.points)});
+    ExpectLinesInOrder(text, lines);
+    EXPECT_TRUE(text.contains(QRegularExpression(QString("Finale.*%1.*%2").arg(name(ids[0]), name(ids[1])))) ||
+                text.contains(QRegularExpression(QString("Finale.*%1.*%2").arg(name(ids[1]), name(ids[0])))))
+        << text.toStdString();
 }
