@@ -126,3 +126,33 @@ TEST_F(TournamentEvening, ACorrectionInTheArchiveChangesTheTableAtOnce)
     match->Command(TMatchCommand::Undo);
     EXPECT_EQ(tournament->State().tables[0], before);
 }
+
+// Teams level after every rule leave the knockout places open: "Nächstes Spiel" waits until the
+// organiser fixes them, and only on a knockout fixture not begun.
+TEST_F(TournamentEvening, AKnockoutPlaceLeftOpenIsTheOrganisersToFix)
+{
+    MakeEvening();
+    const TTournament &t = tournament->Tournament();
+    for (const TFixture &f : std::vector<TFixture>(t.fixtures))
+        if (f.stage == TStage::Group)
+            ASSERT_TRUE(tournament->Forfeit(f.number, 0, {1, 1}, {0, 0})) << f.number;
+    EXPECT_FALSE(tournament->State().undecidedPlaces.empty());
+    EXPECT_EQ(tournament->NextMatch(), TTournamentController::TNext::NoneLeft);
+    int semi = -1;
+    for (const TFixture &f : t.fixtures)
+        if (f.stage == TStage::SemiFinal && semi < 0)
+            semi = f.number;
+    ASSERT_GT(semi, 0);
+    EXPECT_FALSE(tournament->SetKnockoutTeam(1, 0, ids[0])) << "a group fixture keeps its teams";
+    ASSERT_TRUE(tournament->SetKnockoutTeam(semi, 0, ids[2]));
+    EXPECT_FALSE(tournament->SetKnockoutTeam(semi, 1, ids[2])) << "not against itself";
+    ASSERT_TRUE(tournament->SetKnockoutTeam(semi, 1, ids[4]));
+    ASSERT_EQ(tournament->NextMatch(), TTournamentController::TNext::Started);
+    EXPECT_EQ(t.fixtures[size_t(tournament->CurrentFixture())].number, semi);
+    EXPECT_EQ(match->Soccer().Team1()->Id(), ids[2]);
+    EXPECT_EQ(match->Soccer().Team2()->Id(), ids[4]);
+    // Begun, it can no longer be changed; kept in the file.
+    EXPECT_FALSE(tournament->SetKnockoutTeam(semi, 0, ids[1]));
+    tournament->Open(t.id);
+    EXPECT_EQ(tournament->State().teams[size_t(t.FixtureIndex(semi))], (std::array<qint64, 2>{ids[2], ids[4]}));
+}

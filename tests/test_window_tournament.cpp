@@ -368,8 +368,8 @@ TEST_F(TournamentPageTest, TabWalksThePlanButtonsAndTables)
         walked << f->objectName();
     }
     EXPECT_EQ(walked, QStringList({"tvSpielplan", "btNaechstesSpiel", "btSeitenTauschen", "btVerschieben", "btKampflos",
-                                   "btKampflosZurueck", "tvTabelleA", "tvTabelleB", "btTeamZurueckziehen",
-                                   "btTurnierZurueck"}));
+                                   "btKampflosZurueck", "btTeamFestlegen", "tvTabelleA", "tvTabelleB",
+                                   "btTeamZurueckziehen", "btTurnierZurueck"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), D().tvSpielplan) << "and round again";
 }

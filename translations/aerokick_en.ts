@@ -1206,6 +1206,34 @@ Team 2: %3</translation>
         <source>Sekunden je Ansicht:</source>
         <translation>Seconds per view:</translation>
     </message>
+    <message>
+        <source>Team festlegen…</source>
+        <translation>Set team…</translation>
+    </message>
+    <message>
+        <source>Teams festlegen lassen sich nur bei K.-o.-Spielen, die noch nicht begonnen haben.</source>
+        <translation>Teams can only be set for knockout matches that have not begun.</translation>
+    </message>
+    <message>
+        <source>Team festlegen</source>
+        <translation>Set team</translation>
+    </message>
+    <message>
+        <source>Team %1 (%2)</source>
+        <translation>Team %1 (%2)</translation>
+    </message>
+    <message>
+        <source>&amp;Seite:</source>
+        <translation>&amp;Side:</translation>
+    </message>
+    <message>
+        <source>Dieses Team lässt sich hier nicht festlegen.</source>
+        <translation>This team cannot be set here.</translation>
+    </message>
+    <message>
+        <source>Spiel %1: %2 festgelegt.</source>
+        <translation>Match %1: %2 set.</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>
@@ -1891,7 +1919,7 @@ Team 2: %3</translation>
     </message>
     <message>
         <source>%1. Platz in Gruppe %2 geteilt: das K.-o.-Spiel wartet auf die Entscheidung der Turnierleitung</source>
-        <translation>Place %1 in group %2 is shared: the knockout match waits for the organisers' decision</translation>
+        <translation>Place %1 in group %2 is shared: the knockout match waits for the organisers&apos; decision</translation>
     </message>
 </context>
 <context>

@@ -218,7 +218,7 @@ public:
     std::vector<QTableView *> tvTabellen;
     QPushButton *btNaechstesSpiel = nullptr, *btKampflos = nullptr, *btKampflosZurueck = nullptr,
                 *btTeamZurueckziehen = nullptr, *btSeitenTauschen = nullptr, *btVerschieben = nullptr,
-                *btTurnierZurueck = nullptr;
+                *btTurnierZurueck = nullptr, *btTeamFestlegen = nullptr;
 
     // ---- operations ----
     // Scoreboard: fitting
@@ -310,6 +310,7 @@ public slots:
     void btKampflosClick();
     void btKampflosZurueckClick();
     void btTeamZurueckziehenClick();
+    void btTeamFestlegenClick();
     void btSeitenTauschenClick();
     void btVerschiebenClick();
 

@@ -712,6 +712,7 @@ void TAerokickMainDlg::CreateTournamentPage()
     btKampflos = button("btKampflos", tr("Kampflos werten…"), 1, 0, &TAerokickMainDlg::btKampflosClick);
     btKampflosZurueck = button("btKampflosZurueck", tr("Kampflos zurücknehmen"), 1, 1,
                                &TAerokickMainDlg::btKampflosZurueckClick);
+    btTeamFestlegen = button("btTeamFestlegen", tr("Team festlegen…"), 1, 2, &TAerokickMainDlg::btTeamFestlegenClick);
     buttons->setColumnStretch(3, 1);
 
     // The tables as high as their rows, one under the other; the notes and the withdrawal below.
@@ -788,7 +789,8 @@ void TAerokickMainDlg::MakeGroupTables(int groups)
         fTabellen.push_back(model);
     }
     // Tab: the plan, its buttons, the tables, the withdrawal, "zurück".
-    QWidget *chain[] = {tvSpielplan, btNaechstesSpiel, btSeitenTauschen, btVerschieben, btKampflos, btKampflosZurueck};
+    QWidget *chain[] = {tvSpielplan, btNaechstesSpiel, btSeitenTauschen, btVerschieben, btKampflos, btKampflosZurueck,
+                        btTeamFestlegen};
     QWidget *last = chain[0];
     for (QWidget *w : chain) {
         if (w != last)
@@ -819,7 +821,8 @@ void TAerokickMainDlg::RenderTournament()
         tvTabellen[g]->setMinimumWidth(ContentWidth(tvTabellen[g]));
         tvTabellen[g]->updateGeometry();
     }
-    for (QPushButton *b : {btNaechstesSpiel, btSeitenTauschen, btVerschieben, btKampflos, btKampflosZurueck, btTeamZurueckziehen})
+    for (QPushButton *b : {btNaechstesSpiel, btSeitenTauschen, btVerschieben, btKampflos, btKampflosZurueck, btTeamZurueckziehen,
+                           btTeamFestlegen})
         b->setEnabled(has);
     if (!has) {
         lbTurnierName->setText(tr("Kein Turnier geöffnet"));
@@ -1136,6 +1139,51 @@ void TAerokickMainDlg::btTeamZurueckziehenClick()
     const QString name = team->currentText();
     fTournament->Withdraw(team->currentData().toLongLong(), strike->isChecked());
     TournamentStatus(tr("%1 zurückgezogen.").arg(name));
+}
+
+// A knockout place the tables leave open (a shared rank) is the organiser's to decide.
+void TAerokickMainDlg::btTeamFestlegenClick()
+{
+    const int i = ChosenFixture();
+    if (i < 0)
+        return;
+    const TTournament &t = fTournament->Tournament();
+    const TFixture &f = t.fixtures[size_t(i)];
+    if (f.stage == TStage::Group || f.matchId >= 0 || f.forfeit || f.state != TFixtureState::Open) {
+        Dialogs().ShowMessage(tr("Teams festlegen lassen sich nur bei K.-o.-Spielen, die noch nicht begonnen haben."));
+        return;
+    }
+    const int number = f.number;
+    const auto teams = fTournament->State().teams[size_t(i)];
+    QDialog d(this);
+    d.setObjectName("dlgTeamFestlegen");
+    d.setWindowTitle(tr("Team festlegen"));
+    auto *form = new QFormLayout(&d);
+    auto *side = new QComboBox(&d);
+    side->setObjectName("cbFestlegenSeite");
+    for (int s = 0; s < 2; ++s) {
+        const QString now = teams[size_t(s)] >= 0 ? fTournament->TeamName(teams[size_t(s)])
+                                                  : SourceText(f.source[size_t(s)], int(t.groups.size()));
+        side->addItem(tr("Team %1 (%2)").arg(s + 1).arg(now), s);
+    }
+    // The side still open first.
+    side->setCurrentIndex(teams[0] >= 0 && teams[1] < 0 ? 1 : 0);
+    Field(form, tr("&Seite:"), side);
+    auto *team = new QComboBox(&d);
+    team->setObjectName("cbFestlegenTeam");
+    for (const TTournamentEntry &e : t.teams)
+        if (!e.withdrawn)
+            team->addItem(fTournament->TeamName(e.team), e.team);
+    Field(form, tr("&Team:"), team);
+    form->addRow(OkCancel(&d, "bbTeamFestlegen"));
+    side->setFocus();
+    if (d.exec() != QDialog::Accepted)
+        return;
+    if (!fTournament->SetKnockoutTeam(number, side->currentData().toInt(), team->currentData().toLongLong())) {
+        Dialogs().ShowMessage(tr("Dieses Team lässt sich hier nicht festlegen."));
+        return;
+    }
+    TournamentStatus(tr("Spiel %1: %2 festgelegt.").arg(number).arg(team->currentText()));
 }
 
 // ---- the audience window between matches

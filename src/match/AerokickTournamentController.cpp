@@ -276,3 +276,19 @@ void TTournamentController::Withdraw(qint64 team, bool strike)
         return true;
     });
 }
+
+bool TTournamentController::SetKnockoutTeam(int number, int side, qint64 team)
+{
+    return Edit([&](TTournament &t) {
+        const int i = t.FixtureIndex(number);
+        if (i < 0 || (side != 0 && side != 1) || !t.Entry(team))
+            return false;
+        TFixture &f = t.fixtures[size_t(i)];
+        if (f.stage == TStage::Group || f.matchId >= 0 || f.forfeit || f.state != TFixtureState::Open ||
+            f.team[size_t(1 - side)] == team)
+            return false;
+        f.source[size_t(side)] = TTeamSource{};
+        f.team[size_t(side)] = team;
+        return true;
+    });
+}

@@ -46,6 +46,9 @@ public:
     bool Forfeit(int number, int winnerSide, std::array<int, 2> sets, std::array<int, 2> goals);
     bool ClearForfeit(int number);
     void Withdraw(qint64 team, bool strike);
+    // The organiser's decision for a knockout place a shared rank leaves open (or any place of a
+    // knockout fixture not begun): the team is fixed there.
+    bool SetKnockoutTeam(int number, int side, qint64 team);
 
     // Reads the linked matches again and publishes the state (after a correction in the archive).
     void Refresh();
