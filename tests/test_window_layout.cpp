@@ -362,7 +362,7 @@ TEST_F(PageLayoutWindowTest, TabWalksTheTeamsAndArchivePagesAsBefore)
          "btOhneLogoTeam1 cbAuswahlTeam2 edTeamName2 ColorComboBoxTeam2 ImageTeamClear2 imAppendTeam2 imDeleteTeam2 "
          "btLogoTeam2 btOhneLogoTeam2 btTeamZurueck"},
         {&TAerokickMainDlg::mnuTorArchiv, &TAerokickMainDlg::tabTorkorrektur, [this] { FillArchiv(); },
-         "btScreenShot btExportieren CornerButton2 CornerButtonSpeicherTore spinYear btRefreshArchiv TreeView1 "
+         "btScreenShot btSpielbericht btExportieren CornerButton2 CornerButtonSpeicherTore spinYear btRefreshArchiv TreeView1 "
          "SpinBoxTeam1Tor1 SpinBoxTeam2Tor1 SpinBoxTeam1Tor2 SpinBoxTeam2Tor2 SpinBoxTeam1Tor3 SpinBoxTeam2Tor3 "
          "SpinBoxTeam1Tor4 SpinBoxTeam2Tor4"},
     };

@@ -3,6 +3,10 @@
 // the tournament opened again at the next start. The rules themselves are the controller's tests.
 #include "window_test_support.h"
 
+#include <QFile>
+
+#include <QTemporaryDir>
+
 #include "AerokickAudience.h"
 
 #include "AerokickTournamentPage.h"
@@ -125,7 +129,7 @@ TEST_F(TournamentPageTest, MenuWithItsOwnLetterAndKey)
     for (QAction *a : D().mnuTurnier->actions())
         if (!a->isSeparator())
             EXPECT_TRUE(items.insert(Letter(a->text())).second) << a->text().toStdString();
-    EXPECT_EQ(items.size(), 4u);
+    EXPECT_EQ(items.size(), 6u);
 
     const QKeySequence ctrlN(Qt::CTRL | Qt::Key_N);
     EXPECT_EQ(D().mnuNaechstesSpiel->shortcut(), ctrlN);
@@ -304,6 +308,31 @@ TEST_F(TournamentPageTest, AudienceKeysShowTheTablesAndTheNextFixtures)
     D().cbZuschauerWechsel->setChecked(false);
     EXPECT_FALSE(D().mnuZuschauerWechsel->isChecked());
     EXPECT_FALSE(D().Settings().AudienceRotation());
+}
+
+// The desk's files from the menu: the tournament's PDF and the tables' CSV, written where the file
+// dialog said; the archive writes a match's report.
+TEST_F(TournamentPageTest, SheetsFromTheMenuAndTheArchive)
+{
+    Create({"Adler", QString::fromUtf8("Bären"), "Falken"}, 1, 0);
+    QTemporaryDir out;
+    dialogs->fileNames.push_back(out.filePath("turnier.pdf"));
+    D().mnuTurnierPdf->trigger();
+    dialogs->fileNames.push_back(out.filePath("tabelle.csv"));
+    D().mnuTabelleCsv->trigger();
+    EXPECT_TRUE(dialogs->messages.empty()) << (dialogs->messages.empty() ? "" : dialogs->messages[0].toStdString());
+    QFile pdf(out.filePath("turnier.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    QFile csv(out.filePath("tabelle.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    EXPECT_TRUE(text.contains("Platz") && text.contains("Adler")) << text.toStdString();
+    EXPECT_EQ(text.count("\r\n"), 4) << "a head and a line per team";
+    // No match shown in the archive: said, nothing asked.
+    D().btSpielberichtClick();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0], QString::fromUtf8("Bitte zuerst ein Match im Archiv auswählen."));
 }
 
 // "Kampflos werten…" on the chosen row: the second side wins in the plan's order of sides, the

@@ -1234,6 +1234,62 @@ Team 2: %3</translation>
         <source>Spiel %1: %2 festgelegt.</source>
         <translation>Match %1: %2 set.</translation>
     </message>
+    <message>
+        <source>Turnier als &amp;PDF…</source>
+        <translation>Tournament as P&amp;DF…</translation>
+    </message>
+    <message>
+        <source>Tabelle als &amp;CSV…</source>
+        <translation>Standings as &amp;CSV…</translation>
+    </message>
+    <message>
+        <source>Spielbericht…</source>
+        <translation>Match report…</translation>
+    </message>
+    <message>
+        <source>Bitte zuerst ein Match im Archiv auswählen.</source>
+        <translation>Please choose a match in the archive first.</translation>
+    </message>
+    <message>
+        <source>Spielbericht %1.pdf</source>
+        <translation>Match report %1.pdf</translation>
+    </message>
+    <message>
+        <source>Spielbericht speichern</source>
+        <translation>Save match report</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Spielbericht gespeichert: %1</source>
+        <translation>Match report saved: %1</translation>
+    </message>
+    <message>
+        <source>Turnier %1.pdf</source>
+        <translation>Tournament %1.pdf</translation>
+    </message>
+    <message>
+        <source>Turnier als PDF speichern</source>
+        <translation>Save tournament as PDF</translation>
+    </message>
+    <message>
+        <source>PDF gespeichert: %1</source>
+        <translation>PDF saved: %1</translation>
+    </message>
+    <message>
+        <source>Tabelle %1.csv</source>
+        <translation>Standings %1.csv</translation>
+    </message>
+    <message>
+        <source>Tabelle als CSV speichern</source>
+        <translation>Save standings as CSV</translation>
+    </message>
+    <message>
+        <source>CSV gespeichert: %1</source>
+        <translation>CSV saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>TAerokickSettings</name>

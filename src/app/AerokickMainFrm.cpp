@@ -171,6 +171,9 @@ TAerokickMainDlg::TAerokickMainDlg(TAerokickServices services, TMatchController 
     mnuNeuesTurnier = item(mnuTurnier, "mnuNeuesTurnier", QT_TR_NOOP("Neues &Turnier…"), &TAerokickMainDlg::mnuNeuesTurnierClick);
     mnuTurnierOeffnen = item(mnuTurnier, "mnuTurnierOeffnen", QT_TR_NOOP("Turnier ö&ffnen…"),
                              &TAerokickMainDlg::mnuTurnierOeffnenClick);
+    mnuTurnier->addSeparator();
+    mnuTurnierPdf = item(mnuTurnier, "mnuTurnierPdf", QT_TR_NOOP("Turnier als &PDF…"), &TAerokickMainDlg::mnuTurnierPdfClick);
+    mnuTabelleCsv = item(mnuTurnier, "mnuTabelleCsv", QT_TR_NOOP("Tabelle als &CSV…"), &TAerokickMainDlg::mnuTabelleCsvClick);
     mnuAnsicht = bar->addMenu(tr("&Ansicht"));
     mnuAnsicht->setObjectName("mnuAnsicht");
     mnuZuschauerAnzeige = item(mnuAnsicht, "mnuZuschauerAnzeige", QT_TR_NOOP("&Zuschauer-Anzeige"),

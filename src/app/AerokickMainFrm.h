@@ -144,6 +144,8 @@ public:
     // ---- archive ----
     QWidget *Panel1 = nullptr;
     QPushButton *btScreenShot = nullptr;
+    // The shown match's report as PDF.
+    QPushButton *btSpielbericht = nullptr;
     QWidget *pArchivList = nullptr, *pArchivZeit = nullptr;
     QGroupBox *gbArchivZeit = nullptr;
     QSpinBox *spinYear = nullptr;
@@ -208,7 +210,7 @@ public:
     // ---- tournament ----
     QMenu *mnuTurnier = nullptr;
     QAction *mnuTurnierSeite = nullptr, *mnuNaechstesSpiel = nullptr, *mnuNeuesTurnier = nullptr,
-            *mnuTurnierOeffnen = nullptr;
+            *mnuTurnierOeffnen = nullptr, *mnuTurnierPdf = nullptr, *mnuTabelleCsv = nullptr;
     QWidget *tabTurnier = nullptr;
     QLabel *lbTurnierName = nullptr, *lbTurnierHinweise = nullptr;
     // What the last edit on the page did, said quietly.
@@ -286,6 +288,7 @@ public slots:
     void mnuToruebersichtClick();
     void CornerButtonSpeicherToreClick();
     void btScreenShotClick();
+    void btSpielberichtClick();
     void CornerButton2Click();
     void mnuZuschauerAnzeigeClick();
     void mnuVollbildClick();
@@ -307,6 +310,9 @@ public slots:
     void mnuNaechstesSpielClick();
     void mnuNeuesTurnierClick();
     void mnuTurnierOeffnenClick();
+    // The tournament's sheet as PDF and its tables as CSV, to a file chosen in a dialog.
+    void mnuTurnierPdfClick();
+    void mnuTabelleCsvClick();
     void btKampflosClick();
     void btKampflosZurueckClick();
     void btTeamZurueckziehenClick();

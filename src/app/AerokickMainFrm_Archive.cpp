@@ -1,5 +1,6 @@
 // Archive page: the year tree of finished matches, the goal overview, goal correction and screenshots.
 #include "AerokickMainFrm.h"
+#include "AerokickTournamentSheets.h"
 #include "AerokickTexts.h"
 
 #include <algorithm>
@@ -107,6 +108,11 @@ void TAerokickMainDlg::CreateArchivPage()
     btScreenShot->setMinimumWidth(138);
     tools->addWidget(btScreenShot);
     connect(btScreenShot, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btScreenShotClick));
+    btSpielbericht = new QPushButton(tr("Spielbericht…"), Panel1);
+    btSpielbericht->setObjectName("btSpielbericht");
+    btSpielbericht->setMinimumWidth(138);
+    tools->addWidget(btSpielbericht);
+    connect(btSpielbericht, &QPushButton::clicked, this, Guard(&TAerokickMainDlg::btSpielberichtClick));
     btExportieren = new QPushButton(tr("Exportieren…"), Panel1);
     btExportieren->setObjectName("btExportieren");
     btExportieren->setMinimumWidth(138);
@@ -553,6 +559,25 @@ void TAerokickMainDlg::btScreenShotClick()
                                      .arg(fScreenShotFile, file.errorString())
                                      .toStdString());
     Dialogs().ShowMessage(AerokickTexts::cScreenshotSaved);
+}
+
+void TAerokickMainDlg::btSpielberichtClick()
+{
+    TMatch *m = fShownMatch;
+    if (!m) {
+        Dialogs().ShowMessage(tr("Bitte zuerst ein Match im Archiv auswählen."));
+        return;
+    }
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(tr("Spielbericht %1.pdf").arg(AerokickTime::DaysToDate(m->Datum()).toString("yyyy-MM-dd")));
+    const QString file = Dialogs().AskSaveFileName(tr("Spielbericht speichern"), suggested, tr("PDF-Dateien (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!WriteMatchPdf(fSoccer->DBManager(), *m, file, &error))
+        throw std::runtime_error(error.toStdString());
+    lbArchivStatus->setText(tr("Spielbericht gespeichert: %1").arg(QDir::toNativeSeparators(file)));
+    lbArchivStatus->setToolTip(lbArchivStatus->text());
 }
 
 void TAerokickMainDlg::CornerButton2Click() { ShowPage(tabMain); }

@@ -2,6 +2,10 @@
 // "Turnier öffnen…". Every rule is the tournament controller's: the page shows its state and
 // turns keys into its commands.
 #include "AerokickMainFrm.h"
+#include "AerokickTexts.h"
+#include "AerokickExport.h"
+#include "AerokickTournamentCsv.h"
+#include "AerokickTournamentSheets.h"
 
 #include "AerokickDB.h"
 #include "AerokickDateTime.h"
@@ -11,6 +15,9 @@
 #include "AerokickSettings.h"
 #include "AerokickWidgets.h"
 
+#include <QDir>
+#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QColor>
@@ -1184,6 +1191,43 @@ void TAerokickMainDlg::btTeamFestlegenClick()
         return;
     }
     TournamentStatus(tr("Spiel %1: %2 festgelegt.").arg(number).arg(team->currentText()));
+}
+
+void TAerokickMainDlg::mnuTurnierPdfClick()
+{
+    if (!fTournament->HasTournament()) {
+        Dialogs().ShowMessage(tr("Kein Turnier geöffnet."));
+        return;
+    }
+    const TTournament &t = fTournament->Tournament();
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(tr("Turnier %1.pdf").arg(t.name).remove(QRegularExpression("[/\\\\:*?\"<>|]")));
+    const QString file = Dialogs().AskSaveFileName(tr("Turnier als PDF speichern"), suggested, tr("PDF-Dateien (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!WriteTournamentPdf(fSoccer->DBManager(), t.id, file, &error))
+        throw std::runtime_error(error.toStdString());
+    TournamentStatus(tr("PDF gespeichert: %1").arg(QDir::toNativeSeparators(file)));
+}
+
+void TAerokickMainDlg::mnuTabelleCsvClick()
+{
+    if (!fTournament->HasTournament()) {
+        Dialogs().ShowMessage(tr("Kein Turnier geöffnet."));
+        return;
+    }
+    const TTournament &t = fTournament->Tournament();
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(tr("Tabelle %1.csv").arg(t.name).remove(QRegularExpression("[/\\\\:*?\"<>|]")));
+    const QString file = Dialogs().AskSaveFileName(tr("Tabelle als CSV speichern"), suggested, AerokickTexts::cExportFilter);
+    if (file.isEmpty())
+        return;
+    const auto sheet = LoadTournamentSheet(fSoccer->DBManager(), t.id);
+    if (!sheet)
+        throw std::runtime_error(TournamentNotFoundText(t.id).toStdString());
+    AerokickExport::WriteFile(file, AerokickTournamentCsv::StandingsCsv(*sheet));
+    TournamentStatus(tr("CSV gespeichert: %1").arg(QDir::toNativeSeparators(file)));
 }
 
 // ---- the audience window between matches
