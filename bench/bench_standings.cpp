@@ -1,6 +1,7 @@
 // A 64-team round robin (2,016 finished matches): the table recomputed after a result, as the
 // Turnier page and the feed do it, beside one plain GROUP BY over the same results.
 #include "bench_support.h"
+#include "bench_tournament_db.h"
 #include "bench_year_db.h"
 
 #include "AerokickDB.h"
@@ -32,34 +33,7 @@ struct Fixture {
     {
         cwd = std::make_unique<CwdScope>(dir.path());
         soccer = std::make_unique<TSoccerManager>();
-        QSqlDatabase db = soccer->Connextion();
-        QSqlQuery(db).exec("PRAGMA synchronous = OFF");
-        std::vector<qint64> ids;
-        for (int i = 0; i < teams; ++i) {
-            TTeam team;
-            team.SetTeamName(QString("Team %1").arg(i));
-            soccer->SaveTeam(&team, true);
-            ids.push_back(team.Id());
-            t.teams.push_back({team.Id(), 0});
-        }
-        TPlanOptions o;
-        o.groups = {ids};
-        o.fields = 8;
-        t.name = "Bench";
-        t.date = QDate(2026, 12, 18);
-        t.groups = {"A"};
-        t.fixtures = MakePlan(o);
-        // Every fixture played: goals from the fixture's number, so the table has every kind of tie.
-        for (TFixture &f : t.fixtures) {
-            soccer->MakeNewMatch();
-            soccer->Team1()->AssignValues(f.team[0], QString(), {}, cColorRed);
-            soccer->Team2()->AssignValues(f.team[1], QString(), {}, cColorBlue);
-            const int n = f.number;
-            soccer->AktMatch()->SetGoals({{{n % 3, (n / 3) % 4, (n / 7) % 2, 0}, {(n / 2) % 3, n % 4, (n / 5) % 3, 0}}});
-            soccer->CloseMatch();
-            f.matchId = soccer->AktMatch()->Id();
-        }
-        AerokickTournamentStore::Insert(soccer->DBManager(), t);
+        t = benchtournament::PlayedRoundRobin(*soccer, teams);
     }
 };
 

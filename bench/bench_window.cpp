@@ -8,8 +8,7 @@
 #include "bench_year_db.h"
 
 #include "AerokickTournamentController.h"
-#include "AerokickTournamentPlan.h"
-#include "AerokickTournamentStore.h"
+#include "bench_tournament_db.h"
 
 #include <benchmark/benchmark.h>
 
@@ -270,6 +269,14 @@ void BM_ExportLongestBlock(benchmark::State &state)
 }
 BENCHMARK(BM_ExportLongestBlock)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Runs the window's loop until done() holds.
+template <typename Done>
+void RunUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // A thread of its own posts a call stamped with the time of posting to the window's thread every
 // 2 ms; how long such a call waited until it ran is how long the window's thread was held.
 class Watchdog {
@@ -284,6 +291,22 @@ public:
     // The longest wait since the last Reset, in ms.
     double LongestMs() const { return fState->longest; }
     void Reset() { fState->longest = 0; }
+    // The longest wait while action runs, the loop quiet for 20 ms before and after it.
+    double Watch(const std::function<void()> &action)
+    {
+        const auto settle = [] {
+            RunUntil([t0 = QElapsedTimer()]() mutable {
+                if (!t0.isValid())
+                    t0.start();
+                return t0.elapsed() > 20;
+            });
+        };
+        settle();
+        Reset();
+        action();
+        settle();
+        return LongestMs();
+    }
 
 private:
     struct State {
@@ -308,13 +331,6 @@ private:
     std::thread fThread;
 };
 
-// Runs the window's loop until done() holds.
-template <typename Done>
-void RunUntil(Done done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // The limit for any one piece of work on the window's thread: the anchor of the watchdog benchmarks.
 constexpr double cStepLimitMs = 50;
@@ -494,19 +510,8 @@ void BM_TeamListWatchdog(benchmark::State &state)
     for (auto _ : state) {
         auto d = MakeWindow();
         Watchdog dog;
-        const auto settle = [] {
-            RunUntil([t0 = QElapsedTimer()]() mutable {
-                if (!t0.isValid())
-                    t0.start();
-                return t0.elapsed() > 20;
-            });
-        };
-        const auto watch = [&](std::vector<double> &into, const std::function<void()> &action) {
-            settle();
-            dog.Reset();
-            action();
-            settle();
-            into.push_back(dog.LongestMs());
+        const auto watch = [&dog](std::vector<double> &into, const std::function<void()> &action) {
+            into.push_back(dog.Watch(action));
         };
         watch(page, [&] { d->mnuTeamsAnlegen->trigger(); });
         watch(popup, [&] { d->cbAuswahlTeam1->showPopup(); });
@@ -534,34 +539,7 @@ qint64 TournamentFolder(QTemporaryDir &dir)
 {
     CwdScope cwd(dir.path());
     TSoccerManager soccer;
-    QSqlQuery(soccer.Connextion()).exec("PRAGMA synchronous = OFF");
-    TTournament t;
-    std::vector<qint64> ids;
-    for (int i = 0; i < 64; ++i) {
-        TTeam team;
-        team.SetTeamName(QString("Team %1").arg(i));
-        soccer.SaveTeam(&team, true);
-        ids.push_back(team.Id());
-        t.teams.push_back({team.Id(), 0});
-    }
-    TPlanOptions o;
-    o.groups = {ids};
-    o.fields = 8;
-    t.name = "Bench";
-    t.date = QDate(2026, 12, 18);
-    t.groups = {"A"};
-    t.fixtures = MakePlan(o);
-    for (TFixture &f : t.fixtures) {
-        soccer.MakeNewMatch();
-        soccer.Team1()->AssignValues(f.team[0], QString(), {}, 0xFFFF0000);
-        soccer.Team2()->AssignValues(f.team[1], QString(), {}, 0xFF0000FF);
-        const int n = f.number;
-        soccer.AktMatch()->SetGoals({{{n % 3, (n / 3) % 4, (n / 7) % 2, 0}, {(n / 2) % 3, n % 4, (n / 5) % 3, 0}}});
-        soccer.CloseMatch();
-        f.matchId = soccer.AktMatch()->Id();
-    }
-    AerokickTournamentStore::Insert(soccer.DBManager(), t);
-    return t.id;
+    return benchtournament::PlayedRoundRobin(soccer, 64).id;
 }
 
 // The tournament opened and the Turnier page shown: the longest wait of the watchdog's calls
@@ -575,19 +553,8 @@ void BM_TurnierPageWatchdog(benchmark::State &state)
     for (auto _ : state) {
         auto d = MakeWindow();
         Watchdog dog;
-        const auto settle = [] {
-            RunUntil([t0 = QElapsedTimer()]() mutable {
-                if (!t0.isValid())
-                    t0.start();
-                return t0.elapsed() > 20;
-            });
-        };
-        const auto watch = [&](std::vector<double> &into, const std::function<void()> &action) {
-            settle();
-            dog.Reset();
-            action();
-            settle();
-            into.push_back(dog.LongestMs());
+        const auto watch = [&dog](std::vector<double> &into, const std::function<void()> &action) {
+            into.push_back(dog.Watch(action));
         };
         watch(open, [&] { d->Tournament().Open(id); });
         watch(page, [&] { d->mnuTurnierSeite->trigger(); });
