@@ -6,7 +6,7 @@ pkgs=(qt6-base-dev libqt6sql6-sqlite qt6-multimedia-dev qt6-translations-l10n li
       sqlite3 libsqlite3-dev util-linux clang libclang-rt-14-dev python3 pulseaudio pulseaudio-utils libpulse-dev
       pkg-config qt6-httpserver-dev qt6-websockets-dev qt6-l10n-tools qt6-tools-dev-tools
       at-spi2-core dbus-x11 gir1.2-atspi-2.0 python3-gi python3-pyatspi chromium imagemagick strace
-      poppler-utils)
+      poppler-utils ccache)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
