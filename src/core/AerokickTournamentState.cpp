@@ -6,10 +6,11 @@
 #include <QStringList>
 
 
-std::optional<TFixtureResult> FixtureResult(const TTournament &t, int i,
-                                            const std::unordered_map<qint64, TLinkedMatch> &linked)
+namespace {
+
+// The result of fixture f played by the teams it holds.
+std::optional<TFixtureResult> ResultOf(const TFixture &f, const std::unordered_map<qint64, TLinkedMatch> &linked)
 {
-    const TFixture &f = t.fixtures[size_t(i)];
     if (f.team[0] < 0 || f.team[1] < 0)
         return std::nullopt;
     if (f.forfeit) {
@@ -33,6 +34,14 @@ std::optional<TFixtureResult> FixtureResult(const TTournament &t, int i,
     if (f.stage != TStage::Group && r.winner < 0)
         return std::nullopt;
     return r;
+}
+
+} // namespace
+
+std::optional<TFixtureResult> FixtureResult(const TTournament &t, int i,
+                                            const std::unordered_map<qint64, TLinkedMatch> &linked)
+{
+    return ResultOf(t.fixtures[size_t(i)], linked);
 }
 
 TTournamentState EvaluateTournament(const TTournament &t, const std::unordered_map<qint64, TLinkedMatch> &linked)
@@ -125,10 +134,9 @@ TTournamentState EvaluateTournament(const TTournament &t, const std::unordered_m
         if (f.matchId < 0 && !f.forfeit)
             for (int side = 0; side < 2; ++side)
                 s.teams[i][size_t(side)] = resolve(f.source[size_t(side)], f.team[size_t(side)]);
-        TTournament probe;
-        probe.fixtures = {f};
-        probe.fixtures[0].team = s.teams[i];
-        s.results[i] = FixtureResult(probe, 0, linked);
+        TFixture resolved = f;
+        resolved.team = s.teams[i];
+        s.results[i] = ResultOf(resolved, linked);
         if (!s.results[i] && f.matchId >= 0) {
             const auto it = linked.find(f.matchId);
             if (it != linked.end() && it->second.finished)

@@ -199,11 +199,6 @@ void TTournamentController::Store(const std::vector<int> &fixtures)
     AerokickTournamentStore::Update(fMatch.Soccer().DBManager(), *fT, &fixtures);
 }
 
-void TTournamentController::StoreAll()
-{
-    AerokickTournamentStore::Update(fMatch.Soccer().DBManager(), *fT, nullptr);
-}
-
 void TTournamentController::AskDecision()
 {
     if (!fT || fAsking || fCurrent < 0 || fMatch.SetUnderWay() || !fDialogs)

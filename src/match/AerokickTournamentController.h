@@ -61,7 +61,6 @@ private:
     void OnMatchChanged();
     // Writes the given fixtures (by index) as the model holds them.
     void Store(const std::vector<int> &fixtures);
-    void StoreAll();
     // The current fixture given up: open again unless it has its result.
     void ReleaseCurrent();
     void AskDecision();
